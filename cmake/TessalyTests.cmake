@@ -1,0 +1,23 @@
+# tessaly_add_tests(LIBS lib...): every tst_*.cpp in the calling folder becomes one Qt Test
+# executable and one CTest test, run on the offscreen platform in test mode.
+# A folder may add tests of its own kind in *.cmake files beside them; they are included after.
+function(tessaly_add_tests)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+    foreach(source ${sources})
+        get_filename_component(name ${source} NAME_WE)
+        add_executable(${name} ${source})
+        target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
+        target_compile_definitions(${name} PRIVATE
+            TESSALY_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+            TESSALY_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
+        add_test(NAME ${name} COMMAND ${name})
+        set_tests_properties(${name} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALY_TEST_MODE=1"
+            TIMEOUT 120)
+    endforeach()
+    file(GLOB extras CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
+    foreach(extra ${extras})
+        include(${extra})
+    endforeach()
+endfunction()

@@ -1,0 +1,366 @@
+#include "AppStore.h"
+
+#include "DocumentFile.h"
+#include "Migration.h"
+#include "SettingsCodec.h"
+#include "UserFolders.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+constexpr int saveDelayMs = 600;
+constexpr int keptBackups = 10;
+} // namespace
+
+AppStore::AppStore(const QString& dataFolder, QObject* parent)
+    : QObject(parent), m_dataFolder(dataFolder)
+{
+    m_saveWork.setSingleShot(true);
+    m_saveWork.setInterval(saveDelayMs);
+    connect(&m_saveWork, &QTimer::timeout, this, &AppStore::save);
+    connect(&m_theme, &ThemeStore::saveRequested, this, &AppStore::scheduleSave);
+}
+
+AppStore::~AppStore() = default;
+
+std::optional<CodableRect> AppStore::mainVisibleFrame() const
+{
+    return m_mainVisibleFrame ? m_mainVisibleFrame() : std::nullopt;
+}
+
+// ---- properties ----
+
+void AppStore::setWidgets(const QList<WidgetModelPtr>& widgets)
+{
+    m_widgets = widgets;
+    Q_EMIT widgetsChanged();
+}
+
+void AppStore::setProfiles(const QList<Profile>& profiles)
+{
+    m_profiles = profiles;
+    Q_EMIT profilesChanged();
+    scheduleSave();
+}
+
+void AppStore::setActiveProfileID(const QUuid& id)
+{
+    m_activeProfileID = id;
+    Q_EMIT activeProfileIDChanged();
+}
+
+void AppStore::setGridSize(double size)
+{
+    m_gridSize = size;
+    Q_EMIT gridSizeChanged();
+    scheduleSave();
+}
+
+void AppStore::setSnapToGrid(bool on)
+{
+    m_snapToGrid = on;
+    Q_EMIT snapToGridChanged();
+    scheduleSave();
+}
+
+void AppStore::setMagneticEdges(bool on)
+{
+    m_magneticEdges = on;
+    Q_EMIT magneticEdgesChanged();
+    scheduleSave();
+}
+
+void AppStore::setRules(const QList<OrganizerRule>& rules)
+{
+    const bool changed = rules != m_rules;
+    m_rules = rules;
+    Q_EMIT rulesChanged();
+    if (!changed)
+        return;
+    scheduleSave();
+    if (m_effects.reloadRules)
+        m_effects.reloadRules();
+}
+
+void AppStore::setHotkeysEnabled(bool on)
+{
+    m_hotkeysEnabled = on;
+    Q_EMIT hotkeysEnabledChanged();
+    scheduleSave();
+    if (m_effects.setHotKeysEnabled)
+        m_effects.setHotKeysEnabled(on);
+}
+
+void AppStore::setOnboarded(bool on)
+{
+    m_onboarded = on;
+    Q_EMIT onboardedChanged();
+    scheduleSave();
+}
+
+void AppStore::setZonesReplaceIcons(bool on)
+{
+    const bool changed = on != m_zonesReplaceIcons;
+    m_zonesReplaceIcons = on;
+    Q_EMIT zonesReplaceIconsChanged();
+    if (!changed)
+        return;
+    scheduleSave();
+    applyIconTakeover();
+}
+
+void AppStore::setDoubleClickDesktop(bool on)
+{
+    m_doubleClickDesktop = on;
+    Q_EMIT doubleClickDesktopChanged();
+    scheduleSave();
+    if (m_effects.setClickWatcherEnabled)
+        m_effects.setClickWatcherEnabled(on);
+}
+
+void AppStore::setHoverHandles(bool on)
+{
+    m_hoverHandles = on;
+    Q_EMIT hoverHandlesChanged();
+    scheduleSave();
+}
+
+void AppStore::setRestoreIconsOnQuit(bool on)
+{
+    m_restoreIconsOnQuit = on;
+    Q_EMIT restoreIconsOnQuitChanged();
+    scheduleSave();
+}
+
+void AppStore::setAllowNetwork(bool on)
+{
+    m_allowNetwork = on;
+    Q_EMIT allowNetworkChanged();
+    scheduleSave();
+}
+
+// ---- persistence ----
+
+WidgetModelPtr AppStore::makeModel(const WidgetItem& item)
+{
+    auto model = std::make_shared<WidgetModel>(item);
+    model->setStore(this);
+    return model;
+}
+
+void AppStore::load()
+{
+    m_loading = true;
+    AppSettings document;
+
+    QFile file(layoutPath());
+    if (file.open(QIODevice::ReadOnly)) {
+        // A file this large is no settings document; it is kept aside without reading it in.
+        const bool tooLarge = file.size() >= importSizeLimit;
+        const QByteArray bytes = tooLarge ? QByteArray() : file.readAll();
+        file.close();
+        auto decoded = tooLarge ? Result<AppSettings>(Error{}) : SettingsCodec::decode(bytes);
+        if (decoded) {
+            document = decoded.value();
+        } else {
+            const QString broken =
+                m_dataFolder + QStringLiteral("/layout.broken-%1.json")
+                                   .arg(QDateTime::currentSecsSinceEpoch());
+            QFile::remove(broken);
+            QFile::copy(layoutPath(), broken);
+        }
+    }
+
+    if (document.profiles.isEmpty()) {
+        Profile home;
+        home.name = QStringLiteral("Home");
+        home.symbol = QStringLiteral("house.fill");
+        home.widgets = firstRunLayout();
+        document.profiles = {home};
+        document.activeProfileID = home.id;
+    }
+
+    m_theme.setTheme(document.theme);
+    setProfiles(document.profiles);
+    setGridSize(document.gridSize);
+    setSnapToGrid(document.snapToGrid);
+    setMagneticEdges(document.magneticEdges);
+    setRules(document.rules);
+    setHotkeysEnabled(document.hotkeysEnabled);
+    setOnboarded(document.onboarded);
+    setZonesReplaceIcons(document.zonesReplaceIcons);
+    setDoubleClickDesktop(document.doubleClickDesktop);
+    setHoverHandles(document.hoverHandles);
+    setRestoreIconsOnQuit(document.restoreIconsOnQuit);
+    setAllowNetwork(document.allowNetwork);
+    m_migrationVersion = document.migrationVersion;
+
+    AppSettings toMigrate;
+    toMigrate.profiles = m_profiles;
+    toMigrate.migrationVersion = m_migrationVersion;
+    const AppSettings migrated = migrate(toMigrate);
+    if (migrated.migrationVersion != m_migrationVersion) {
+        setProfiles(migrated.profiles);
+        m_migrationVersion = migrated.migrationVersion;
+        // After the load has finished, so the migrated document reaches the disk.
+        QMetaObject::invokeMethod(this, &AppStore::scheduleSave, Qt::QueuedConnection);
+    }
+
+    const Profile* active = &m_profiles.first();
+    for (const Profile& p : m_profiles) {
+        if (document.activeProfileID && p.id == *document.activeProfileID) {
+            active = &p;
+            break;
+        }
+    }
+    setActiveProfileID(active->id);
+    QList<WidgetModelPtr> models;
+    for (const WidgetItem& item : active->widgets)
+        models.append(makeModel(item));
+    setWidgets(models);
+    m_loading = false;
+}
+
+void AppStore::scheduleSave()
+{
+    if (m_loading)
+        return;
+    m_saveWork.start();
+}
+
+void AppStore::captureActiveProfile()
+{
+    const auto it = std::find_if(m_profiles.begin(), m_profiles.end(),
+                                 [&](const Profile& p) { return p.id == m_activeProfileID; });
+    if (it == m_profiles.end())
+        return;
+    QList<WidgetItem> items;
+    items.reserve(m_widgets.size());
+    for (const WidgetModelPtr& model : m_widgets)
+        items.append(model->item());
+    if (items == it->widgets)
+        return;
+    QList<Profile> next = m_profiles;
+    next[it - m_profiles.begin()].widgets = items;
+    const bool wasLoading = m_loading;
+    m_loading = true;
+    setProfiles(next);
+    m_loading = wasLoading;
+}
+
+AppSettings AppStore::snapshot()
+{
+    captureActiveProfile();
+    AppSettings s;
+    s.theme = m_theme.theme();
+    s.profiles = m_profiles;
+    s.activeProfileID = m_activeProfileID;
+    s.gridSize = m_gridSize;
+    s.snapToGrid = m_snapToGrid;
+    s.magneticEdges = m_magneticEdges;
+    s.rules = m_rules;
+    s.hotkeysEnabled = m_hotkeysEnabled;
+    s.onboarded = m_onboarded;
+    s.zonesReplaceIcons = m_zonesReplaceIcons;
+    s.doubleClickDesktop = m_doubleClickDesktop;
+    s.hoverHandles = m_hoverHandles;
+    s.restoreIconsOnQuit = m_restoreIconsOnQuit;
+    s.allowNetwork = m_allowNetwork;
+    s.migrationVersion = m_migrationVersion;
+    return s;
+}
+
+void AppStore::save()
+{
+    if (m_savingDisabled)
+        return;
+    const AppSettings document = snapshot();
+    const QString path = layoutPath();
+    m_ioQueue.enqueue([document, path] {
+        // Failures of a background save are not reported; the next save tries again.
+        (void)DocumentFile::write(path, SettingsCodec::encode(document));
+    });
+}
+
+void AppStore::flush()
+{
+    m_saveWork.stop();
+    save();
+    m_ioQueue.wait();
+}
+
+QString AppStore::backup(const QString& label)
+{
+    QDir().mkpath(backupsFolder());
+    QString name = QStringLiteral("layout-") + QDate::currentDate().toString(u"yyyy-MM-dd");
+    if (!label.isEmpty())
+        name += u'-' + label;
+    name += QStringLiteral(".json");
+    const QString path = backupsFolder() + u'/' + name;
+    if (label.isEmpty() && QFileInfo::exists(path))
+        return path;
+    QFile::remove(path);
+    QFile::copy(layoutPath(), path);
+
+    QDir folder(backupsFolder());
+    QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const QString& n) { return QFileInfo(n).suffix() != u"json"; }),
+                names.end());
+    std::sort(names.begin(), names.end(), std::greater<>());
+    for (qsizetype i = keptBackups; i < names.size(); ++i)
+        folder.remove(names[i]);
+    return path;
+}
+
+WidgetModelPtr AppStore::model(const QUuid& id) const
+{
+    for (const WidgetModelPtr& m : m_widgets) {
+        if (m->id() == id)
+            return m;
+    }
+    return nullptr;
+}
+
+QList<WidgetItem> AppStore::firstRunLayout() const
+{
+    const CodableRect v = mainVisibleFrame().value_or(CodableRect{0, 0, 1440, 875});
+    const QString desktop = UserFolders::desktop();
+    auto widget = [](WidgetKind kind, CodableRect frame, ConfigMap config = {}) {
+        WidgetItem item;
+        item.kind = kind;
+        item.frame = frame;
+        item.config = std::move(config);
+        return item;
+    };
+    return {
+        widget(WidgetKind::clock, {v.maxX() - 290, v.maxY() - 160, 260, 130}),
+        widget(WidgetKind::calendar, {v.maxX() - 290, v.maxY() - 410, 260, 230}),
+        widget(WidgetKind::systemStats, {v.maxX() - 350, v.minY() + 30, 320, 140}),
+        widget(WidgetKind::zone, {v.minX() + 30, v.maxY() - 260, 340, 230},
+               {{"title", "Documents"},
+                {"mode", "rules"},
+                {"source", desktop},
+                {"kinds", QStringList{"documents", "pdfs", "spreadsheets", "presentations"}},
+                {"accentHex", "#0A84FF"}}),
+        widget(WidgetKind::zone, {v.minX() + 30, v.maxY() - 480, 340, 200},
+               {{"title", "Images & Screenshots"},
+                {"mode", "rules"},
+                {"source", desktop},
+                {"kinds", QStringList{"images", "screenshots"}},
+                {"accentHex", "#BF5AF2"},
+                {"view", "grid"},
+                {"iconSize", 52}}),
+        widget(WidgetKind::zone, {v.minX() + 30, v.maxY() - 700, 340, 200},
+               {{"title", "Other Files"},
+                {"mode", "unsorted"},
+                {"source", desktop},
+                {"accentHex", "#FF9F0A"}}),
+    };
+}
