@@ -212,16 +212,16 @@ void AppStore::load()
         QMetaObject::invokeMethod(this, &AppStore::scheduleSave, Qt::QueuedConnection);
     }
 
-    const Profile* active = &m_profiles.first();
-    for (const Profile& p : m_profiles) {
+    Profile active = m_profiles.constFirst();
+    for (const Profile& p : std::as_const(m_profiles)) {
         if (document.activeProfileID && p.id == *document.activeProfileID) {
-            active = &p;
+            active = p;
             break;
         }
     }
-    setActiveProfileID(active->id);
+    setActiveProfileID(active.id);
     QList<WidgetModelPtr> models;
-    for (const WidgetItem& item : active->widgets)
+    for (const WidgetItem& item : std::as_const(active.widgets))
         models.append(makeModel(item));
     setWidgets(models);
     m_loading = false;
@@ -236,18 +236,23 @@ void AppStore::scheduleSave()
 
 void AppStore::captureActiveProfile()
 {
-    const auto it = std::find_if(m_profiles.begin(), m_profiles.end(),
-                                 [&](const Profile& p) { return p.id == m_activeProfileID; });
-    if (it == m_profiles.end())
+    qsizetype index = -1;
+    for (qsizetype i = 0; i < m_profiles.size(); ++i) {
+        if (m_profiles.at(i).id == m_activeProfileID) {
+            index = i;
+            break;
+        }
+    }
+    if (index < 0)
         return;
     QList<WidgetItem> items;
     items.reserve(m_widgets.size());
-    for (const WidgetModelPtr& model : m_widgets)
+    for (const WidgetModelPtr& model : std::as_const(m_widgets))
         items.append(model->item());
-    if (items == it->widgets)
+    if (items == m_profiles.at(index).widgets)
         return;
     QList<Profile> next = m_profiles;
-    next[it - m_profiles.begin()].widgets = items;
+    next[index].widgets = items;
     const bool wasLoading = m_loading;
     m_loading = true;
     setProfiles(next);
@@ -321,7 +326,7 @@ QString AppStore::backup(const QString& label)
 
 WidgetModelPtr AppStore::model(const QUuid& id) const
 {
-    for (const WidgetModelPtr& m : m_widgets) {
+    for (const WidgetModelPtr& m : std::as_const(m_widgets)) {
         if (m->id() == id)
             return m;
     }

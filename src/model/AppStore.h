@@ -93,9 +93,9 @@ public:
     // ---- layout operations ----
     Result<void> exportSettings(const QString& destination);
     Result<void> importSettings(const QString& source);
-    void switchProfile(const QUuid& id);
+    void switchProfile(QUuid id);
     void addProfile(const QString& name, bool copyCurrent);
-    void deleteProfile(const QUuid& id);
+    void deleteProfile(QUuid id);
     std::optional<Profile> profile(const QUuid& id) const;
     WidgetModelPtr addWidget(const WidgetPreset& preset, std::optional<QPointF> origin = {});
     void removeWidget(const QUuid& id);

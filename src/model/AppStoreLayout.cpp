@@ -89,7 +89,7 @@ Result<void> AppStore::importSettings(const QString& source)
     return {};
 }
 
-void AppStore::switchProfile(const QUuid& id)
+void AppStore::switchProfile(QUuid id)
 {
     if (id == m_activeProfileID)
         return;
@@ -113,7 +113,7 @@ void AppStore::addProfile(const QString& name, bool copyCurrent)
     p.name = name;
     p.symbol = QStringLiteral("sparkles.rectangle.stack");
     if (copyCurrent) {
-        for (const WidgetModelPtr& model : m_widgets) {
+        for (const WidgetModelPtr& model : std::as_const(m_widgets)) {
             WidgetItem item = model->item();
             item.id = QUuid::createUuid();
             p.widgets.append(item);
@@ -125,17 +125,15 @@ void AppStore::addProfile(const QString& name, bool copyCurrent)
     switchProfile(p.id);
 }
 
-void AppStore::deleteProfile(const QUuid& id)
+void AppStore::deleteProfile(QUuid id)
 {
     if (m_profiles.size() < 2)
         return;
     if (id == m_activeProfileID) {
-        for (const Profile& p : m_profiles) {
-            if (p.id != id) {
-                switchProfile(p.id);
-                break;
-            }
-        }
+        const auto other = std::find_if(m_profiles.cbegin(), m_profiles.cend(),
+                                        [&](const Profile& p) { return p.id != id; });
+        if (other != m_profiles.cend())
+            switchProfile(other->id); // by value: switching replaces the list
     }
     QList<Profile> next = m_profiles;
     next.removeIf([&](const Profile& p) { return p.id == id; });
@@ -144,7 +142,7 @@ void AppStore::deleteProfile(const QUuid& id)
 
 std::optional<Profile> AppStore::profile(const QUuid& id) const
 {
-    for (const Profile& p : m_profiles) {
+    for (const Profile& p : std::as_const(m_profiles)) {
         if (p.id == id)
             return p;
     }
@@ -213,7 +211,7 @@ void AppStore::removeWidget(const QUuid& id)
 {
     bool removedZone = false;
     QList<WidgetModelPtr> next;
-    for (const WidgetModelPtr& m : m_widgets) {
+    for (const WidgetModelPtr& m : std::as_const(m_widgets)) {
         if (m->id() == id)
             removedZone = removedZone || m->kind() == WidgetKind::zone;
         else
@@ -252,7 +250,7 @@ void AppStore::arrangeZones()
     double x = v.minX() + 24;
     double top = v.maxY() - 24;
     double columnWidth = 0;
-    for (const WidgetModelPtr& m : m_widgets) {
+    for (const WidgetModelPtr& m : std::as_const(m_widgets)) {
         if (m->kind() != WidgetKind::zone || m->hidden())
             continue;
         const CodableRect f = m->frame();
@@ -271,7 +269,7 @@ QList<WidgetModelPtr> AppStore::desktopZones() const
 {
     const QString desktop = UserFolders::desktop();
     QList<WidgetModelPtr> zones;
-    for (const WidgetModelPtr& m : m_widgets) {
+    for (const WidgetModelPtr& m : std::as_const(m_widgets)) {
         if (m->kind() != WidgetKind::zone)
             continue;
         const QString source = UserFolders::expandTilde(m->text(QStringLiteral("source"), desktop));

@@ -45,7 +45,9 @@ QString compute(bool testMode, const QString& tessalyHome, const QString& dataHo
         return path;
     }
     if (!tessalyHome.isEmpty()) {
-        QDir().mkpath(tessalyHome);
+        // The user's own folder keeps its permissions; one we create is private.
+        if (!QFileInfo::exists(tessalyHome) && QDir().mkpath(tessalyHome))
+            makePrivate(tessalyHome);
         return tessalyHome;
     }
     migrateLegacy(dataHome);

@@ -1,0 +1,119 @@
+#include "Application.h"
+
+#include "AppStore.h"
+#include "Catalogue.h"
+#include "DataFolder.h"
+#include "ScreenCoordinates.h"
+#include "SettingsCodec.h"
+#include "UnixSignals.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTimer>
+
+namespace {
+ControlReply notYet(const QString& what)
+{
+    return {false, QStringLiteral("%1 is not available in this version of Tessaly yet.").arg(what)};
+}
+} // namespace
+
+Application::Application(QObject* parent)
+    : QObject(parent), m_store(std::make_unique<AppStore>(DataFolder::path())),
+      m_signals(std::make_unique<UnixSignals>())
+{
+    m_store->setMainVisibleFrame(&ScreenCoordinates::mainVisibleFrame);
+    connect(m_signals.get(), &UnixSignals::quitRequested, qApp, &QCoreApplication::quit);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &Application::shutdown);
+}
+
+Application::~Application() { shutdown(); }
+
+void Application::launch(bool /*control*/)
+{
+    // 1-2. The document, then the daily backup of what was loaded.
+    m_store->load();
+    m_store->backup();
+    // 3. LAUNCH: window manager
+    // 4. LAUNCH: click watcher
+    // 5. LAUNCH: organizer
+    // 6-7. LAUNCH: status item and main menu
+    // 8. LAUNCH: hot keys
+    // 9. Power-off observer.
+    watchPowerOff();
+    // 10. LAUNCH: studio (first run: Welcome, 0.4 s later, while not onboarded)
+}
+
+void Application::watchPowerOff()
+{
+    // Logging out or shutting down: desktop icons may stay hidden when we start again at login.
+    if (auto* gui = qobject_cast<QGuiApplication*>(qApp)) {
+        connect(gui, &QGuiApplication::commitDataRequest, this, [this] { m_poweringOff = true; });
+    }
+    QDBusConnection::systemBus().connect(
+        QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+        QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForShutdown"),
+        this, SLOT(onPrepareForShutdown(bool)));
+}
+
+void Application::onPrepareForShutdown(bool starting)
+{
+    if (starting)
+        m_poweringOff = true;
+}
+
+void Application::shutdown()
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    m_store->flush();
+    // LAUNCH: desktop icons quit hook (restoreAtQuit with restoreIconsOnQuit and the login item)
+}
+
+ControlReply Application::quit()
+{
+    // Answer first; the quit runs once the reply is on its way.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    return {true, {}};
+}
+
+ControlReply Application::openStudio(const QString& /*section*/)
+{
+    return notYet(QStringLiteral("Studio"));
+}
+
+ControlReply Application::toggleEdit()
+{
+    m_store->edit().setEditing(!m_store->edit().isEditing());
+    return {true, m_store->edit().isEditing() ? QStringLiteral("Edit mode on.")
+                                              : QStringLiteral("Edit mode off.")};
+}
+
+ControlReply Application::toggleHideAll()
+{
+    m_store->edit().setAllHidden(!m_store->edit().allHidden());
+    return {true, m_store->edit().allHidden() ? QStringLiteral("Widgets hidden.")
+                                              : QStringLiteral("Widgets shown.")};
+}
+
+ControlReply Application::tidy() { return notYet(QStringLiteral("The organizer")); }
+
+ControlReply Application::addWidget(const QString& presetId)
+{
+    const auto preset = Catalogue::preset(presetId);
+    if (!preset)
+        return {false, QStringLiteral("There is no catalogue entry named “%1”.").arg(presetId)};
+    const WidgetModelPtr model = m_store->addWidget(*preset);
+    return {true, SettingsCodec::uuidText(model->id())};
+}
+
+ControlReply Application::widgets()
+{
+    QJsonArray list;
+    for (const WidgetModelPtr& model : m_store->widgets())
+        list.append(SettingsCodec::widgetItemToJson(model->item()));
+    return {true, QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Indented)).trimmed()};
+}

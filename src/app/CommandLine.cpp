@@ -1,0 +1,82 @@
+#include "CommandLine.h"
+
+namespace CommandLine {
+
+std::optional<Command> parse(const QStringList& args)
+{
+    using K = Command::Kind;
+    if (args.isEmpty())
+        return Command{K::Start, {}};
+    const QString& verb = args.first();
+    const qsizetype count = args.size();
+    auto plain = [&](K kind) -> std::optional<Command> {
+        if (count != 1)
+            return std::nullopt;
+        return Command{kind, {}};
+    };
+    if (verb == u"--version" || verb == u"-v")
+        return plain(K::Version);
+    if (verb == u"--help" || verb == u"-h" || verb == u"help")
+        return plain(K::Help);
+    if (verb == u"quit")
+        return plain(K::Quit);
+    if (verb == u"edit")
+        return plain(K::Edit);
+    if (verb == u"hide")
+        return plain(K::Hide);
+    if (verb == u"tidy")
+        return plain(K::Tidy);
+    if (verb == u"widgets")
+        return plain(K::Widgets);
+    if (verb == u"studio") {
+        if (count > 2)
+            return std::nullopt;
+        return Command{K::Studio, count == 2 ? args[1] : QString()};
+    }
+    if (verb == u"add") {
+        if (count != 2 || args[1].isEmpty())
+            return std::nullopt;
+        return Command{K::Add, args[1]};
+    }
+    if (verb == u"shortcuts") {
+        if (count == 2 && args[1] == u"list")
+            return Command{K::ShortcutsList, {}};
+        if (count == 3 && args[1] == u"run" && !args[2].isEmpty())
+            return Command{K::ShortcutsRun, args[2]};
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QString usage()
+{
+    return QStringLiteral(
+        "Usage:\n"
+        "  tessaly                      start, or ask the running instance to open Studio\n"
+        "  tessaly quit                 ask the running instance to quit, and wait\n"
+        "  tessaly studio [SECTION]     open Studio, optionally at a section\n"
+        "  tessaly edit | hide | tidy   toggle edit mode, toggle hide all, run the organizer now\n"
+        "  tessaly add PRESET_ID        add a widget from the catalogue; prints its id\n"
+        "  tessaly widgets              print the active profile's widgets as JSON\n"
+        "  tessaly shortcuts list | run NAME\n"
+        "  tessaly --version | --help\n");
+}
+
+bool needsInstance(Command::Kind kind)
+{
+    using K = Command::Kind;
+    switch (kind) {
+    case K::Quit:
+    case K::Studio:
+    case K::Edit:
+    case K::Hide:
+    case K::Tidy:
+    case K::Add:
+    case K::Widgets:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace CommandLine

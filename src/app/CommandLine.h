@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+/// What the command line asks for.
+struct Command final {
+    enum class Kind { Start, Quit, Studio, Edit, Hide, Tidy, Add, Widgets, ShortcutsList,
+                      ShortcutsRun, Version, Help };
+    Kind kind = Kind::Start;
+    /// The section of `studio`, the preset of `add`, the shortcut of `shortcuts run`.
+    QString argument;
+
+    bool operator==(const Command&) const = default;
+};
+
+/// Parses the arguments after the program name; nothing when they make no sense.
+namespace CommandLine {
+
+std::optional<Command> parse(const QStringList& arguments);
+QString usage();
+/// Whether the command is carried out by the running instance.
+bool needsInstance(Command::Kind kind);
+
+} // namespace CommandLine

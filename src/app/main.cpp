@@ -1,0 +1,3 @@
+#include "ProcessEntry.h"
+
+int main(int argc, char** argv) { return runTessaly(argc, argv); }
