@@ -300,10 +300,10 @@ void AppStore::flush()
     m_ioQueue.wait();
 }
 
-QString AppStore::backup(const QString& label)
+QString AppStore::backup(const QString& label, const QDate& today)
 {
     QDir().mkpath(backupsFolder());
-    QString name = QStringLiteral("layout-") + QDate::currentDate().toString(u"yyyy-MM-dd");
+    QString name = QStringLiteral("layout-") + today.toString(u"yyyy-MM-dd");
     if (!label.isEmpty())
         name += u'-' + label;
     name += QStringLiteral(".json");

@@ -9,6 +9,7 @@
 #include "WidgetModel.h"
 #include "WidgetPreset.h"
 
+#include <QDate>
 #include <QList>
 #include <QObject>
 #include <QPointF>
@@ -84,7 +85,9 @@ public:
     void save();
     void flush();
     /// Copies "layout.json" into "Backups"; without a label at most one per calendar day.
-    QString backup(const QString& label = {});
+    QString backup(const QString& label = {}) { return backup(label, QDate::currentDate()); }
+    /// The same with the calendar day given, for tests.
+    QString backup(const QString& label, const QDate& today);
     WidgetModelPtr model(const QUuid& id) const;
     void captureActiveProfile();
     /// The document as it would be saved now.
