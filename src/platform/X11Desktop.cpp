@@ -1,0 +1,222 @@
+#include "X11Desktop.h"
+
+#include <QGuiApplication>
+#include <QHash>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace X11Desktop {
+namespace {
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeDeleter>;
+
+xcb_connection_t* connection()
+{
+    if (!qGuiApp)
+        return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t root(xcb_connection_t* c)
+{
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
+    return it.rem ? it.data->root : XCB_NONE;
+}
+
+xcb_atom_t atom(xcb_connection_t* c, const QByteArray& name)
+{
+    static QHash<QByteArray, xcb_atom_t> cache;
+    if (auto it = cache.constFind(name); it != cache.constEnd())
+        return *it;
+    Reply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, name.size(), name.constData()), nullptr));
+    const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    if (a != XCB_ATOM_NONE)
+        cache.insert(name, a);
+    return a;
+}
+
+QByteArray atomName(xcb_connection_t* c, xcb_atom_t a)
+{
+    static QHash<xcb_atom_t, QByteArray> cache;
+    if (auto it = cache.constFind(a); it != cache.constEnd())
+        return *it;
+    Reply<xcb_get_atom_name_reply_t> reply(
+        xcb_get_atom_name_reply(c, xcb_get_atom_name(c, a), nullptr));
+    if (!reply)
+        return {};
+    QByteArray name(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
+    cache.insert(a, name);
+    return name;
+}
+
+QList<xcb_atom_t> atomList(xcb_connection_t* c, xcb_window_t w, const QByteArray& property)
+{
+    QList<xcb_atom_t> out;
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, w, atom(c, property), XCB_ATOM_ATOM, 0, 1024), nullptr));
+    if (!reply || reply->format != 32 || reply->type != XCB_ATOM_ATOM)
+        return out;
+    const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int n = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
+    for (int i = 0; i < n; ++i)
+        out.append(data[i]);
+    return out;
+}
+
+QList<QByteArray> names(xcb_connection_t* c, const QList<xcb_atom_t>& atoms)
+{
+    QList<QByteArray> out;
+    for (xcb_atom_t a : atoms)
+        out.append(atomName(c, a));
+    return out;
+}
+
+void sendToRoot(xcb_connection_t* c, xcb_window_t w, xcb_atom_t type, const uint32_t (&data)[5])
+{
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = w;
+    event.type = type;
+    for (int i = 0; i < 5; ++i)
+        event.data.data32[i] = data[i];
+    xcb_send_event(c, 0, root(c),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+}
+
+} // namespace
+
+bool isAvailable() { return connection() != nullptr; }
+
+void setStateBeforeMap(quint64 window, const QList<QByteArray>& add,
+                       const QList<QByteArray>& remove)
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return;
+    const auto w = xcb_window_t(window);
+    QList<xcb_atom_t> atoms = atomList(c, w, "_NET_WM_STATE");
+    for (const QByteArray& name : remove)
+        atoms.removeAll(atom(c, name));
+    for (const QByteArray& name : add) {
+        const xcb_atom_t a = atom(c, name);
+        if (!atoms.contains(a))
+            atoms.append(a);
+    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM,
+                        32, uint32_t(atoms.size()), atoms.constData());
+    xcb_flush(c);
+}
+
+void requestState(quint64 window, bool on, const QByteArray& state)
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return;
+    // 1 = add, 0 = remove; source indication 1 = a normal application.
+    const uint32_t data[5] = {on ? 1u : 0u, atom(c, state), 0, 1, 0};
+    sendToRoot(c, xcb_window_t(window), atom(c, "_NET_WM_STATE"), data);
+}
+
+void setOnAllDesktops(quint64 window, bool mapped)
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return;
+    const uint32_t all = 0xFFFFFFFFu;
+    if (mapped) {
+        const uint32_t data[5] = {all, 1, 0, 0, 0};
+        sendToRoot(c, xcb_window_t(window), atom(c, "_NET_WM_DESKTOP"), data);
+        return;
+    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window),
+                        atom(c, "_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1, &all);
+    xcb_flush(c);
+}
+
+QList<QByteArray> windowStates(quint64 window)
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return {};
+    return names(c, atomList(c, xcb_window_t(window), "_NET_WM_STATE"));
+}
+
+QList<ClientWindow> clientWindows()
+{
+    QList<ClientWindow> out;
+    xcb_connection_t* c = connection();
+    if (!c)
+        return out;
+    const xcb_window_t r = root(c);
+    Reply<xcb_get_property_reply_t> list(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, r, atom(c, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW, 0, 4096),
+        nullptr));
+    if (!list || list->format != 32)
+        return out;
+    const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(list.get()));
+    const int n = xcb_get_property_value_length(list.get()) / int(sizeof(xcb_window_t));
+    // Send every request first, then collect the replies: one round trip for the whole list.
+    struct Pending {
+        xcb_window_t id;
+        xcb_get_window_attributes_cookie_t attributes;
+        xcb_get_geometry_cookie_t geometry;
+        xcb_translate_coordinates_cookie_t origin;
+        xcb_get_property_cookie_t types;
+        xcb_get_property_cookie_t states;
+    };
+    QList<Pending> pending;
+    const xcb_atom_t typeAtom = atom(c, "_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t stateAtom = atom(c, "_NET_WM_STATE");
+    for (int i = 0; i < n; ++i) {
+        const xcb_window_t w = ids[i];
+        pending.append({w, xcb_get_window_attributes(c, w), xcb_get_geometry(c, w),
+                        xcb_translate_coordinates(c, w, r, 0, 0),
+                        xcb_get_property(c, 0, w, typeAtom, XCB_ATOM_ATOM, 0, 64),
+                        xcb_get_property(c, 0, w, stateAtom, XCB_ATOM_ATOM, 0, 64)});
+    }
+    const auto readAtoms = [c](xcb_get_property_cookie_t cookie) {
+        QList<xcb_atom_t> atoms;
+        Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
+        if (reply && reply->format == 32) {
+            const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+            const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
+            for (int i = 0; i < count; ++i)
+                atoms.append(data[i]);
+        }
+        return atoms;
+    };
+    for (const Pending& p : pending) {
+        Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(c, p.attributes, nullptr));
+        Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, p.geometry, nullptr));
+        Reply<xcb_translate_coordinates_reply_t> origin(
+            xcb_translate_coordinates_reply(c, p.origin, nullptr));
+        const QList<xcb_atom_t> types = readAtoms(p.types);
+        const QList<xcb_atom_t> states = readAtoms(p.states);
+        if (!attributes || !geometry || !origin)
+            continue; // the window went away meanwhile
+        ClientWindow window;
+        window.id = p.id;
+        window.bounds = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+        window.types = names(c, types);
+        window.states = names(c, states);
+        window.viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        out.append(window);
+    }
+    return out;
+}
+
+} // namespace X11Desktop

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QRect>
+
+#include <cstdint>
+#include <optional>
+
+/// The few X11 requests the desktop layer needs beyond Qt, on Qt's own xcb connection so they
+/// are ordered with Qt's requests for the same windows. Every function does nothing (or
+/// answers nothing) when the program does not run on X11.
+namespace X11Desktop {
+
+bool isAvailable();
+
+/// Writes _NET_WM_STATE of a window that is not mapped yet: adds `add`, removes `remove`,
+/// keeps the rest. Window managers read it when the window is mapped.
+void setStateBeforeMap(quint64 window, const QList<QByteArray>& add,
+                       const QList<QByteArray>& remove);
+/// Asks the window manager to add or remove a state of a mapped window.
+void requestState(quint64 window, bool on, const QByteArray& state);
+/// Puts the window on every workspace: _NET_WM_DESKTOP 0xFFFFFFFF, as a property before the
+/// window is mapped and as a request to the window manager once it is.
+void setOnAllDesktops(quint64 window, bool mapped);
+
+/// The atoms of a window's _NET_WM_STATE, by name.
+QList<QByteArray> windowStates(quint64 window);
+
+/// One top-level client window as the window manager lists it, bottom to top.
+struct ClientWindow final {
+    quint64 id = 0;
+    /// Top-left origin coordinates of the root window.
+    QRect bounds;
+    QList<QByteArray> types;
+    QList<QByteArray> states;
+    bool viewable = false;
+};
+/// The windows of _NET_CLIENT_LIST_STACKING, bottom first; empty without a window manager.
+QList<ClientWindow> clientWindows();
+
+} // namespace X11Desktop
