@@ -1,0 +1,63 @@
+#pragma once
+
+#include "NetEndpoints.h"
+#include "NetFailure.h"
+#include "NetResult.h"
+
+#include <QByteArray>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QSet>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <atomic>
+#include <functional>
+#include <optional>
+
+class AppStore;
+
+/// The single doorway to the internet. Every request is checked in a fixed order (the user's
+/// switch, HTTPS, an allowed host) before anything is sent; answers are bounded in size and
+/// status. The client keeps no cookies, no cache, and sends the one "User-Agent: Tessaly"
+/// header. Redirects are not followed: a 3xx answer is a bad status, so no request can end up
+/// on a host outside the allowed set.
+class Net final : public QObject {
+    Q_OBJECT
+public:
+    using Failure = NetFailure;
+    using Completion = std::function<void(NetResult<QByteArray>)>;
+
+    static constexpr qint64 bodyLimit = 2000000;
+    static constexpr int idleTimeoutMs = 15000;
+    static constexpr int transferTimeoutMs = 30000;
+
+    /// The program's gate: production hosts, the system's certificates.
+    explicit Net(const AppStore& store, QObject* parent = nullptr);
+    /// `endpoints` other than production ones exist only in the test build.
+    Net(const AppStore& store, NetEndpoints endpoints, QObject* parent = nullptr);
+    ~Net() override;
+
+    const NetEndpoints& endpoints() const { return m_endpoints; }
+    const QSet<QString>& allowedHosts() const { return m_allowedHosts; }
+
+    /// The first failing test decides: network switched off, then not HTTPS, then a host
+    /// outside the allowed set. Safe to call from any thread.
+    std::optional<Failure> check(const QUrl& url) const;
+
+    /// GETs `url` and calls `done` on the main thread with the body or the failure, unless
+    /// `context` is gone by then. A failed check sends nothing.
+    void fetch(const QUrl& url, QObject* context, Completion done);
+
+    /// An HTTPS URL on the artwork host or a true sub-domain of one of its CDN suffixes.
+    static bool isAllowedArtworkURL(const QUrl& url);
+
+    /// "https://host[:port]path?query" for one of the allowed hosts.
+    QUrl serviceUrl(const QString& host, const QString& path, const QUrlQuery& query) const;
+
+private:
+    const NetEndpoints m_endpoints;
+    const QSet<QString> m_allowedHosts;
+    std::atomic<bool> m_allowNetwork;
+    QNetworkAccessManager m_manager;
+};
