@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class QThreadPool;
+
+/// What a shell run produced: its trimmed output (standard output and error together) and
+/// whether it exited normally with status 0.
+struct ShellResult final {
+    QString output;
+    bool success = false;
+    bool operator==(const ShellResult&) const = default;
+};
+
+/// Runs command lines through the user's shell with a deadline and a 64 KiB output cap.
+/// Runs happen on their own background threads, several at once; the main thread never
+/// waits. Each command gets its own process group, so a time-out or the cap ends the whole
+/// command, not just the shell.
+class CommandRunner final {
+public:
+    static constexpr qsizetype outputCap = 65536;
+
+    CommandRunner();
+    /// Stops the commands still running (SIGTERM, then SIGKILL a second later) and waits for
+    /// their threads; their completions are dropped.
+    ~CommandRunner();
+    CommandRunner(const CommandRunner&) = delete;
+    CommandRunner& operator=(const CommandRunner&) = delete;
+
+    /// The process-wide runner.
+    static CommandRunner& shared();
+
+    /// Starts `command` with a deadline of `timeout` seconds and returns at once; `completion`
+    /// is called on `context`'s thread (dropped when `context` is gone by then).
+    void run(const QString& command, double timeout, QObject* context,
+             std::function<void(const ShellResult&)> completion);
+
+    /// The blocking form, for background threads and tests. `cancel`, when given and set, ends
+    /// the run early as if it had timed out.
+    static ShellResult runBlocking(const QString& command, double timeout,
+                                   const std::atomic<bool>* cancel = nullptr);
+
+    /// The shell commands run through: $SHELL when it is an absolute executable, else /bin/sh.
+    static QString shellPath();
+    /// PATH for the command: the fixed prefix, then the inherited PATH.
+    static QString commandPath(const QString& inherited);
+    /// "Timed out after Ns", N the time-out truncated to whole seconds.
+    static QString timedOutText(double timeout);
+
+private:
+    std::unique_ptr<QThreadPool> m_pool;
+    std::shared_ptr<std::atomic<bool>> m_cancel;
+};
