@@ -77,6 +77,8 @@ Result<void> AppStore::importSettings(const QString& source)
         document.migrationVersion = 2;
     document.onboarded = true;
 
+    // The backup must hold the layout as it is now, including changes still waiting to be saved.
+    flush();
     backup(QStringLiteral("before-import"));
     if (auto written = DocumentFile::write(layoutPath(), SettingsCodec::encode(document)); !written)
         return written;
