@@ -1,0 +1,296 @@
+#include "CommandRunner.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <optional>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool isRunning(pid_t pid)
+{
+    siginfo_t info{};
+    // WNOWAIT leaves the child unreaped, so its pid and process group stay ours to signal.
+    if (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+        return false;
+    return info.si_pid == 0;
+}
+
+void signalCommand(pid_t pid, int sig)
+{
+    // The whole process group: the shell and whatever it started.
+    ::kill(-pid, sig);
+    ::kill(pid, sig);
+}
+
+// Waits up to `ms` for the child to end; true when it has.
+bool waitForExit(pid_t pid, int pidfd, int ms)
+{
+    if (pidfd >= 0) {
+        pollfd p{pidfd, POLLIN, 0};
+        int rc;
+        do {
+            rc = ::poll(&p, 1, ms);
+        } while (rc < 0 && errno == EINTR);
+        return !isRunning(pid);
+    }
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    while (isRunning(pid)) {
+        if (Clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+int reap(pid_t pid)
+{
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+// SIGTERM now, SIGKILL one second later if the command still runs, then reap it.
+void terminateAndReap(pid_t pid, int pidfd)
+{
+    signalCommand(pid, SIGTERM);
+    if (!waitForExit(pid, pidfd, 1000))
+        signalCommand(pid, SIGKILL);
+    waitForExit(pid, pidfd, 5000);
+    // Members of the group that outlived the shell go too; the unreaped shell keeps the group
+    // id from being reused until then.
+    ::kill(-pid, SIGKILL);
+    reap(pid);
+    if (pidfd >= 0)
+        ::close(pidfd);
+}
+
+std::vector<QByteArray> commandEnvironment()
+{
+    std::vector<QByteArray> env;
+    QByteArray inherited;
+    for (char** e = environ; e && *e; ++e) {
+        const QByteArray entry(*e);
+        if (entry.startsWith("PATH=")) {
+            inherited = entry.mid(5);
+            continue;
+        }
+        env.push_back(entry);
+    }
+    env.push_back("PATH=" + CommandRunner::commandPath(QString::fromLocal8Bit(inherited)).toLocal8Bit());
+    return env;
+}
+
+} // namespace
+
+CommandRunner::CommandRunner()
+    : m_pool(std::make_unique<QThreadPool>()), m_cancel(std::make_shared<std::atomic<bool>>(false))
+{
+    // Each run blocks a thread for its whole life; several may run at once.
+    m_pool->setMaxThreadCount(64);
+    m_pool->setExpiryTimeout(10000);
+}
+
+CommandRunner::~CommandRunner()
+{
+    m_cancel->store(true);
+    m_pool->waitForDone();
+}
+
+CommandRunner& CommandRunner::shared()
+{
+    static CommandRunner runner;
+    return runner;
+}
+
+QString CommandRunner::shellPath()
+{
+    const QString shell = qEnvironmentVariable("SHELL");
+    if (shell.startsWith(u'/') && ::access(QFile::encodeName(shell).constData(), X_OK) == 0)
+        return shell;
+    return QStringLiteral("/bin/sh");
+}
+
+QString CommandRunner::commandPath(const QString& inherited)
+{
+    return QDir::homePath() + QStringLiteral("/.local/bin:/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin:") +
+           inherited;
+}
+
+QString CommandRunner::timedOutText(double timeout)
+{
+    return QStringLiteral("Timed out after %1s").arg(qint64(timeout));
+}
+
+void CommandRunner::run(const QString& command, double timeout, QObject* context,
+                        std::function<void(const ShellResult&)> completion)
+{
+    QPointer<QObject> guard(context);
+    auto cancel = m_cancel;
+    m_pool->start([command, timeout, guard, cancel, completion = std::move(completion)] {
+        const ShellResult result = runBlocking(command, timeout, cancel.get());
+        if (cancel->load() || !completion)
+            return;
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app)
+            return;
+        QMetaObject::invokeMethod(app, [guard, completion, result] {
+            if (guard)
+                completion(result);
+        }, Qt::QueuedConnection);
+    });
+}
+
+ShellResult CommandRunner::runBlocking(const QString& command, double timeout,
+                                       const std::atomic<bool>* cancel)
+{
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return {QString::fromLocal8Bit(std::strerror(errno)), false};
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int sig : {SIGPIPE, SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGCHLD, SIGUSR1, SIGUSR2})
+        sigaddset(&defaults, sig);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setpgroup(&attr, 0);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
+                                        POSIX_SPAWN_SETSIGDEF);
+
+    const QByteArray shell = QFile::encodeName(shellPath());
+    const QByteArray script = command.toUtf8();
+    char* argv[] = {const_cast<char*>(shell.constData()), const_cast<char*>("-c"),
+                    const_cast<char*>(script.constData()), nullptr};
+    std::vector<QByteArray> env = commandEnvironment();
+    std::vector<char*> envp;
+    for (QByteArray& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    pid_t pid = 0;
+    const int rc = ::posix_spawn(&pid, shell.constData(), &actions, &attr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    ::close(pipeFds[1]);
+    const int readFd = pipeFds[0];
+    if (rc != 0) {
+        ::close(readFd);
+        return {QString::fromLocal8Bit(std::strerror(rc)), false};
+    }
+    const int pidfd = int(::syscall(SYS_pidfd_open, pid, 0));
+    ::fcntl(readFd, F_SETFL, ::fcntl(readFd, F_GETFL) | O_NONBLOCK);
+
+    const auto deadline =
+        Clock::now() + std::chrono::milliseconds(qint64(std::max(0.0, timeout) * 1000.0));
+    QByteArray buffer;
+    bool eof = false;
+    bool timedOut = false;
+    bool killPending = false;
+    Clock::time_point killAt;
+    char chunk[16384];
+    while (!eof) {
+        if (cancel && cancel->load()) {
+            timedOut = true;
+            break;
+        }
+        const auto now = Clock::now();
+        if (now >= deadline) {
+            timedOut = true;
+            break;
+        }
+        if (killPending && now >= killAt) {
+            // The cap asked it to stop a second ago and it did not.
+            signalCommand(pid, SIGKILL);
+            killPending = false;
+        }
+        auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+        if (killPending)
+            wait = std::min(wait, std::chrono::duration_cast<std::chrono::milliseconds>(killAt - now));
+        if (cancel)
+            wait = std::min(wait, std::chrono::milliseconds(250));
+        pollfd p{readFd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, int(wait.count()) + 1);
+        if (ready < 0 && errno != EINTR)
+            break;
+        if (ready <= 0)
+            continue;
+        for (;;) {
+            const ssize_t n = ::read(readFd, chunk, sizeof chunk);
+            if (n == 0) {
+                eof = true;
+                break;
+            }
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                if (errno != EAGAIN)
+                    eof = true;
+                break;
+            }
+            if (buffer.size() < outputCap)
+                buffer.append(chunk, std::min<qsizetype>(n, outputCap - buffer.size()));
+            if (buffer.size() >= outputCap && !killPending && isRunning(pid)) {
+                signalCommand(pid, SIGTERM);
+                killPending = true;
+                killAt = Clock::now() + std::chrono::seconds(1);
+            }
+        }
+    }
+    ::close(readFd);
+
+    if (timedOut) {
+        if (cancel && cancel->load()) {
+            terminateAndReap(pid, pidfd);
+        } else {
+            // Nothing waits for the end of a timed-out command: a small reaper does.
+            signalCommand(pid, SIGTERM);
+            std::thread([pid, pidfd] { terminateAndReap(pid, pidfd); }).detach();
+        }
+        return {timedOutText(timeout), false};
+    }
+
+    int status = 0;
+    // The pipe closes a moment before the process is gone; a short grace tells a command
+    // that is exiting from one that closed its output and runs on.
+    if (!waitForExit(pid, pidfd, 200)) {
+        // It closed its output but runs on: end it.
+        terminateAndReap(pid, pidfd);
+        status = -1;
+    } else {
+        status = reap(pid);
+        if (pidfd >= 0)
+            ::close(pidfd);
+    }
+    const bool success = status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return {QString::fromUtf8(buffer).trimmed(), success};
+}
