@@ -1,0 +1,224 @@
+#include "SystemSources.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <sys/statvfs.h>
+
+SystemSources::SystemSources(QString root, QString diskPath)
+    : m_root(std::move(root)), m_diskPath(std::move(diskPath))
+{
+    if (m_root.endsWith(QLatin1Char('/')))
+        m_root.chop(1);
+}
+
+QByteArray SystemSources::read(const QString& relative, qint64 limit) const
+{
+    QFile file(m_root + QLatin1Char('/') + relative);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // Kernel files report size 0; read until the end, bounded.
+    return file.read(limit);
+}
+
+namespace {
+
+std::optional<quint64> unsignedNumber(QByteArrayView text)
+{
+    bool ok = false;
+    const quint64 value = text.toULongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+QList<QByteArray> fields(const QByteArray& line)
+{
+    QList<QByteArray> out;
+    for (const QByteArray& part : line.simplified().split(' ')) {
+        if (!part.isEmpty())
+            out.append(part);
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<SystemReadings::Cpu> SystemSources::parseStat(const QByteArray& text)
+{
+    for (const QByteArray& line : text.split('\n')) {
+        const QList<QByteArray> parts = fields(line);
+        if (parts.isEmpty() || parts.first() != "cpu")
+            continue;
+        // user nice system idle [iowait irq softirq steal ...]; guest time is already in user.
+        if (parts.size() < 5)
+            return std::nullopt;
+        quint64 values[8] = {};
+        const int count = std::min<int>(8, parts.size() - 1);
+        for (int i = 0; i < count; ++i) {
+            const auto v = unsignedNumber(parts.at(i + 1));
+            if (!v)
+                return std::nullopt;
+            values[i] = *v;
+        }
+        const quint64 busy = values[0] + values[1] + values[2] + values[5] + values[6] + values[7];
+        const quint64 idle = values[3] + values[4];
+        return SystemReadings::Cpu{busy, busy + idle};
+    }
+    return std::nullopt;
+}
+
+std::optional<SystemReadings::Memory> SystemSources::parseMeminfo(const QByteArray& text)
+{
+    std::optional<quint64> total;
+    std::optional<quint64> available;
+    for (const QByteArray& line : text.split('\n')) {
+        const QList<QByteArray> parts = fields(line);
+        if (parts.size() < 2)
+            continue;
+        if (parts.first() == "MemTotal:")
+            total = unsignedNumber(parts.at(1));
+        else if (parts.first() == "MemAvailable:")
+            available = unsignedNumber(parts.at(1));
+    }
+    if (!total || !available || *available > *total)
+        return std::nullopt;
+    return SystemReadings::Memory{double(*total) * 1024.0, double(*total - *available) * 1024.0};
+}
+
+bool SystemSources::isCountedInterface(const QString& name)
+{
+    static const QStringList counted = {QStringLiteral("en"), QStringLiteral("eth"), QStringLiteral("wl"),
+                                        QStringLiteral("ww"), QStringLiteral("tun"), QStringLiteral("wg"),
+                                        QStringLiteral("ppp")};
+    for (const QString& prefix : counted) {
+        if (name.startsWith(prefix))
+            return true;
+    }
+    return false;
+}
+
+std::optional<SystemReadings::Net> SystemSources::parseNetDev(const QByteArray& text)
+{
+    const QList<QByteArray> lines = text.split('\n');
+    if (lines.size() < 2 || !lines.at(0).contains('|'))
+        return std::nullopt;
+    SystemReadings::Net out;
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QByteArray& line = lines.at(i);
+        const qsizetype colon = line.indexOf(':');
+        if (colon < 0)
+            continue;
+        const QString name = QString::fromLatin1(line.left(colon).trimmed());
+        if (!isCountedInterface(name))
+            continue;
+        const QList<QByteArray> parts = fields(line.mid(colon + 1));
+        if (parts.size() < 9)
+            continue;
+        const auto in = unsignedNumber(parts.at(0));
+        const auto out8 = unsignedNumber(parts.at(8));
+        if (!in || !out8)
+            continue;
+        out.insert(name, {quint32(*in & 0xffffffffu), quint32(*out8 & 0xffffffffu)});
+    }
+    return out;
+}
+
+std::optional<SystemReadings::Memory> SystemSources::memory() const
+{
+    return parseMeminfo(read(QStringLiteral("proc/meminfo")));
+}
+
+std::optional<SystemReadings::Cpu> SystemSources::cpu() const
+{
+    return parseStat(read(QStringLiteral("proc/stat"), 64 * 1024));
+}
+
+std::optional<SystemReadings::Net> SystemSources::net() const
+{
+    return parseNetDev(read(QStringLiteral("proc/net/dev")));
+}
+
+std::optional<SystemReadings::Disk> SystemSources::disk() const
+{
+    struct statvfs info {};
+    if (::statvfs(QFile::encodeName(m_diskPath).constData(), &info) != 0)
+        return std::nullopt;
+    const double unit = double(info.f_frsize ? info.f_frsize : info.f_bsize);
+    return SystemReadings::Disk{double(info.f_blocks) * unit, double(info.f_bavail) * unit};
+}
+
+std::optional<SystemReadings::Battery> SystemSources::battery() const
+{
+    const QString classFolder = QStringLiteral("sys/class/power_supply");
+    QDir dir(m_root + QLatin1Char('/') + classFolder);
+    const QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+    for (const QString& name : names) {
+        const QString base = classFolder + QLatin1Char('/') + name + QLatin1Char('/');
+        auto value = [&](const char* file) { return read(base + QLatin1String(file), 4096).trimmed(); };
+        if (value("type") != "Battery")
+            continue;
+        // A mouse's or headset's battery is not the machine's.
+        if (value("scope") == "Device")
+            continue;
+        std::optional<quint64> current;
+        std::optional<quint64> maximum;
+        for (const auto& [now, full] : {std::pair{"energy_now", "energy_full"}, std::pair{"charge_now", "charge_full"},
+                                        std::pair{"capacity", ""}}) {
+            current = unsignedNumber(value(now));
+            maximum = *full ? unsignedNumber(value(full)) : std::optional<quint64>(100);
+            if (current && maximum && *maximum > 0)
+                break;
+        }
+        if (!current || !maximum || *maximum == 0)
+            continue;
+        return SystemReadings::Battery{std::min(1.0, double(*current) / double(*maximum)),
+                                       value("status") == "Charging"};
+    }
+    return std::nullopt;
+}
+
+std::optional<QList<SystemReadings::GpuDevice>> SystemSources::drmDevices() const
+{
+    QDir dir(m_root + QStringLiteral("/sys/class/drm"));
+    if (!dir.exists())
+        return std::nullopt;
+    static const QRegularExpression card(QStringLiteral("^card[0-9]+$"));
+    QList<SystemReadings::GpuDevice> devices;
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name)) {
+        if (!card.match(name).hasMatch())
+            continue;
+        const QString base = QStringLiteral("sys/class/drm/") + name + QStringLiteral("/device/");
+        SystemReadings::GpuDevice device;
+        if (const auto busy = unsignedNumber(read(base + QStringLiteral("gpu_busy_percent"), 64).trimmed()))
+            device.percent = double(*busy);
+        if (const auto vram = unsignedNumber(read(base + QStringLiteral("mem_info_vram_used"), 64).trimmed()))
+            device.memory = double(*vram);
+        if (device.percent || device.memory > 0)
+            devices.append(device);
+    }
+    return devices;
+}
+
+QList<SystemReadings::GpuDevice> SystemSources::parseNvidiaSmi(const QByteArray& text)
+{
+    QList<SystemReadings::GpuDevice> devices;
+    for (const QByteArray& line : text.split('\n')) {
+        const QList<QByteArray> parts = line.split(',');
+        if (parts.size() != 2)
+            continue;
+        bool percentOk = false;
+        bool memoryOk = false;
+        const double percent = parts.at(0).trimmed().toDouble(&percentOk);
+        const double mebibytes = parts.at(1).trimmed().toDouble(&memoryOk);
+        SystemReadings::GpuDevice device;
+        if (percentOk && percent >= 0)
+            device.percent = percent;
+        if (memoryOk && mebibytes >= 0)
+            device.memory = mebibytes * 1024.0 * 1024.0;
+        if (device.percent || memoryOk)
+            devices.append(device);
+    }
+    return devices;
+}
