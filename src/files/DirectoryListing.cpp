@@ -1,0 +1,83 @@
+#include "DirectoryListing.h"
+
+#include "FileClassification.h"
+
+#include <QFile>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace DirectoryListing {
+namespace {
+
+// Names a file manager hides because the folder's ".hidden" file lists them.
+QSet<QString> hiddenNames(int dirFd)
+{
+    QSet<QString> out;
+    const int fd = ::openat(dirFd, ".hidden", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return out;
+    QByteArray data;
+    char buf[4096];
+    ssize_t n;
+    // Bounded: a hostile .hidden file cannot make the listing read forever.
+    while (data.size() < 1 << 20 && (n = ::read(fd, buf, sizeof buf)) > 0)
+        data.append(buf, n);
+    ::close(fd);
+    for (const QByteArray& line : data.split('\n')) {
+        if (!line.isEmpty())
+            out.insert(QFile::decodeName(line));
+    }
+    return out;
+}
+
+} // namespace
+
+bool isPackageName(const QString& name)
+{
+    static const QSet<QString> bundles{u"app"_qs, u"bundle"_qs, u"framework"_qs, u"plugin"_qs};
+    return bundles.contains(FileClassification::pathExtension(name));
+}
+
+QList<FileEntry> list(const QString& folder)
+{
+    QList<FileEntry> out;
+    const QByteArray encoded = QFile::encodeName(folder);
+    const int dirFd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return out;
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return out;
+    }
+    const QSet<QString> hidden = hiddenNames(dirFd);
+    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
+    while (dirent* d = ::readdir(dir)) {
+        if (d->d_name[0] == '.')
+            continue;
+        FileEntry entry;
+        entry.name = QFile::decodeName(d->d_name);
+        if (!hidden.isEmpty() && hidden.contains(entry.name))
+            continue;
+        entry.url = QUrl::fromLocalFile(prefix + entry.name);
+        struct stat st;
+        // Links are followed, so a link to a folder acts as the folder; a dangling link is
+        // still listed with its own attributes.
+        if (::fstatat(dirFd, d->d_name, &st, 0) == 0 ||
+            ::fstatat(dirFd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            entry.isDirectory = S_ISDIR(st.st_mode);
+            entry.isPackage = entry.isDirectory && isPackageName(entry.name);
+            entry.modified = QDateTime::fromMSecsSinceEpoch(
+                qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000, Qt::UTC);
+            entry.size = entry.isDirectory ? 0 : qint64(st.st_size);
+        }
+        out.append(std::move(entry));
+    }
+    ::closedir(dir);
+    return out;
+}
+
+} // namespace DirectoryListing
