@@ -43,7 +43,7 @@ CodableRect PanelWindow::frame() const
 
 void PanelWindow::setFrame(const CodableRect& frame)
 {
-    const QRect target = ScreenCoordinates::toQt(frame, flipHeight()).toAlignedRect();
+    const QRect target = ScreenCoordinates::toQt(frame, flipHeight()).toRect();
     if (target != geometry())
         setGeometry(target);
 }

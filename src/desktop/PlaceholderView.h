@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+class WidgetModel;
+
+/// What a widget shows until its kind has content of its own: the kind's symbol name and the
+/// widget's title on a plain rounded background.
+class PlaceholderView final : public QWidget {
+    Q_OBJECT
+public:
+    PlaceholderView(std::shared_ptr<WidgetModel> model, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::shared_ptr<WidgetModel> m_model;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+/// What a drag in a drag region does to its window.
+namespace WindowTracker {
+enum class Mode { move, resize };
+} // namespace WindowTracker
