@@ -5,6 +5,7 @@
 #include "DragRegionView.h"
 #include "FakeDisplayArrangement.h"
 #include "LastScreenSignature.h"
+#include "QuietRaise.h"
 #include "ScreenCoordinates.h"
 #include "SessionSignals.h"
 #include "TestMode.h"
@@ -52,13 +53,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         TestMode::enable();
-        // The offscreen platform cannot raise windows and says so every time.
-        static QtMessageHandler previous = nullptr;
-        previous = qInstallMessageHandler(
-            [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-                if (!message.contains(QLatin1String("does not support raise()")))
-                    previous(type, context, message);
-            });
+        silenceRaiseWarnings();
     }
 
     void init()

@@ -1,0 +1,54 @@
+#include "DesktopClickWatcher.h"
+
+#include "EditState.h"
+#include "GlobalClickMonitor.h"
+#include "PanelWindow.h"
+#include "TestMode.h"
+
+#include <QTimer>
+
+DesktopClickWatcher::DesktopClickWatcher(EditState& edit, GlobalClickMonitor& monitor,
+                                         const DesktopWindowList& windows, QObject* parent)
+    : QObject(parent), m_edit(edit), m_monitor(monitor), m_windows(windows),
+      m_flipHeight(&PanelWindow::flipHeight)
+{
+    connect(&m_monitor, &GlobalClickMonitor::leftMouseDown, this, &DesktopClickWatcher::onMouseDown);
+}
+
+void DesktopClickWatcher::setEnabled(bool enabled)
+{
+    if (TestMode::isOn())
+        return;
+    if (enabled)
+        m_monitor.start();
+    else
+        m_monitor.stop();
+}
+
+bool DesktopClickWatcher::isEnabled() const { return m_monitor.isRunning(); }
+
+bool DesktopClickWatcher::isBareDesktop(QPointF point, const QList<DesktopWindowInfo>& windows,
+                                        double firstScreenHeight)
+{
+    const double x = point.x();
+    const double y = firstScreenHeight - point.y();
+    for (const DesktopWindowInfo& w : windows) {
+        if (w.layer < 0)
+            continue;
+        const QRect& b = w.bounds;
+        if (x >= b.x() && x < b.x() + b.width() && y >= b.y() && y < b.y() + b.height())
+            return false;
+    }
+    return true;
+}
+
+void DesktopClickWatcher::onMouseDown(int clickCount, QPointF location)
+{
+    if (clickCount != 2 || (m_iconsShown && m_iconsShown()))
+        return;
+    // After the click has reached its window, so the window list includes it.
+    QTimer::singleShot(0, this, [this, location] {
+        if (isBareDesktop(location, m_windows.onScreenWindows(), m_flipHeight()))
+            m_edit.setAllHidden(!m_edit.allHidden());
+    });
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "DesktopWindowList.h"
+
+#include <QObject>
+#include <QPointF>
+
+#include <functional>
+
+class EditState;
+class GlobalClickMonitor;
+
+/// Turns a double-click on the bare desktop into "hide all" / "show all", while the desktop
+/// draws no icons of its own (with no desktop-icon host, icons count as off).
+class DesktopClickWatcher final : public QObject {
+    Q_OBJECT
+public:
+    DesktopClickWatcher(EditState& edit, GlobalClickMonitor& monitor,
+                        const DesktopWindowList& windows, QObject* parent = nullptr);
+
+    /// Whether the desktop shows its own icons now; without one, they count as off.
+    void setIconsShownProvider(std::function<bool()> provider) { m_iconsShown = std::move(provider); }
+    /// The first screen's height that window bounds are flipped against; the real one unless set.
+    void setFlipHeightProvider(std::function<double()> provider) { m_flipHeight = std::move(provider); }
+
+    /// Installs or removes the global watch; does nothing under a test harness.
+    void setEnabled(bool enabled);
+    bool isEnabled() const;
+
+    /// No ordinary window (layer 0 or higher) contains the point (global, y up).
+    static bool isBareDesktop(QPointF point, const QList<DesktopWindowInfo>& windows,
+                              double firstScreenHeight);
+
+private:
+    void onMouseDown(int clickCount, QPointF location);
+
+    EditState& m_edit;
+    GlobalClickMonitor& m_monitor;
+    const DesktopWindowList& m_windows;
+    std::function<bool()> m_iconsShown;
+    std::function<double()> m_flipHeight;
+};
