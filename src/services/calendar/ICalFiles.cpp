@@ -1,0 +1,514 @@
+#include "ICalFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QTimeZone>
+#include <QUuid>
+
+#include <libical/ical.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace ICalFiles {
+
+namespace {
+
+// Bounds for rules that would otherwise run for a very long time (minutely rules, years back).
+constexpr int occurrenceLimit = 5000;
+constexpr int ruleStepLimit = 100000;
+
+struct ComponentFree {
+    void operator()(icalcomponent* component) const { icalcomponent_free(component); }
+};
+using Component = std::unique_ptr<icalcomponent, ComponentFree>;
+
+void prepareLibical()
+{
+    static const bool prepared = [] {
+        icalerror_set_errors_are_fatal(0);
+        return true;
+    }();
+    Q_UNUSED(prepared);
+}
+
+Component parseFile(const QString& path)
+{
+    prepareLibical();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray data = file.read(fileLimit + 1);
+    if (data.size() > fileLimit || data.isEmpty())
+        return {};
+    return Component(icalparser_parse_string(data.constData()));
+}
+
+QStringList icsFiles(const QString& folder)
+{
+    QStringList files;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral("*.ics")}, QDir::Files | QDir::Readable, QDir::Name))
+        files.append(dir.filePath(name));
+    return files;
+}
+
+/// The components of `kind` in a parsed file, whether the file holds a calendar or a bare one.
+QList<icalcomponent*> components(icalcomponent* root, icalcomponent_kind kind)
+{
+    QList<icalcomponent*> out;
+    if (!root)
+        return out;
+    if (icalcomponent_isa(root) == kind) {
+        out.append(root);
+        return out;
+    }
+    for (icalcomponent* c = icalcomponent_get_first_component(root, kind); c;
+         c = icalcomponent_get_next_component(root, kind))
+        out.append(c);
+    return out;
+}
+
+QByteArray tzidOf(icalproperty* property)
+{
+    if (!property)
+        return {};
+    icalparameter* parameter = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
+    const char* tzid = parameter ? icalparameter_get_tzid(parameter) : nullptr;
+    return tzid ? QByteArray(tzid) : QByteArray();
+}
+
+/// How a time value of one property is to be read.
+struct TimeBase {
+    QByteArray tzid;
+};
+
+icaltimezone* builtinZone(const QByteArray& tzid)
+{
+    if (tzid.isEmpty())
+        return nullptr;
+    if (icaltimezone* zone = icaltimezone_get_builtin_timezone(tzid.constData()))
+        return zone;
+    return icaltimezone_get_builtin_timezone_from_tzid(tzid.constData());
+}
+
+QDateTime fromSeconds(time_t seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(qint64(seconds), QTimeZone::utc());
+}
+
+QDateTime convert(const icaltimetype& t, const TimeBase& base)
+{
+    if (icaltime_is_null_time(t) || !icaltime_is_valid_time(t))
+        return {};
+    const QDate date(t.year, t.month, t.day);
+    if (!date.isValid())
+        return {};
+    if (t.is_date)
+        return QDateTime(date, QTime(0, 0));
+    const QTime time(t.hour, t.minute, std::min(t.second, 59));
+    if (!time.isValid())
+        return {};
+    if (icaltime_is_utc(t))
+        return QDateTime(date, time, QTimeZone::utc());
+    if (t.zone)
+        return fromSeconds(icaltime_as_timet_with_zone(t, t.zone));
+    if (!base.tzid.isEmpty()) {
+        const QTimeZone zone(base.tzid);
+        if (zone.isValid())
+            return QDateTime(date, time, zone);
+        if (icaltimezone* builtin = builtinZone(base.tzid))
+            return fromSeconds(icaltime_as_timet_with_zone(t, builtin));
+    }
+    // Floating time, or a zone nobody knows: the user's local time.
+    return QDateTime(date, time);
+}
+
+/// `moment` as a wall-clock value in the frame of `like` (same zone, same date-ness).
+icaltimetype toFrameOf(const QDateTime& moment, const icaltimetype& like, const TimeBase& base)
+{
+    QDateTime wall;
+    if (icaltime_is_utc(like)) {
+        wall = moment.toUTC();
+    } else if (like.zone) {
+        icaltimetype out = icaltime_from_timet_with_zone(time_t(moment.toSecsSinceEpoch()), like.is_date,
+                                                         const_cast<icaltimezone*>(like.zone));
+        out.zone = like.zone;
+        return out;
+    } else if (!base.tzid.isEmpty() && QTimeZone(base.tzid).isValid()) {
+        wall = moment.toTimeZone(QTimeZone(base.tzid));
+    } else {
+        wall = moment.toLocalTime();
+    }
+    icaltimetype out = icaltime_null_time();
+    out.year = wall.date().year();
+    out.month = wall.date().month();
+    out.day = wall.date().day();
+    out.is_date = like.is_date;
+    if (!like.is_date) {
+        out.hour = wall.time().hour();
+        out.minute = wall.time().minute();
+        out.second = wall.time().second();
+    }
+    out.zone = like.zone;
+    return out;
+}
+
+QString text(const char* value)
+{
+    return value ? QString::fromUtf8(value) : QString();
+}
+
+bool isCancelled(icalcomponent* component)
+{
+    return icalcomponent_get_status(component) == ICAL_STATUS_CANCELLED;
+}
+
+/// Start and end times of an event component, as the user's calendar shows them.
+struct Span {
+    QDateTime start;
+    QDateTime end;
+    bool allDay = false;
+    int days = 1;
+    qint64 seconds = 0;
+};
+
+std::optional<Span> spanOf(icalcomponent* event, icaltimetype& dtstart, TimeBase& base)
+{
+    icalproperty* startProperty = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
+    if (!startProperty)
+        return std::nullopt;
+    dtstart = icalcomponent_get_dtstart(event);
+    base.tzid = tzidOf(startProperty);
+    Span span;
+    span.start = convert(dtstart, base);
+    if (!span.start.isValid())
+        return std::nullopt;
+    span.allDay = dtstart.is_date;
+    const icaltimetype dtend = icalcomponent_get_dtend(event);
+    icalproperty* endProperty = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY);
+    const TimeBase endBase{endProperty ? tzidOf(endProperty) : base.tzid};
+    QDateTime end = convert(dtend, endBase);
+    if (span.allDay) {
+        const qint64 days = end.isValid() ? span.start.date().daysTo(end.date()) : 1;
+        span.days = int(std::clamp<qint64>(days, 1, 3660));
+        span.end = QDateTime(span.start.date().addDays(span.days), QTime(0, 0));
+    } else {
+        span.seconds = end.isValid() ? std::max<qint64>(0, span.start.secsTo(end)) : 0;
+        span.end = span.start.addSecs(span.seconds);
+    }
+    return span;
+}
+
+bool overlaps(const QDateTime& start, const QDateTime& end, const QDateTime& from, const QDateTime& to)
+{
+    if (start >= to)
+        return false;
+    // A moment-long event counts when it happens inside the window.
+    return end > from || (end == start && start >= from);
+}
+
+/// Every start of a recurring (or single) event that begins before `to`.
+QList<QDateTime> startsOf(icalcomponent* event, const icaltimetype& dtstart, const TimeBase& base,
+                          const Span& span, const QDateTime& from, const QDateTime& to)
+{
+    QList<QDateTime> starts;
+    bool hasRule = false;
+    for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY); p;
+         p = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY)) {
+        hasRule = true;
+        const icalrecurrencetype rule = icalproperty_get_rrule(p);
+        if (rule.freq == ICAL_NO_RECURRENCE)
+            continue;
+        icalrecur_iterator* iterator = icalrecur_iterator_new(rule, dtstart);
+        if (!iterator)
+            continue;
+        // Skip the years before the window where the rule allows it (not with COUNT, which
+        // needs every earlier instance counted).
+        const QDateTime earliest = from.addSecs(-span.seconds).addDays(-span.days - 2);
+        if (rule.count == 0 && span.start < earliest)
+            icalrecur_iterator_set_start(iterator, toFrameOf(earliest, dtstart, base));
+        for (int step = 0; step < ruleStepLimit && starts.size() < occurrenceLimit; ++step) {
+            icaltimetype next = icalrecur_iterator_next(iterator);
+            if (icaltime_is_null_time(next))
+                break;
+            next.zone = dtstart.zone;
+            next.is_date = dtstart.is_date;
+            const QDateTime start = convert(next, base);
+            if (!start.isValid() || start >= to)
+                break;
+            starts.append(start);
+        }
+        icalrecur_iterator_free(iterator);
+    }
+    if (!hasRule)
+        starts.append(span.start);
+    for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY); p;
+         p = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
+        const icaldatetimeperiodtype rdate = icalproperty_get_rdate(p);
+        const icaltimetype when = icaltime_is_null_time(rdate.time) ? rdate.period.start : rdate.time;
+        const QDateTime start = convert(when, TimeBase{tzidOf(p)});
+        if (start.isValid() && start < to)
+            starts.append(start);
+    }
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    return starts;
+}
+
+bool excluded(const QDateTime& start, icalcomponent* event)
+{
+    for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); p;
+         p = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY)) {
+        const icaltimetype exdate = icalproperty_get_exdate(p);
+        const QDateTime when = convert(exdate, TimeBase{tzidOf(p)});
+        if (!when.isValid())
+            continue;
+        if (exdate.is_date ? when.date() == start.toLocalTime().date() : when == start)
+            return true;
+    }
+    return false;
+}
+
+CalendarEvent makeEvent(icalcomponent* event, const QString& calendar, const QDateTime& start,
+                        const QDateTime& end, bool allDay)
+{
+    CalendarEvent out;
+    out.uid = text(icalcomponent_get_uid(event));
+    out.calendar = calendar;
+    out.title = text(icalcomponent_get_summary(event));
+    out.location = text(icalcomponent_get_location(event));
+    out.start = start;
+    out.end = end;
+    out.allDay = allDay;
+    return out;
+}
+
+void collectEvents(icalcomponent* root, const QString& calendar, const QDateTime& from, const QDateTime& to,
+                   QList<CalendarEvent>& out)
+{
+    const QList<icalcomponent*> all = components(root, ICAL_VEVENT_COMPONENT);
+    // Moved or cancelled instances, by their event and the instance they replace.
+    QHash<QString, QList<QPair<QDateTime, icalcomponent*>>> overrides;
+    QSet<QString> masters;
+    for (icalcomponent* event : all) {
+        const QString uid = text(icalcomponent_get_uid(event));
+        icalproperty* rid = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
+        if (rid) {
+            const QDateTime replaced = convert(icalproperty_get_recurrenceid(rid), TimeBase{tzidOf(rid)});
+            overrides[uid].append({replaced, event});
+        } else {
+            masters.insert(uid);
+        }
+    }
+
+    for (icalcomponent* event : all) {
+        const QString uid = text(icalcomponent_get_uid(event));
+        const bool isOverride = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY) != nullptr;
+        icaltimetype dtstart = icaltime_null_time();
+        TimeBase base;
+        const std::optional<Span> span = spanOf(event, dtstart, base);
+        if (!span || isCancelled(event))
+            continue;
+        if (isOverride) {
+            // An instance that stands in for one of its event's occurrences.
+            if (overlaps(span->start, span->end, from, to))
+                out.append(makeEvent(event, calendar, span->start, span->end, span->allDay));
+            continue;
+        }
+        const auto& moved = overrides.value(uid);
+        int produced = 0;
+        for (const QDateTime& start : startsOf(event, dtstart, base, *span, from, to)) {
+            if (excluded(start, event))
+                continue;
+            const bool replaced = std::any_of(moved.begin(), moved.end(),
+                                              [&](const auto& pair) { return pair.first == start; });
+            if (replaced)
+                continue;
+            const QDateTime end = span->allDay ? QDateTime(start.date().addDays(span->days), QTime(0, 0))
+                                               : start.addSecs(span->seconds);
+            if (!overlaps(start, end, from, to))
+                continue;
+            out.append(makeEvent(event, calendar, start, end, span->allDay));
+            if (++produced >= occurrenceLimit)
+                break;
+        }
+    }
+}
+
+bool insideRoot(const QString& root, const QString& file)
+{
+    const QString canonicalRoot = QDir(root).canonicalPath();
+    const QString canonicalFile = QFileInfo(file).canonicalFilePath();
+    return !canonicalRoot.isEmpty() && !canonicalFile.isEmpty() &&
+           canonicalFile.startsWith(canonicalRoot + QLatin1Char('/'));
+}
+
+icaltimetype utcTime(const QDateTime& moment)
+{
+    return icaltime_from_timet_with_zone(time_t(moment.toSecsSinceEpoch()), 0, icaltimezone_get_utc_timezone());
+}
+
+void replaceProperty(icalcomponent* component, icalproperty_kind kind, icalproperty* property)
+{
+    while (icalproperty* old = icalcomponent_get_first_property(component, kind)) {
+        icalcomponent_remove_property(component, old);
+        icalproperty_free(old);
+    }
+    icalcomponent_add_property(component, property);
+}
+
+bool writeComponent(const QString& path, icalcomponent* root)
+{
+    char* serialised = icalcomponent_as_ical_string_r(root);
+    if (!serialised)
+        return false;
+    const QByteArray bytes(serialised);
+    icalmemory_free_buffer(serialised);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(bytes);
+    return file.commit();
+}
+
+bool hasTasks(const QString& folder)
+{
+    for (const QString& file : icsFiles(folder)) {
+        const Component root = parseFile(file);
+        if (!components(root.get(), ICAL_VTODO_COMPONENT).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QStringList calendarFolders(const QString& root)
+{
+    QStringList folders;
+    if (root.isEmpty())
+        return folders;
+    const QDir dir(root);
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Readable, QDir::Name))
+        folders.append(dir.filePath(name));
+    return folders;
+}
+
+QList<CalendarEvent> events(const QString& root, const QDateTime& from, const QDateTime& to)
+{
+    QList<CalendarEvent> out;
+    for (const QString& folder : calendarFolders(root)) {
+        const QString calendar = QFileInfo(folder).fileName();
+        for (const QString& file : icsFiles(folder)) {
+            const Component parsed = parseFile(file);
+            collectEvents(parsed.get(), calendar, from, to, out);
+        }
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const CalendarEvent& a, const CalendarEvent& b) { return a.start < b.start; });
+    return out;
+}
+
+QList<ReminderItem> openTasks(const QString& root)
+{
+    QList<ReminderItem> out;
+    for (const QString& folder : calendarFolders(root)) {
+        const QString calendar = QFileInfo(folder).fileName();
+        for (const QString& file : icsFiles(folder)) {
+            const Component parsed = parseFile(file);
+            for (icalcomponent* todo : components(parsed.get(), ICAL_VTODO_COMPONENT)) {
+                if (icalcomponent_get_first_property(todo, ICAL_RECURRENCEID_PROPERTY))
+                    continue;
+                const icalproperty_status status = icalcomponent_get_status(todo);
+                if (status == ICAL_STATUS_COMPLETED || status == ICAL_STATUS_CANCELLED ||
+                    icalcomponent_get_first_property(todo, ICAL_COMPLETED_PROPERTY))
+                    continue;
+                ReminderItem item;
+                item.uid = text(icalcomponent_get_uid(todo));
+                item.title = text(icalcomponent_get_summary(todo));
+                item.calendar = calendar;
+                item.file = file;
+                if (icalproperty* due = icalcomponent_get_first_property(todo, ICAL_DUE_PROPERTY)) {
+                    const QDateTime when = convert(icalproperty_get_due(due), TimeBase{tzidOf(due)});
+                    if (when.isValid())
+                        item.due = when;
+                }
+                out.append(item);
+            }
+        }
+    }
+    return out;
+}
+
+void sortReminders(QList<ReminderItem>& items)
+{
+    std::stable_sort(items.begin(), items.end(), [](const ReminderItem& a, const ReminderItem& b) {
+        if (a.due.has_value() != b.due.has_value())
+            return a.due.has_value();
+        if (a.due && *a.due != *b.due)
+            return *a.due < *b.due;
+        return a.title < b.title;
+    });
+}
+
+bool complete(const QString& root, const ReminderItem& item, const QDateTime& now)
+{
+    if (!insideRoot(root, item.file))
+        return false;
+    const Component parsed = parseFile(item.file);
+    for (icalcomponent* todo : components(parsed.get(), ICAL_VTODO_COMPONENT)) {
+        if (text(icalcomponent_get_uid(todo)) != item.uid ||
+            icalcomponent_get_first_property(todo, ICAL_RECURRENCEID_PROPERTY))
+            continue;
+        icalcomponent_set_status(todo, ICAL_STATUS_COMPLETED);
+        const icaltimetype stamp = utcTime(now);
+        replaceProperty(todo, ICAL_COMPLETED_PROPERTY, icalproperty_new_completed(stamp));
+        replaceProperty(todo, ICAL_PERCENTCOMPLETE_PROPERTY, icalproperty_new_percentcomplete(100));
+        replaceProperty(todo, ICAL_LASTMODIFIED_PROPERTY, icalproperty_new_lastmodified(stamp));
+        replaceProperty(todo, ICAL_DTSTAMP_PROPERTY, icalproperty_new_dtstamp(stamp));
+        return writeComponent(item.file, parsed.get());
+    }
+    return false;
+}
+
+bool add(const QString& root, const QString& title, const QDateTime& now)
+{
+    if (root.isEmpty() || !QFileInfo(root).isDir())
+        return false;
+    prepareLibical();
+    const QStringList folders = calendarFolders(root);
+    QString target;
+    for (const QString& folder : folders) {
+        if (hasTasks(folder)) {
+            target = folder;
+            break;
+        }
+    }
+    if (target.isEmpty())
+        target = folders.isEmpty() ? QDir(root).filePath(QStringLiteral("tasks")) : folders.first();
+    if (!QDir().mkpath(target))
+        return false;
+
+    const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const icaltimetype stamp = utcTime(now);
+    QString cleanTitle = title;
+    cleanTitle.remove(QChar(0));
+    Component calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
+    icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
+    icalcomponent_add_property(calendar.get(), icalproperty_new_prodid("-//Tessaly//Tessaly//EN"));
+    icalcomponent* todo = icalcomponent_new(ICAL_VTODO_COMPONENT);
+    icalcomponent_add_property(todo, icalproperty_new_uid(uid.toUtf8().constData()));
+    icalcomponent_add_property(todo, icalproperty_new_dtstamp(stamp));
+    icalcomponent_add_property(todo, icalproperty_new_created(stamp));
+    icalcomponent_add_property(todo, icalproperty_new_lastmodified(stamp));
+    icalcomponent_add_property(todo, icalproperty_new_summary(cleanTitle.toUtf8().constData()));
+    icalcomponent_add_property(todo, icalproperty_new_status(ICAL_STATUS_NEEDSACTION));
+    icalcomponent_add_component(calendar.get(), todo); // owned by the calendar
+    return writeComponent(QDir(target).filePath(uid + QStringLiteral(".ics")), calendar.get());
+}
+
+} // namespace ICalFiles

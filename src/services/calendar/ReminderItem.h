@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+/// One open task (VTODO) from the calendar files.
+struct ReminderItem final {
+    QString uid;
+    QString title;
+    /// Absent when the task has no due date; a due day without a time is its local midnight.
+    std::optional<QDateTime> due;
+    QString calendar;
+    /// The .ics file holding the task.
+    QString file;
+
+    bool operator==(const ReminderItem&) const = default;
+};

@@ -1,0 +1,77 @@
+#include "RemindersService.h"
+
+#include "ICalFiles.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+
+RemindersService::RemindersService(CalendarStore& store, Clock clock, QObject* parent)
+    : QObject(parent), m_store(store),
+      m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); })),
+      m_authorized(store.access() == CalendarAccess::fullAccess)
+{
+}
+
+RemindersService& RemindersService::shared()
+{
+    static RemindersService* service = new RemindersService(CalendarStore::shared());
+    return *service;
+}
+
+void RemindersService::requestAccess(const QString& root)
+{
+    m_store.setRoot(root);
+    reload();
+}
+
+void RemindersService::start()
+{
+    if (!m_observing) {
+        m_observing = true;
+        connect(&m_store, &CalendarStore::changed, this, &RemindersService::reload);
+    }
+    reload();
+}
+
+void RemindersService::reload()
+{
+    const bool authorized = m_store.access() == CalendarAccess::fullAccess;
+    if (authorized != m_authorized) {
+        m_authorized = authorized;
+        Q_EMIT authorizedChanged();
+    }
+    if (!authorized)
+        return;
+    // Only the newest read publishes, so a slow older one cannot overwrite it.
+    const quint64 generation = ++m_generation;
+    const QPointer<RemindersService> self(this);
+    const QString root = m_store.root();
+    QThreadPool::globalInstance()->start([self, root, generation] {
+        QList<ReminderItem> items = ICalFiles::openTasks(root);
+        ICalFiles::sortReminders(items);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, generation, items = std::move(items)] {
+                if (!self || generation != self->m_generation)
+                    return;
+                self->m_items = items;
+                Q_EMIT self->itemsChanged();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void RemindersService::complete(const ReminderItem& item)
+{
+    if (m_store.access() == CalendarAccess::fullAccess)
+        ICalFiles::complete(m_store.root(), item, m_clock());
+    reload();
+}
+
+void RemindersService::add(const QString& title)
+{
+    if (m_store.access() == CalendarAccess::fullAccess)
+        ICalFiles::add(m_store.root(), title, m_clock());
+    reload();
+}

@@ -1,0 +1,384 @@
+#include "CalendarService.h"
+#include "CalendarStore.h"
+#include "ICalFiles.h"
+#include "RemindersService.h"
+#include "UserDefaults.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString fixtures = QStringLiteral(TESSALY_TEST_DATA "/calendar/home");
+
+QDateTime berlin(int y, int mo, int d, int h = 0, int mi = 0)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi)); // the tests run with TZ=Europe/Berlin
+}
+
+QStringList describe(const QList<CalendarEvent>& events)
+{
+    QStringList out;
+    for (const CalendarEvent& e : events)
+        out.append(e.start.toLocalTime().toString(QStringLiteral("MM-dd HH:mm")) + QLatin1Char(' ') + e.title +
+                   (e.allDay ? QStringLiteral(" (all day)") : QString()));
+    return out;
+}
+
+QString utc(const QDateTime& moment)
+{
+    return moment.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+}
+
+void writeEvent(const QString& path, const QString& uid, const QDateTime& start, const QDateTime& end)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\nBEGIN:VEVENT\r\nUID:%1\r\n"
+                              "DTSTAMP:20260101T000000Z\r\nDTSTART:%2\r\nDTEND:%3\r\nSUMMARY:%1\r\n"
+                              "END:VEVENT\r\nEND:VCALENDAR\r\n")
+                   .arg(uid, utc(start), utc(end))
+                   .toUtf8());
+}
+
+} // namespace
+
+class CalendarServiceTest final : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<CalendarStore> m_store;
+    QDateTime m_now;
+
+    QString root() const { return m_root->path(); }
+
+    QList<ReminderItem> waitForItems(RemindersService& reminders)
+    {
+        QSignalSpy spy(&reminders, &RemindersService::itemsChanged);
+        [&] { QVERIFY(spy.wait(10000)); }();
+        return reminders.items();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_root = std::make_unique<QTemporaryDir>();
+        QDirIterator it(fixtures, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString source = it.next();
+            const QString target = m_root->filePath(QDir(fixtures).relativeFilePath(source));
+            QDir().mkpath(QFileInfo(target).absolutePath());
+            QVERIFY(QFile::copy(source, target));
+            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        }
+        UserDefaults::open()->remove(QLatin1String(CalendarStore::rootKey));
+        m_store = std::make_unique<CalendarStore>();
+        m_now = berlin(2026, 12, 16, 10, 0);
+    }
+
+    void accessFollowsTheChosenRoot()
+    {
+        CalendarService calendar(*m_store, [this] { return m_now; });
+        QCOMPARE(calendar.status(), CalendarAccess::notDetermined);
+        calendar.start(3);
+        QVERIFY(calendar.events().isEmpty());
+        calendar.requestAccess(root() + QStringLiteral("/missing"));
+        QCOMPARE(calendar.status(), CalendarAccess::denied);
+        QVERIFY(calendar.events().isEmpty());
+        calendar.requestAccess(root());
+        QCOMPARE(calendar.status(), CalendarAccess::fullAccess);
+        QVERIFY(!calendar.events().isEmpty());
+        // Remembered in the user defaults for the next start.
+        CalendarStore again;
+        QCOMPARE(again.root(), root());
+        QCOMPARE(again.access(), CalendarAccess::fullAccess);
+    }
+
+    void expandsRecurrencesZonesAndExceptions()
+    {
+        m_store->setRoot(root());
+        CalendarService calendar(*m_store, [this] { return m_now; });
+        calendar.start(3);
+        QCOMPARE(describe(calendar.events()),
+                 QStringList({QStringLiteral("12-16 09:30 Standup"), QStringLiteral("12-17 00:00 Ann's birthday (all day)"),
+                              QStringLiteral("12-17 09:30 Standup"), QStringLiteral("12-17 14:00 Flight, seat 12A"),
+                              QStringLiteral("12-18 09:30 Standup"), QStringLiteral("12-18 15:00 One to one (moved)")}));
+        const CalendarEvent standup = calendar.events().first();
+        QCOMPARE(standup.end.toLocalTime(), berlin(2026, 12, 16, 9, 45));
+        QCOMPARE(standup.location, QStringLiteral("Room 4"));
+        QCOMPARE(standup.calendar, QStringLiteral("work"));
+        const CalendarEvent birthday = calendar.events().at(1);
+        QCOMPARE(birthday.end, berlin(2026, 12, 18));
+    }
+
+    void daysOnlyGrow()
+    {
+        m_store->setRoot(root());
+        CalendarService calendar(*m_store, [this] { return m_now; });
+        const QList<QPair<int, int>> steps{{0, 3}, {-5, 3}, {2, 3}, {7, 7}, {2, 7}, {90, 60}};
+        for (const auto& [asked, expected] : steps) {
+            calendar.start(asked);
+            QCOMPARE(calendar.days(), expected);
+        }
+        CalendarService fresh(*m_store, [this] { return m_now; });
+        fresh.start(0);
+        QCOMPARE(fresh.days(), 3); // starts at 3: start(0) counts as 1, the larger stays
+        calendar.start(14);
+        const QStringList listed = describe(calendar.events());
+        QVERIFY(listed.contains(QStringLiteral("12-24 00:00 Holidays (all day)")));
+        QVERIFY(listed.contains(QStringLiteral("12-23 14:00 Design review")));
+        QVERIFY(!listed.contains(QStringLiteral("12-16 14:00 Design review"))); // the exception
+        QVERIFY(listed.contains(QStringLiteral("12-24 11:00 One to one")));
+        QVERIFY(!listed.join(QLatin1Char('\n')).contains(QStringLiteral("Called off")));
+        const auto holidays = std::find_if(calendar.events().begin(), calendar.events().end(),
+                                           [](const CalendarEvent& e) { return e.title == QStringLiteral("Holidays"); });
+        QCOMPARE(holidays->end, berlin(2026, 12, 26));
+        QVERIFY(holidays->allDay);
+    }
+
+    void summerTimeKeepsTheWallClock()
+    {
+        m_store->setRoot(root());
+        m_now = berlin(2026, 3, 27, 8, 0);
+        CalendarService calendar(*m_store, [this] { return m_now; });
+        calendar.start(4);
+        QStringList standups;
+        for (const CalendarEvent& e : calendar.events()) {
+            if (e.title == QStringLiteral("Standup"))
+                standups.append(e.start.toLocalTime().toString(QStringLiteral("MM-dd HH:mm")));
+        }
+        QCOMPARE(standups, QStringList({QStringLiteral("03-27 09:30"), QStringLiteral("03-30 09:30")}));
+    }
+
+    void windowBoundaries_data()
+    {
+        QTest::addColumn<int>("startMinutes");
+        QTest::addColumn<int>("endMinutes");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("began an hour ago, ends in an hour") << -60 << 60 << 1 << true;
+        QTest::newRow("ended 20 minutes ago") << -80 << -20 << 1 << true;
+        QTest::newRow("ended 40 minutes ago") << -100 << -40 << 1 << false;
+        QTest::newRow("ended exactly 30 minutes ago") << -90 << -30 << 1 << false;
+        // now is 10:00; midnight tonight is 14 hours away
+        QTest::newRow("before midnight, one day") << 13 * 60 << 13 * 60 + 30 << 1 << true;
+        QTest::newRow("after midnight, one day") << 14 * 60 + 30 << 15 * 60 << 1 << false;
+        QTest::newRow("starts at midnight, one day") << 14 * 60 << 15 * 60 << 1 << false;
+        QTest::newRow("after midnight, two days") << 14 * 60 + 30 << 15 * 60 << 2 << true;
+    }
+
+    void windowBoundaries()
+    {
+        QFETCH(int, startMinutes);
+        QFETCH(int, endMinutes);
+        QFETCH(int, days);
+        QFETCH(bool, listed);
+        QTemporaryDir bare;
+        QDir(bare.path()).mkdir(QStringLiteral("cal"));
+        writeEvent(bare.filePath(QStringLiteral("cal/e.ics")), QStringLiteral("probe"),
+                   m_now.addSecs(startMinutes * 60), m_now.addSecs(endMinutes * 60));
+        const auto [from, to] = CalendarService::window(m_now, days);
+        QCOMPARE(ICalFiles::events(bare.path(), from, to).size(), listed ? 1 : 0);
+    }
+
+    void followsChangesThroughInotify()
+    {
+        m_store->setRoot(root());
+        CalendarService calendar(*m_store, [this] { return m_now; });
+        calendar.start(3);
+        const qsizetype before = calendar.events().size();
+        QSignalSpy changed(&calendar, &CalendarService::eventsChanged);
+        writeEvent(root() + QStringLiteral("/personal/new.ics"), QStringLiteral("added"), m_now.addSecs(3600),
+                   m_now.addSecs(7200));
+        QTRY_COMPARE_WITH_TIMEOUT(calendar.events().size(), before + 1, 10000);
+        QVERIFY(QFile::remove(root() + QStringLiteral("/personal/new.ics")));
+        QTRY_COMPARE_WITH_TIMEOUT(calendar.events().size(), before, 10000);
+        // A new calendar folder is picked up and watched too.
+        QDir(root()).mkdir(QStringLiteral("shared"));
+        QTest::qWait(300);
+        writeEvent(root() + QStringLiteral("/shared/x.ics"), QStringLiteral("shared"), m_now.addSecs(60),
+                   m_now.addSecs(120));
+        QTRY_COMPARE_WITH_TIMEOUT(calendar.events().size(), before + 1, 10000);
+    }
+
+    void corruptFilesAreSkipped()
+    {
+        // The fixture tree holds random bytes, a truncated file and impossible dates.
+        m_store->setRoot(root());
+        CalendarService calendar(*m_store, [this] { return m_now; });
+        calendar.start(60);
+        for (const CalendarEvent& e : calendar.events())
+            QVERIFY(e.start.isValid() && e.end >= e.start);
+        QFile garbage(root() + QStringLiteral("/personal/huge.ics"));
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray("BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nRRULE:FREQ=SECONDLY\r\nDTSTART:20000101T000000Z\r\n"
+                                 "UID:x\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"));
+        garbage.close();
+        calendar.reload(); // a rule that would never end is bounded
+        QVERIFY(calendar.events().size() < 20000);
+    }
+
+    void remindersOrder()
+    {
+        m_store->setRoot(root());
+        RemindersService reminders(*m_store, [this] { return m_now; });
+        QVERIFY(reminders.authorized());
+        reminders.start();
+        const QList<ReminderItem> items = waitForItems(reminders);
+        QStringList titles;
+        for (const ReminderItem& item : items)
+            titles.append(item.title);
+        QCOMPARE(titles, QStringList({QStringLiteral("Call back"), QStringLiteral("Alpha milk"), QStringLiteral("Buy milk"),
+                                      QStringLiteral("Apple"), QStringLiteral("Zebra")}));
+        QCOMPARE(items.at(1).due, std::optional(berlin(2026, 12, 17)));
+    }
+
+    void sortOrder_data()
+    {
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QList<int>>("dueDays");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("today before tomorrow") << QStringList{QStringLiteral("b"), QStringLiteral("a")} << QList<int>{1, 0}
+                                               << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+        QTest::newRow("no due date last, by title")
+            << QStringList{QStringLiteral("z"), QStringLiteral("y"), QStringLiteral("x")} << QList<int>{-1, 5, -1}
+            << QStringList{QStringLiteral("y"), QStringLiteral("x"), QStringLiteral("z")};
+        QTest::newRow("plain text comparison, capitals first")
+            << QStringList{QStringLiteral("apple"), QStringLiteral("Banana"), QString()} << QList<int>{-1, -1, -1}
+            << QStringList{QString(), QStringLiteral("Banana"), QStringLiteral("apple")};
+    }
+
+    void sortOrder()
+    {
+        QFETCH(QStringList, titles);
+        QFETCH(QList<int>, dueDays);
+        QFETCH(QStringList, expected);
+        QList<ReminderItem> items;
+        for (int i = 0; i < titles.size(); ++i) {
+            ReminderItem item;
+            item.title = titles.at(i);
+            if (dueDays.at(i) >= 0)
+                item.due = berlin(2026, 12, 16).addDays(dueDays.at(i));
+            items.append(item);
+        }
+        ICalFiles::sortReminders(items);
+        QStringList sorted;
+        for (const ReminderItem& item : items)
+            sorted.append(item.title);
+        QCOMPARE(sorted, expected);
+    }
+
+    void completeKeepsEverythingElse()
+    {
+        m_store->setRoot(root());
+        RemindersService reminders(*m_store, [this] { return m_now; });
+        reminders.start();
+        QList<ReminderItem> items = waitForItems(reminders);
+        const auto milk = std::find_if(items.begin(), items.end(),
+                                       [](const ReminderItem& i) { return i.uid == QStringLiteral("task-milk"); });
+        QVERIFY(milk != items.end());
+        reminders.complete(*milk);
+        items = waitForItems(reminders);
+        QCOMPARE(items.size(), 4);
+        for (const ReminderItem& item : items)
+            QVERIFY(item.uid != QStringLiteral("task-milk"));
+
+        // Another reader sees the completed task with every other property intact.
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import icalendar,sys\n"
+                                     "cal=icalendar.Calendar.from_ical(open(sys.argv[1],'rb').read())\n"
+                                     "t=[c for c in cal.walk('VTODO')][0]\n"
+                                     "c=t['CATEGORIES']\nc=c if isinstance(c,list) else [c]\n"
+                                     "print(t['STATUS'], t['PERCENT-COMPLETE'], t['X-APPLE-SORT-ORDER'], t['PRIORITY'],"
+                                     " t['SUMMARY'], t.decoded('DUE'), t.decoded('COMPLETED').isoformat(),"
+                                     " len(t.walk('VALARM')), ','.join(x.to_ical().decode() for x in c))"),
+                      root() + QStringLiteral("/todo/milk.ics")});
+        QVERIFY(python.waitForFinished(20000));
+        QCOMPARE(QString::fromUtf8(python.readAllStandardError()), QString());
+        QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).trimmed(),
+                 QStringLiteral("COMPLETED 100 42 1 Buy milk 2026-12-17 2026-12-16T09:00:00+00:00 1 home,errands"));
+    }
+
+    void addWritesAReadableTask()
+    {
+        m_store->setRoot(root());
+        RemindersService reminders(*m_store, [this] { return m_now; });
+        reminders.start();
+        waitForItems(reminders);
+        const QString title = QStringLiteral("Ring Zoë; bring cake, candles\nand plates");
+        reminders.add(title);
+        const QList<ReminderItem> items = waitForItems(reminders);
+        QCOMPARE(items.size(), 6);
+        QCOMPARE(items.at(4).title, title); // no due date: sorted by title between "Apple" and "Zebra"
+        QVERIFY(items.at(4).file.startsWith(root() + QStringLiteral("/todo/")));
+
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import icalendar,sys\n"
+                                     "cal=icalendar.Calendar.from_ical(open(sys.argv[1],'rb').read())\n"
+                                     "t=[c for c in cal.walk('VTODO')][0]\n"
+                                     "sys.stdout.buffer.write((str(t['SUMMARY'])+'|'+str(t['STATUS'])+'|'+str(t['UID'])).encode())"),
+                      items.at(4).file});
+        QVERIFY(python.waitForFinished(20000));
+        QCOMPARE(QString::fromUtf8(python.readAllStandardError()), QString());
+        QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()),
+                 title + QStringLiteral("|NEEDS-ACTION|") + items.at(4).uid);
+    }
+
+    void addIntoAnEmptyRoot()
+    {
+        QTemporaryDir empty;
+        QVERIFY(ICalFiles::add(empty.path(), QStringLiteral("First"), m_now));
+        const QList<ReminderItem> items = ICalFiles::openTasks(empty.path());
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items.first().calendar, QStringLiteral("tasks"));
+    }
+
+    void completeRefusesFilesOutsideTheRoot()
+    {
+        QTemporaryDir elsewhere;
+        QVERIFY(QFile::copy(fixtures + QStringLiteral("/todo/apple.ics"), elsewhere.filePath(QStringLiteral("a.ics"))));
+        ReminderItem item;
+        item.uid = QStringLiteral("task-apple");
+        item.file = elsewhere.filePath(QStringLiteral("a.ics"));
+        QVERIFY(!ICalFiles::complete(root(), item, m_now));
+        item.file = root() + QStringLiteral("/todo/../todo/apple.ics");
+        QVERIFY(ICalFiles::complete(root(), item, m_now));
+    }
+
+    void withoutAccessTheListStays()
+    {
+        m_store->setRoot(root());
+        RemindersService reminders(*m_store, [this] { return m_now; });
+        reminders.start();
+        const QList<ReminderItem> items = waitForItems(reminders);
+        QSignalSpy authorized(&reminders, &RemindersService::authorizedChanged);
+        m_store->setRoot(root() + QStringLiteral("/gone"));
+        QCOMPARE(authorized.size(), 1);
+        QVERIFY(!reminders.authorized());
+        QCOMPARE(reminders.items(), items);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    // Fixed zone and a private defaults file, before Qt reads either.
+    qputenv("TZ", "Europe/Berlin");
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    QCoreApplication app(argc, argv);
+    CalendarServiceTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_calendarservice.moc"
