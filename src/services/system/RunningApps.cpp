@@ -1,0 +1,194 @@
+#include "RunningApps.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+namespace {
+
+/// Programs that start other programs: matching on them would mark every app they launch.
+const QSet<QString> launchers = {QStringLiteral("flatpak"), QStringLiteral("snap"), QStringLiteral("sh"),
+                                 QStringLiteral("bash"), QStringLiteral("python3"), QStringLiteral("python"),
+                                 QStringLiteral("perl"), QStringLiteral("java"), QStringLiteral("gtk-launch"),
+                                 QStringLiteral("xdg-open"), QStringLiteral("gio"), QStringLiteral("wine"),
+                                 QStringLiteral("kioclient5"), QStringLiteral("kde-open")};
+
+QStringList splitExec(const QString& exec)
+{
+    QStringList tokens;
+    QString current;
+    bool quoted = false;
+    bool any = false;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec.at(i);
+        if (quoted && c == QLatin1Char('\\') && i + 1 < exec.size()) {
+            current.append(exec.at(++i));
+        } else if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+            any = true;
+        } else if (c.isSpace() && !quoted) {
+            if (any || !current.isEmpty())
+                tokens.append(current);
+            current.clear();
+            any = false;
+        } else {
+            current.append(c);
+        }
+    }
+    if (any || !current.isEmpty())
+        tokens.append(current);
+    return tokens;
+}
+
+/// The keys of a desktop file's [Desktop Entry] group, values as written.
+QHash<QString, QString> desktopEntry(const QString& path)
+{
+    QHash<QString, QString> entry;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return entry;
+    bool inGroup = false;
+    for (const QByteArray& raw : file.read(256 * 1024).split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inGroup = line == QLatin1String("[Desktop Entry]");
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (!inGroup || equals <= 0 || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QString key = line.left(equals).trimmed();
+        if (!entry.contains(key))
+            entry.insert(key, line.mid(equals + 1).trimmed());
+    }
+    return entry;
+}
+
+} // namespace
+
+RunningApps::RunningApps(QString procRoot, QStringList applicationFolders, QObject* parent)
+    : QObject(parent), m_procRoot(std::move(procRoot)), m_applicationFolders(std::move(applicationFolders))
+{
+    if (m_applicationFolders.isEmpty())
+        m_applicationFolders = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+    m_timer.setInterval(intervalMs);
+    m_timer.setTimerType(Qt::CoarseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &RunningApps::refresh);
+    indexApplications();
+    m_paths = compute();
+}
+
+RunningApps& RunningApps::shared()
+{
+    static RunningApps* apps = new RunningApps();
+    return *apps;
+}
+
+void RunningApps::retain()
+{
+    if (m_refs++ == 0) {
+        refresh();
+        m_timer.start();
+    }
+}
+
+void RunningApps::release()
+{
+    if (m_refs == 0)
+        return;
+    if (--m_refs == 0)
+        m_timer.stop();
+}
+
+QString RunningApps::execProgram(const QString& exec)
+{
+    QStringList tokens = splitExec(exec);
+    // "env A=1 B=2 program": the program is what runs.
+    if (!tokens.isEmpty() && QFileInfo(tokens.first()).fileName() == QLatin1String("env")) {
+        tokens.removeFirst();
+        while (!tokens.isEmpty() && (tokens.first().contains(QLatin1Char('=')) || tokens.first().startsWith(QLatin1Char('-'))))
+            tokens.removeFirst();
+    }
+    if (tokens.isEmpty())
+        return {};
+    const QString program = tokens.first();
+    if (program.startsWith(QLatin1Char('%')) || launchers.contains(QFileInfo(program).fileName()))
+        return {};
+    return program;
+}
+
+void RunningApps::indexApplications()
+{
+    m_byProgram.clear();
+    for (const QString& folder : m_applicationFolders) {
+        QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QHash<QString, QString> entry = desktopEntry(path);
+            if (entry.value(QStringLiteral("Type")) != QLatin1String("Application"))
+                continue;
+            const QString exec = entry.value(QStringLiteral("Exec"));
+            const QString program = execProgram(exec);
+            if (program.isEmpty())
+                continue;
+            const QString standardised = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+            m_byProgram[QFileInfo(program).fileName()].append(standardised);
+            if (QFileInfo(program).isAbsolute())
+                m_byProgram[QDir::cleanPath(program)].append(standardised);
+            else if (const QString found = QStandardPaths::findExecutable(program); !found.isEmpty())
+                m_byProgram[QFileInfo(found).canonicalFilePath()].append(standardised);
+        }
+    }
+}
+
+QSet<QString> RunningApps::compute() const
+{
+    QSet<QString> running;
+    const uint me = ::getuid();
+    const QDir proc(m_procRoot);
+    for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool numeric = false;
+        pid.toLongLong(&numeric);
+        if (!numeric)
+            continue;
+        const QFileInfo folder(proc.filePath(pid));
+        if (folder.ownerId() != me)
+            continue;
+        QStringList keys;
+        const QString exe = QFileInfo(folder.filePath() + QStringLiteral("/exe")).symLinkTarget();
+        if (!exe.isEmpty()) {
+            // A replaced binary shows as "path (deleted)".
+            QString target = exe;
+            if (target.endsWith(QLatin1String(" (deleted)")))
+                target.chop(10);
+            keys << QDir::cleanPath(target) << QFileInfo(target).fileName();
+        }
+        QFile cmdline(folder.filePath() + QStringLiteral("/cmdline"));
+        if (cmdline.open(QIODevice::ReadOnly)) {
+            const QByteArray first = cmdline.read(4096).split('\0').value(0);
+            if (!first.isEmpty())
+                keys << QFileInfo(QString::fromLocal8Bit(first)).fileName();
+        }
+        for (const QString& key : keys) {
+            if (launchers.contains(key))
+                continue;
+            for (const QString& desktop : m_byProgram.value(key))
+                running.insert(desktop);
+        }
+    }
+    return running;
+}
+
+void RunningApps::refresh()
+{
+    indexApplications();
+    QSet<QString> now = compute();
+    if (now == m_paths)
+        return;
+    m_paths = std::move(now);
+    Q_EMIT pathsChanged();
+}

@@ -1,0 +1,116 @@
+#include "RunningApps.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class RunningAppsTest final : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    void write(const QString& relative, const QByteArray& text)
+    {
+        const QString path = m_dir.filePath(relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+
+    void process(int pid, const QString& exe, const QByteArray& cmdline)
+    {
+        QDir().mkpath(m_dir.filePath(QStringLiteral("proc/%1").arg(pid)));
+        if (!exe.isEmpty())
+            QVERIFY(QFile::link(exe, m_dir.filePath(QStringLiteral("proc/%1/exe").arg(pid))));
+        write(QStringLiteral("proc/%1/cmdline").arg(pid), cmdline);
+    }
+
+    QString app(const QString& name) const { return m_dir.filePath(QStringLiteral("apps/") + name); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        write(QStringLiteral("bin/editor"), "#!/bin/sh\n");
+        write(QStringLiteral("apps/editor.desktop"),
+              "[Desktop Entry]\nType=Application\nName=Editor\nExec=" + m_dir.filePath(QStringLiteral("bin/editor")).toUtf8() + " %F\n");
+        write(QStringLiteral("apps/player.desktop"), "[Desktop Entry]\nType=Application\nName=Player\nExec=player --fullscreen %U\n");
+        write(QStringLiteral("apps/sandboxed.desktop"),
+              "[Desktop Entry]\nType=Application\nName=Sandboxed\nExec=/usr/bin/flatpak run org.example.App\n");
+        write(QStringLiteral("apps/viewer.desktop"), "[Desktop Entry]\nType=Application\nName=Viewer\nExec=env GDK_BACKEND=x11 viewer %f\n");
+        write(QStringLiteral("apps/sub/quoted.desktop"),
+              "[Desktop Entry]\nType=Application\nName=Quoted\nExec=\"/opt/My Apps/quoted\" --a,b\n");
+        write(QStringLiteral("apps/link.desktop"), "[Desktop Entry]\nType=Link\nName=Site\nURL=https://example.org\n");
+        process(100, m_dir.filePath(QStringLiteral("bin/editor")), QByteArray("editor\0file.txt\0", 16));
+        process(101, QStringLiteral("/usr/lib/player/player-bin"), QByteArray("player\0--x\0", 11));
+        process(102, QStringLiteral("/usr/bin/flatpak"), QByteArray("/usr/bin/flatpak\0run\0", 21));
+        process(103, QStringLiteral("/usr/bin/viewer"), QByteArray("/usr/bin/viewer\0", 16));
+        process(104, QStringLiteral("/opt/My Apps/quoted"), QByteArray());
+        QDir().mkpath(m_dir.filePath(QStringLiteral("proc/self")));
+        QDir().mkpath(m_dir.filePath(QStringLiteral("proc/sys")));
+    }
+
+    void matchesProcessesToApplications()
+    {
+        RunningApps apps(m_dir.filePath(QStringLiteral("proc")), {m_dir.filePath(QStringLiteral("apps"))});
+        QCOMPARE(apps.paths(), QSet<QString>({app(QStringLiteral("editor.desktop")), app(QStringLiteral("player.desktop")),
+                                              app(QStringLiteral("viewer.desktop")), app(QStringLiteral("sub/quoted.desktop"))}));
+    }
+
+    void publishesOnlyChanges()
+    {
+        RunningApps apps(m_dir.filePath(QStringLiteral("proc")), {m_dir.filePath(QStringLiteral("apps"))});
+        QSignalSpy changed(&apps, &RunningApps::pathsChanged);
+        apps.refresh();
+        QCOMPARE(changed.size(), 0);
+        QDir(m_dir.filePath(QStringLiteral("proc/101"))).removeRecursively();
+        apps.refresh();
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(!apps.paths().contains(app(QStringLiteral("player.desktop"))));
+        apps.retain();
+        QVERIFY(apps.isRunning());
+        apps.release();
+        apps.release();
+        QVERIFY(!apps.isRunning());
+    }
+
+    void execProgram_data()
+    {
+        QTest::addColumn<QString>("exec");
+        QTest::addColumn<QString>("program");
+        QTest::newRow("plain") << "gedit %U" << "gedit";
+        QTest::newRow("absolute") << "/usr/bin/vlc --started-from-file %U" << "/usr/bin/vlc";
+        QTest::newRow("quoted") << "\"/opt/My Apps/x\" %f" << "/opt/My Apps/x";
+        QTest::newRow("env") << "env A=1 B=2 prog --flag" << "prog";
+        QTest::newRow("flatpak") << "/usr/bin/flatpak run --branch=stable org.x.Y" << "";
+        QTest::newRow("shell") << "sh -c \"foo | bar\"" << "";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("field code only") << "%U" << "";
+    }
+
+    void execProgram()
+    {
+        QFETCH(QString, exec);
+        QFETCH(QString, program);
+        QCOMPARE(RunningApps::execProgram(exec), program);
+    }
+
+    void thisMachineSeesThisProcess()
+    {
+        QTemporaryDir apps;
+        QFile entry(apps.filePath(QStringLiteral("me.desktop")));
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Me\nExec=" +
+                    QCoreApplication::applicationFilePath().toUtf8() + "\n");
+        entry.close();
+        RunningApps running(QStringLiteral("/proc"), {apps.path()});
+        QCOMPARE(running.paths(), QSet<QString>({apps.filePath(QStringLiteral("me.desktop"))}));
+    }
+};
+
+QTEST_GUILESS_MAIN(RunningAppsTest)
+#include "tst_runningapps.moc"
