@@ -1,0 +1,461 @@
+#include "CommandRunner.h"
+#include "FileActions.h"
+#include "FileContextMenu.h"
+#include "RenameDialog.h"
+#include "ShellQuote.h"
+#include "ZipEntries.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+bool writeFile(const QString& path, const QByteArray& data = "x")
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QStringList listing(const QString& folder)
+{
+    QStringList out = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    out.sort();
+    return out;
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+// The name that tests quoting: a single quote, a double quote, a backslash, a line break and
+// a leading dash.
+const QString awkwardName = u"-it's \"odd\" back\\slash\nline.txt"_qs;
+
+std::optional<QUrl> compressAndWait(const QList<QUrl>& targets)
+{
+    CommandRunner runner;
+    QObject context;
+    bool finished = false;
+    std::optional<QUrl> archive;
+    FileActions::compress(targets, runner, &context, [&](const std::optional<QUrl>& a) {
+        archive = a;
+        finished = true;
+    });
+    if (!QTest::qWaitFor([&] { return finished; }, 20000))
+        return std::nullopt;
+    return archive;
+}
+} // namespace
+
+class TestFileActions final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void validation_data()
+    {
+        QTest::addColumn<QString>("entered");
+        QTest::addColumn<QString>("expected"); // empty: rejected
+        QTest::newRow("same name") << u"report.pdf"_qs << QString();
+        QTest::newRow("same after trimming") << u"  report.pdf\n"_qs << QString();
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("blank") << u" \t\n "_qs << QString();
+        QTest::newRow("dot") << u"."_qs << QString();
+        QTest::newRow("dot dot") << u".."_qs << QString();
+        QTest::newRow("slash") << u"a/b"_qs << QString();
+        QTest::newRow("colon") << u"a:b"_qs << QString();
+        QTest::newRow("nul") << QString(u"a\0b"_qs) << QString();
+        QTest::newRow("tab inside") << u"a\tb"_qs << QString();
+        QTest::newRow("line break inside") << u"a\nb"_qs << QString();
+        QTest::newRow("escape char") << u"a\x1b"_qs << QString();
+        QTest::newRow("delete char") << u"a\x7f"_qs << QString();
+        QTest::newRow("300 characters") << QString(300, u'a') << QString();
+        QTest::newRow("255 bytes") << QString(255, u'a') << QString(255, u'a');
+        QTest::newRow("256 bytes in 128 chars") << QString(128, u'é') << QString();
+        QTest::newRow("spaces around") << u"  new name.pdf  "_qs << u"new name.pdf"_qs;
+        QTest::newRow("dot name") << u".hidden"_qs << u".hidden"_qs;
+        QTest::newRow("unicode") << u"Résumé ☃"_qs << u"Résumé ☃"_qs;
+    }
+    void validation()
+    {
+        QFETCH(QString, entered);
+        QFETCH(QString, expected);
+        const auto name = FileActions::validatedNewName(entered, u"report.pdf"_qs);
+        QCOMPARE(name.value_or(QString()), expected);
+    }
+
+    // Every invalid name beeps and changes nothing; a valid one renames; an existing name is
+    // never replaced.
+    void renameFiles()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"report.pdf"_qs);
+        QVERIFY(writeFile(file, "report"));
+        QVERIFY(writeFile(dir.filePath(u"taken.pdf"_qs), "taken"));
+        int beeps = 0;
+        const auto beep = [&] { ++beeps; };
+        for (const QString& bad : {u"report.pdf"_qs, QString(), u"a/b"_qs, QString(300, u'x'),
+                                   u"a\tb"_qs, u".."_qs}) {
+            const auto outcome = FileActions::renameTo(file, bad, beep);
+            QCOMPARE(outcome.kind, FileActions::RenameOutcome::Kind::Rejected);
+        }
+        QCOMPARE(beeps, 6);
+        QCOMPARE(listing(dir.path()), (QStringList{u"report.pdf"_qs, u"taken.pdf"_qs}));
+
+        const auto clash = FileActions::renameTo(file, u"taken.pdf"_qs, beep);
+        QCOMPARE(clash.kind, FileActions::RenameOutcome::Kind::Failed);
+        QVERIFY(clash.error.contains(u"taken.pdf"_qs));
+        QCOMPARE(readFile(dir.filePath(u"taken.pdf"_qs)), QByteArray("taken"));
+        QCOMPARE(beeps, 6);
+
+        // Everything but the line break (a control character) is allowed in a new name.
+        const QString odd = u"-it's \"odd\" back\\slash.txt"_qs;
+        const auto ok = FileActions::renameTo(file, u"  "_qs + odd + u"  "_qs, beep);
+        QCOMPARE(ok.kind, FileActions::RenameOutcome::Kind::Renamed);
+        QCOMPARE(ok.newPath, dir.filePath(odd));
+        QCOMPARE(readFile(dir.filePath(odd)), QByteArray("report"));
+        QCOMPARE(beeps, 6);
+        QVERIFY(!QFile::exists(file));
+    }
+
+    void renameDialog()
+    {
+        RenameDialog dialog(u"Quarterly report.pdf"_qs);
+        QCOMPARE(dialog.messageLabel()->text(), u"Rename"_qs);
+        QCOMPARE(dialog.informativeLabel()->text(),
+                 u"Enter a new name for “Quarterly report.pdf”."_qs);
+        QCOMPARE(dialog.field()->text(), u"Quarterly report.pdf"_qs);
+        QCOMPARE(dialog.field()->size(), QSize(280, 24));
+        QCOMPARE(dialog.renameButton()->text(), u"Rename"_qs);
+        QCOMPARE(dialog.cancelButton()->text(), u"Cancel"_qs);
+        dialog.show();
+        QTRY_COMPARE(dialog.field()->selectedText(), u"Quarterly report"_qs);
+        QCOMPARE(RenameDialog::baseNameLength(u"Makefile"_qs), 8);
+        QCOMPARE(RenameDialog::baseNameLength(u".bashrc"_qs), 7);
+    }
+
+    // The whole rename through the dialog, and the rewrite of "pinned" and "order" that keeps
+    // the file in its zone and place.
+    void renameThroughDialogKeepsPin()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"notes.txt"_qs);
+        QVERIFY(writeFile(file));
+        QStringList pinned{u"a.txt"_qs, u"notes.txt"_qs};
+        QStringList order{u"notes.txt"_qs, u"b.txt"_qs, u"notes.txt"_qs};
+        QStringList untouched{u"other"_qs};
+        int rewrites = 0;
+        QTimer::singleShot(0, this, [] {
+            auto* dialog = qobject_cast<RenameDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->field()->setText(u" ideas.txt "_qs);
+            dialog->renameButton()->click();
+        });
+        FileActions::rename(QUrl::fromLocalFile(file), nullptr,
+                            [&](const QString& from, const QString& to) {
+            QCOMPARE(from, u"notes.txt"_qs);
+            QCOMPARE(to, u"ideas.txt"_qs);
+            for (QStringList* list : {&pinned, &order, &untouched}) {
+                if (FileActions::replaceFirst(*list, from, to))
+                    ++rewrites;
+            }
+        });
+        QCOMPARE(listing(dir.path()), QStringList{u"ideas.txt"_qs});
+        QCOMPARE(pinned, (QStringList{u"a.txt"_qs, u"ideas.txt"_qs}));
+        QCOMPARE(order, (QStringList{u"ideas.txt"_qs, u"b.txt"_qs, u"notes.txt"_qs}));
+        QCOMPARE(untouched, QStringList{u"other"_qs});
+        QCOMPARE(rewrites, 2);
+
+        // Cancel changes nothing and calls nobody.
+        QTimer::singleShot(0, this, [] {
+            auto* dialog = qobject_cast<RenameDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->field()->setText(u"x.txt"_qs);
+            dialog->cancelButton()->click();
+        });
+        bool called = false;
+        FileActions::rename(QUrl::fromLocalFile(dir.filePath(u"ideas.txt"_qs)), nullptr,
+                            [&](const QString&, const QString&) { called = true; });
+        QVERIFY(!called);
+        QCOMPARE(listing(dir.path()), QStringList{u"ideas.txt"_qs});
+    }
+
+    void duplicates_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("extension") << u"report.pdf"_qs
+                                   << QStringList{u"report copy.pdf"_qs, u"report copy 2.pdf"_qs,
+                                                  u"report.pdf"_qs};
+        QTest::newRow("no extension") << u"Makefile"_qs
+                                      << QStringList{u"Makefile"_qs, u"Makefile copy"_qs,
+                                                     u"Makefile copy 2"_qs};
+    }
+    void duplicates()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, after);
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(name), "data"));
+        QVERIFY(FileActions::duplicate(QUrl::fromLocalFile(dir.filePath(name))).ok());
+        QVERIFY(FileActions::duplicate(QUrl::fromLocalFile(dir.filePath(name))).ok());
+        QCOMPARE(listing(dir.path()), sorted(after));
+        for (const QString& n : after)
+            QCOMPARE(readFile(dir.filePath(n)), QByteArray("data"));
+    }
+
+    void duplicateFolder()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(u"Photos/a.jpg"_qs), "a"));
+        const auto copy = FileActions::duplicate(QUrl::fromLocalFile(dir.filePath(u"Photos"_qs)));
+        QVERIFY(copy.ok());
+        QCOMPARE(copy.value(), QUrl::fromLocalFile(dir.filePath(u"Photos copy"_qs)));
+        QCOMPARE(readFile(dir.filePath(u"Photos copy/a.jpg"_qs)), QByteArray("a"));
+    }
+
+    void compressCommands()
+    {
+        const auto one = FileActions::compressPlan({QUrl::fromLocalFile(u"/home/u/Bob's/Photos"_qs)},
+                                                   u"w"_qs);
+        QVERIFY(one);
+        QCOMPARE(one->folder, u"/home/u/Bob's"_qs);
+        QCOMPARE(one->archivePath, u"/home/u/Bob's/Photos.zip"_qs);
+        QCOMPARE(one->command,
+                 u"cd '/home/u/Bob'\\''s' && /usr/bin/zip -qry '/home/u/Bob'\\''s/.tessaly-w.zip' "
+                 "'./Photos'"_qs);
+        const auto several = FileActions::compressPlan(
+            {QUrl::fromLocalFile(u"/d/a.txt"_qs), QUrl::fromLocalFile(u"/d/Bob's file.txt"_qs)}, u"w"_qs);
+        QVERIFY(several);
+        QCOMPARE(several->archivePath, u"/d/Archive.zip"_qs);
+        QCOMPARE(several->command, u"cd '/d' && /usr/bin/zip -qry '/d/.tessaly-w.zip' './a.txt' "
+                                   "'./Bob'\\''s file.txt'"_qs);
+        QVERIFY(!FileActions::compressPlan({}, u"w"_qs));
+        const auto single = FileActions::compressPlan({QUrl::fromLocalFile(u"/d/report.pdf"_qs)}, u"w"_qs);
+        QCOMPARE(single->archivePath, u"/d/report.zip"_qs);
+    }
+
+    // One folder keeps its folder in the archive; an existing archive name is not reused.
+    void compressOneFolder()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(u"Photos/a.jpg"_qs), "a"));
+        QVERIFY(writeFile(dir.filePath(u"Photos/sub/b.jpg"_qs), "b"));
+        QVERIFY(writeFile(dir.filePath(u"Photos.zip"_qs), "not mine"));
+        const auto archive = compressAndWait({QUrl::fromLocalFile(dir.filePath(u"Photos"_qs))});
+        QVERIFY(archive);
+        QCOMPARE(*archive, QUrl::fromLocalFile(dir.filePath(u"Photos 2.zip"_qs)));
+        QCOMPARE(readFile(dir.filePath(u"Photos.zip"_qs)), QByteArray("not mine"));
+        QCOMPARE(sorted(zipEntries(dir.filePath(u"Photos 2.zip"_qs))),
+                 (QStringList{u"Photos/"_qs, u"Photos/a.jpg"_qs, u"Photos/sub/"_qs,
+                              u"Photos/sub/b.jpg"_qs}));
+        QCOMPARE(listing(dir.path()), (QStringList{u"Photos"_qs, u"Photos 2.zip"_qs, u"Photos.zip"_qs}));
+    }
+
+    // Several files land at the top level of Archive.zip; awkward names arrive unchanged.
+    void compressSeveralAwkward()
+    {
+        QTemporaryDir dir;
+        const QStringList names{u"a.txt"_qs, u"Bob's file.txt"_qs, awkwardName};
+        QList<QUrl> targets;
+        for (const QString& n : names) {
+            QVERIFY(writeFile(dir.filePath(n), n.toUtf8()));
+            targets << QUrl::fromLocalFile(dir.filePath(n));
+        }
+        const auto archive = compressAndWait(targets);
+        QVERIFY(archive);
+        QCOMPARE(*archive, QUrl::fromLocalFile(dir.filePath(u"Archive.zip"_qs)));
+        QCOMPARE(sorted(zipEntries(archive->toLocalFile())), sorted(names));
+
+        const auto alone = compressAndWait({QUrl::fromLocalFile(dir.filePath(awkwardName))});
+        QVERIFY(alone);
+        QCOMPARE(alone->toLocalFile(), dir.filePath(u"-it's \"odd\" back\\slash\nline.zip"_qs));
+        QCOMPARE(zipEntries(alone->toLocalFile()), QStringList{awkwardName});
+    }
+
+    void clipboard()
+    {
+        QTemporaryDir dir;
+        const QString a = dir.filePath(u"src/a.txt"_qs);
+        const QString b = dir.filePath(awkwardName);
+        QVERIFY(writeFile(a, "a"));
+        QVERIFY(writeFile(b, "b"));
+        const QList<QUrl> urls{QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)};
+
+        FileActions::copyPaths(urls);
+        QCOMPARE(QGuiApplication::clipboard()->text(), a + u'\n' + b);
+
+        FileActions::copyFiles(urls);
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data);
+        QCOMPARE(data->urls(), urls);
+        QCOMPARE(data->data(u"x-special/gnome-copied-files"_qs),
+                 "copy\n" + urls[0].toEncoded() + '\n' + urls[1].toEncoded());
+
+        const QString dest = dir.filePath(u"dest"_qs);
+        QVERIFY(writeFile(dest + u"/a.txt"_qs, "already"));
+        const QList<QUrl> pasted = FileActions::pasteInto(QUrl::fromLocalFile(dest));
+        QCOMPARE(pasted, (QList<QUrl>{QUrl::fromLocalFile(dest + u"/a 2.txt"_qs),
+                                      QUrl::fromLocalFile(dest + u'/' + awkwardName)}));
+        QCOMPARE(readFile(dest + u"/a.txt"_qs), QByteArray("already"));
+        QCOMPARE(readFile(dest + u"/a 2.txt"_qs), QByteArray("a"));
+        QVERIFY(QFile::exists(a) && QFile::exists(b)); // pasted files stay where they were
+
+        QGuiApplication::clipboard()->setText(u"just text"_qs);
+        QVERIFY(FileActions::pasteInto(QUrl::fromLocalFile(dest)).isEmpty());
+    }
+
+    void newFolders()
+    {
+        QTemporaryDir dir;
+        const QUrl folder = QUrl::fromLocalFile(dir.path());
+        QCOMPARE(FileActions::newFolderIn(folder), QUrl::fromLocalFile(dir.filePath(u"untitled folder"_qs)));
+        QCOMPARE(FileActions::newFolderIn(folder), QUrl::fromLocalFile(dir.filePath(u"untitled folder 2"_qs)));
+        QVERIFY(!FileActions::newFolderIn(QUrl::fromLocalFile(dir.filePath(u"no/such"_qs))));
+        QVERIFY(!QFile::exists(dir.filePath(u"no"_qs)));
+    }
+
+    // The real freedesktop Trash under a private data folder.
+    void trash()
+    {
+        QTemporaryDir data;
+        const QByteArray saved = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        QTemporaryDir dir(QDir::homePath() + u"/.tessaly-trash-test-XXXXXX"_qs);
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(awkwardName);
+        QVERIFY(writeFile(file, "bye"));
+        const QList<QUrl> failed = FileActions::moveToTrash(
+            {QUrl::fromLocalFile(file), QUrl::fromLocalFile(dir.filePath(u"missing"_qs))});
+        QCOMPARE(failed, QList<QUrl>{QUrl::fromLocalFile(dir.filePath(u"missing"_qs))});
+        QVERIFY(!QFile::exists(file));
+        const QString trashed = data.filePath(u"Trash/files/"_qs) + awkwardName;
+        QCOMPARE(readFile(trashed), QByteArray("bye"));
+        QSettings info(data.filePath(u"Trash/info/"_qs) + awkwardName + u".trashinfo"_qs,
+                       QSettings::IniFormat);
+        QVERIFY(!info.value(u"Trash Info/Path"_qs).toString().isEmpty());
+        qputenv("XDG_DATA_HOME", saved);
+    }
+
+    void menuTargets()
+    {
+        const QUrl a = QUrl::fromLocalFile(u"/d/a"_qs);
+        const QUrl b = QUrl::fromLocalFile(u"/d/b"_qs);
+        const QUrl c = QUrl::fromLocalFile(u"/d/c"_qs);
+        QCOMPARE(FileContextMenu::targets(b, {c, b}), (QList<QUrl>{c, b}));
+        QCOMPARE(FileContextMenu::targets(a, {c, b}), QList<QUrl>{a});
+        QCOMPARE(FileContextMenu::targets(a, {}), QList<QUrl>{a});
+    }
+
+    void menuItems_data()
+    {
+        using FileContextMenu::ZoneType;
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("zone");
+        QTest::addColumn<bool>("pinned");
+        QTest::addColumn<bool>("apps");
+        QTest::addColumn<QStringList>("texts");
+        const QString div = u"—"_qs;
+        QTest::newRow("one file, ordinary zone, pinned, apps")
+            << 1 << int(ZoneType::ordinary) << true << true
+            << QStringList{u"Open"_qs, u"Open With"_qs, u"Quick Look"_qs, div, u"Rename…"_qs,
+                           u"Duplicate"_qs, u"Compress “a.txt”"_qs, u"Share…"_qs, div, u"Copy"_qs,
+                           u"Copy Path"_qs, u"Show in File Manager"_qs, u"Get Info"_qs,
+                           u"Let Rules Decide Its Zone"_qs, div, u"Move to Trash"_qs};
+        QTest::newRow("one file, no apps")
+            << 1 << int(ZoneType::ordinary) << false << false
+            << QStringList{u"Open"_qs, u"Quick Look"_qs, div, u"Rename…"_qs, u"Duplicate"_qs,
+                           u"Compress “a.txt”"_qs, u"Share…"_qs, div, u"Copy"_qs, u"Copy Path"_qs,
+                           u"Show in File Manager"_qs, u"Get Info"_qs, div, u"Move to Trash"_qs};
+        QTest::newRow("three files, tag zone")
+            << 3 << int(ZoneType::tag) << false << true
+            << QStringList{u"Open 3 Items"_qs, u"Quick Look"_qs, div, u"Duplicate"_qs,
+                           u"Compress 3 Items"_qs, u"Share…"_qs, div, u"Copy"_qs, u"Copy Path"_qs,
+                           u"Show in File Manager"_qs, div, u"Remove Tag “Work”"_qs};
+        QTest::newRow("one file, shelf")
+            << 1 << int(ZoneType::shelf) << false << false
+            << QStringList{u"Open"_qs, u"Quick Look"_qs, div, u"Duplicate"_qs,
+                           u"Compress “a.txt”"_qs, u"Share…"_qs, div, u"Copy"_qs, u"Copy Path"_qs,
+                           u"Show in File Manager"_qs, u"Get Info"_qs, div, u"Remove from Shelf"_qs};
+    }
+    void menuItems()
+    {
+        QFETCH(int, count);
+        QFETCH(int, zone);
+        QFETCH(bool, pinned);
+        QFETCH(bool, apps);
+        QFETCH(QStringList, texts);
+        FileContextMenu::Context context;
+        for (int i = 0; i < count; ++i)
+            context.targets << QUrl::fromLocalFile(i == 0 ? u"/d/a.txt"_qs : u"/d/f%1"_qs.arg(i));
+        context.zone = FileContextMenu::ZoneType(zone);
+        context.tag = u"Work"_qs;
+        context.clickedIsPinned = pinned;
+        if (apps)
+            context.applications = {{u"editor.desktop"_qs, u"Editor"_qs}};
+        const auto items = FileContextMenu::items(context);
+        QStringList shown;
+        for (const auto& item : items)
+            shown << (item.action == FileContextMenu::Action::separator ? u"—"_qs : item.text);
+        QCOMPARE(shown, texts);
+        for (const auto& item : items)
+            QCOMPARE(item.destructive, item.action == FileContextMenu::Action::moveToTrash);
+
+        // The built menu calls back with the chosen action.
+        QList<FileContextMenu::Action> chosen;
+        QStringList ids;
+        std::unique_ptr<QMenu> menu(FileContextMenu::build(
+            items, nullptr, [&](FileContextMenu::Action a, const QString& id) {
+                chosen << a;
+                ids << id;
+            }));
+        QStringList built;
+        for (QAction* action : menu->actions())
+            built << (action->isSeparator() ? u"—"_qs : action->text());
+        QCOMPARE(built, texts);
+        menu->actions().constFirst()->trigger();
+        QCOMPARE(chosen, QList<FileContextMenu::Action>{FileContextMenu::Action::open});
+        if (apps && count == 1) {
+            QMenu* sub = menu->actions().at(1)->menu();
+            QVERIFY(sub);
+            QCOMPARE(sub->actions().constFirst()->text(), u"Editor"_qs);
+            sub->actions().constFirst()->trigger();
+            QCOMPARE(chosen.last(), FileContextMenu::Action::openWith);
+            QCOMPARE(ids.last(), u"editor.desktop"_qs);
+        }
+    }
+
+    void shareMenu()
+    {
+        std::unique_ptr<QMenu> menu(FileActions::shareMenu({QUrl::fromLocalFile(u"/d/a"_qs)}, nullptr));
+        QStringList texts;
+        for (QAction* a : menu->actions())
+            texts << a->text();
+        QVERIFY(texts.contains(u"Copy"_qs));
+        QCOMPARE(texts.contains(u"Email"_qs), !QStandardPaths::findExecutable(u"xdg-email"_qs).isEmpty());
+        menu->actions().constLast()->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->mimeData()->urls(),
+                 QList<QUrl>{QUrl::fromLocalFile(u"/d/a"_qs)});
+    }
+};
+
+QTEST_MAIN(TestFileActions)
+#include "tst_fileactions.moc"
