@@ -1,0 +1,206 @@
+#include "IconCache.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMimeDatabase>
+#include <QPointer>
+#include <QScreen>
+#include <QStyle>
+#include <QThreadPool>
+
+#include <sys/stat.h>
+
+namespace {
+
+// The "Icon=" of a desktop entry's main group.
+QString desktopEntryIcon(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    bool inMain = false;
+    // Bounded: a desktop entry is small; a huge file is not one.
+    for (int lines = 0; lines < 2000 && !file.atEnd(); ++lines) {
+        const QByteArray line = file.readLine(4096).trimmed();
+        if (line.startsWith('['))
+            inMain = line == "[Desktop Entry]";
+        else if (inMain && line.startsWith("Icon="))
+            return QString::fromUtf8(line.mid(5)).trimmed();
+    }
+    return {};
+}
+
+QIcon fallbackIcon(bool directory)
+{
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return app->style()->standardIcon(directory ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
+    return {};
+}
+
+QImage boundedTo(const QImage& image, int pixelSize)
+{
+    if (image.width() <= pixelSize && image.height() <= pixelSize)
+        return image;
+    return image.scaled(pixelSize, pixelSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+QString cacheHome()
+{
+    const QString env = qEnvironmentVariable("XDG_CACHE_HOME");
+    return env.startsWith(u'/') ? env : QDir::homePath() + u"/.cache"_qs;
+}
+
+} // namespace
+
+IconCache::IconCache(QObject* parent) : QObject(parent) { m_cache.setMaxCost(capacity); }
+
+IconCache& IconCache::shared()
+{
+    static IconCache* cache = new IconCache(QCoreApplication::instance());
+    return *cache;
+}
+
+QIcon IconCache::icon(const QUrl& url)
+{
+    const QString path = url.toLocalFile();
+    if (Entry* hit = m_cache.object(path))
+        return hit->icon;
+    const QFileInfo info(path);
+    QIcon icon;
+    if (info.isDir()) {
+        icon = QIcon::fromTheme(u"folder"_qs, QIcon::fromTheme(u"inode-directory"_qs));
+    } else {
+        if (info.suffix() == u"desktop"_qs) {
+            const QString name = desktopEntryIcon(path);
+            if (name.startsWith(u'/'))
+                icon = QIcon(name);
+            else if (!name.isEmpty())
+                icon = QIcon::fromTheme(name);
+        }
+        if (icon.isNull()) {
+            const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
+            icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
+        }
+    }
+    if (icon.isNull())
+        icon = fallbackIcon(info.isDir());
+    m_cache.insert(path, new Entry{icon, {}});
+    return icon;
+}
+
+QString IconCache::thumbnailKey(const QString& path, const QDateTime& modified, double size)
+{
+    return path + u'|' + QString::number(qint64(size)) + u'|' +
+           QString::number(double(modified.toMSecsSinceEpoch()) / 1000.0, 'f', 3);
+}
+
+std::optional<QImage> IconCache::cachedThumbnail(const QUrl& url, const QDateTime& modified, double size)
+{
+    if (Entry* hit = m_cache.object(thumbnailKey(url.toLocalFile(), modified, size)))
+        return hit->image;
+    return std::nullopt;
+}
+
+double IconCache::screenScale()
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        return screen->devicePixelRatio();
+    return 2.0;
+}
+
+void IconCache::thumbnail(const QUrl& url, const QDateTime& modified, double size, QObject* context,
+                          std::function<void(const std::optional<QImage>&)> done)
+{
+    const QString path = url.toLocalFile();
+    const QString key = thumbnailKey(path, modified, size);
+    QPointer<QObject> guard(context);
+    const bool hasContext = context != nullptr;
+    auto deliver = [guard, hasContext, done = std::move(done)](const std::optional<QImage>& image) {
+        if (done && (!hasContext || guard))
+            done(image);
+    };
+    if (Entry* hit = m_cache.object(key)) {
+        deliver(hit->image);
+        return;
+    }
+    auto& waiting = m_waiting[key];
+    waiting.push_back(std::move(deliver));
+    if (waiting.size() > 1)
+        return; // the same thumbnail is already being made
+    const int pixelSize = qMax(1, int(size * screenScale()));
+    QPointer<IconCache> self(this);
+    QThreadPool::globalInstance()->start([self, key, path, pixelSize] {
+        const std::optional<QImage> image = makeThumbnail(path, pixelSize);
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app)
+            return;
+        QMetaObject::invokeMethod(app, [self, key, image] {
+            if (!self)
+                return;
+            if (image)
+                self->m_cache.insert(key, new Entry{{}, *image});
+            const auto waiting = self->m_waiting.take(key);
+            for (const auto& deliver : waiting)
+                deliver(image);
+        }, Qt::QueuedConnection);
+    });
+}
+
+QString IconCache::freedesktopThumbnailPath(const QString& path, const QString& sizeClass)
+{
+    const QByteArray uri = QUrl::fromLocalFile(path).toEncoded();
+    const QByteArray md5 = QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex();
+    return cacheHome() + u"/thumbnails/"_qs + sizeClass + u'/' + QString::fromLatin1(md5) + u".png"_qs;
+}
+
+std::optional<QImage> IconCache::makeThumbnail(const QString& path, int pixelSize)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+
+    // The desktop's thumbnail cache: the smallest size class that is big enough first, and a
+    // thumbnail only counts when it was made from the file as it is now.
+    static const std::pair<const char*, int> classes[] = {
+        {"normal", 128}, {"large", 256}, {"x-large", 512}, {"xx-large", 1024}};
+    std::vector<QString> order;
+    for (const auto& [name, side] : classes) {
+        if (side >= pixelSize)
+            order.push_back(QString::fromLatin1(name));
+    }
+    for (auto it = std::rbegin(classes); it != std::rend(classes); ++it) {
+        if (it->second < pixelSize)
+            order.push_back(QString::fromLatin1(it->first));
+    }
+    const QString uri = QString::fromLatin1(QUrl::fromLocalFile(path).toEncoded());
+    for (const QString& sizeClass : order) {
+        const QString thumbPath = freedesktopThumbnailPath(path, sizeClass);
+        if (!QFileInfo::exists(thumbPath))
+            continue;
+        // The image's own texts: the reader's text() splits keys at the first colon, and
+        // these keys contain colons.
+        const QImage image(thumbPath);
+        if (image.isNull() || image.text(u"Thumb::MTime"_qs) != QString::number(qint64(st.st_mtim.tv_sec)))
+            continue;
+        const QString storedUri = image.text(u"Thumb::URI"_qs);
+        if (!storedUri.isEmpty() && storedUri != uri)
+            continue;
+        return boundedTo(image, pixelSize);
+    }
+
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    if (!reader.canRead())
+        return std::nullopt;
+    const QSize full = reader.size();
+    if (full.isValid() && (full.width() > pixelSize || full.height() > pixelSize))
+        reader.setScaledSize(full.scaled(pixelSize, pixelSize, Qt::KeepAspectRatio));
+    const QImage image = reader.read();
+    if (image.isNull())
+        return std::nullopt;
+    return boundedTo(image, pixelSize);
+}

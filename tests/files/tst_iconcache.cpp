@@ -1,0 +1,191 @@
+#include "IconCache.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QBuffer>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+bool writeFile(const QString& path, const QByteArray& data = "x")
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+QImage filled(int w, int h, Qt::GlobalColor colour)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+quint32 crc32(const QByteArray& data)
+{
+    quint32 crc = 0xffffffffu;
+    for (char byte : data) {
+        crc ^= quint8(byte);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A PNG with tEXt chunks written as the desktop's thumbnailers write them ("Thumb::MTime" as
+// the key), placed right after the header chunk.
+QByteArray pngWithText(const QImage& image, const QList<QPair<QByteArray, QByteArray>>& texts)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "png");
+    QByteArray chunks;
+    for (const auto& [key, value] : texts) {
+        const QByteArray body = "tEXt" + key + '\0' + value;
+        QByteArray chunk;
+        const quint32 length = quint32(body.size() - 4);
+        const quint32 crc = crc32(body);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            chunk.append(char((length >> shift) & 0xff));
+        chunk.append(body);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            chunk.append(char((crc >> shift) & 0xff));
+        chunks.append(chunk);
+    }
+    png.insert(8 + 25, chunks); // signature, then the 25-byte IHDR chunk
+    return png;
+}
+
+std::optional<QImage> thumbnailOf(IconCache& cache, const QString& path, double size)
+{
+    bool finished = false;
+    std::optional<QImage> out;
+    QObject context;
+    cache.thumbnail(QUrl::fromLocalFile(path), QFileInfo(path).lastModified(), size, &context,
+                    [&](const std::optional<QImage>& image) {
+        out = image;
+        finished = true;
+    });
+    if (!QTest::qWaitFor([&] { return finished; }, 10000))
+        return std::nullopt;
+    return out;
+}
+} // namespace
+
+class TestIconCache final : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_cacheHome;
+
+private Q_SLOTS:
+    void initTestCase() { qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cacheHome.path())); }
+
+    void keys()
+    {
+        const QDateTime when = QDateTime::fromMSecsSinceEpoch(1714550400250, Qt::UTC);
+        QCOMPARE(IconCache::thumbnailKey(u"/d/a.png"_qs, when, 64.9),
+                 u"/d/a.png|64|1714550400.250"_qs);
+        QVERIFY(IconCache::thumbnailKey(u"/d/a.png"_qs, when.addSecs(1), 64) !=
+                IconCache::thumbnailKey(u"/d/a.png"_qs, when, 64));
+    }
+
+    void icons()
+    {
+        QTemporaryDir dir;
+        IconCache cache;
+        QVERIFY(writeFile(dir.filePath(u"a.txt"_qs)));
+        QVERIFY(QDir(dir.path()).mkdir(u"Folder"_qs));
+        const QString iconFile = dir.filePath(u"blue.png"_qs);
+        QVERIFY(filled(32, 32, Qt::blue).save(iconFile));
+        QVERIFY(writeFile(dir.filePath(u"app.desktop"_qs),
+                          "[Desktop Entry]\nName=App\nIcon=" + QFile::encodeName(iconFile) + "\n"));
+        QVERIFY(!cache.icon(QUrl::fromLocalFile(dir.filePath(u"a.txt"_qs))).isNull());
+        QVERIFY(!cache.icon(QUrl::fromLocalFile(dir.filePath(u"Folder"_qs))).isNull());
+        const QIcon app = cache.icon(QUrl::fromLocalFile(dir.filePath(u"app.desktop"_qs)));
+        QCOMPARE(app.pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::blue));
+        QCOMPARE(cache.count(), 3);
+        cache.icon(QUrl::fromLocalFile(dir.filePath(u"a.txt"_qs)));
+        QCOMPARE(cache.count(), 3); // a hit, not a new entry
+
+        for (int i = 0; i < 700; ++i)
+            cache.icon(QUrl::fromLocalFile(dir.filePath(u"none-%1.txt"_qs.arg(i))));
+        QCOMPARE(cache.count(), IconCache::capacity);
+    }
+
+    // A decoded thumbnail keeps its proportions within size × scale and is cached.
+    void decodedThumbnail()
+    {
+        QTemporaryDir dir;
+        const QString image = dir.filePath(u"wide.png"_qs);
+        QVERIFY(filled(400, 200, Qt::red).save(image));
+        IconCache cache;
+        const int pixels = int(64 * IconCache::screenScale());
+        const auto thumb = thumbnailOf(cache, image, 64);
+        QVERIFY(thumb);
+        QCOMPARE(thumb->size(), QSize(pixels, pixels / 2));
+        QCOMPARE(thumb->pixelColor(2, 2), QColor(Qt::red));
+        QVERIFY(cache.cachedThumbnail(QUrl::fromLocalFile(image), QFileInfo(image).lastModified(), 64));
+        // Small images are not enlarged.
+        const QString small = dir.filePath(u"small.png"_qs);
+        QVERIFY(filled(10, 5, Qt::red).save(small));
+        QCOMPARE(thumbnailOf(cache, small, 64)->size(), QSize(10, 5));
+    }
+
+    // A current freedesktop thumbnail is used; a stale one is not.
+    void freedesktopCache()
+    {
+        QTemporaryDir dir;
+        const QString image = dir.filePath(u"photo.png"_qs);
+        QVERIFY(filled(300, 300, Qt::red).save(image));
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(image).constData(), &st) == 0);
+        const QString thumbPath = IconCache::freedesktopThumbnailPath(image, u"normal"_qs);
+        QVERIFY(thumbPath.startsWith(m_cacheHome.path() + u"/thumbnails/normal/"_qs));
+        QVERIFY(QDir().mkpath(QFileInfo(thumbPath).path()));
+        auto writeThumb = [&](qint64 mtime) {
+            return writeFile(thumbPath,
+                             pngWithText(filled(128, 128, Qt::green),
+                                         {{"Thumb::URI", QUrl::fromLocalFile(image).toEncoded()},
+                                          {"Thumb::MTime", QByteArray::number(mtime)}}));
+        };
+        QVERIFY(writeThumb(st.st_mtim.tv_sec));
+        QCOMPARE(QImage(thumbPath).text(u"Thumb::MTime"_qs), QString::number(st.st_mtim.tv_sec));
+        const auto fromCache = IconCache::makeThumbnail(image, 64);
+        QVERIFY(fromCache);
+        QCOMPARE(fromCache->size(), QSize(64, 64));
+        QCOMPARE(fromCache->pixelColor(5, 5), QColor(Qt::green));
+
+        QVERIFY(writeThumb(st.st_mtim.tv_sec - 100));
+        const auto decoded = IconCache::makeThumbnail(image, 64);
+        QVERIFY(decoded);
+        QCOMPARE(decoded->pixelColor(5, 5), QColor(Qt::red));
+    }
+
+    // No thumbnail for other files, and nothing is cached for them.
+    void noThumbnail()
+    {
+        QTemporaryDir dir;
+        const QString text = dir.filePath(u"notes.txt"_qs);
+        QVERIFY(writeFile(text, "not an image"));
+        IconCache cache;
+        bool finished = false;
+        bool gotImage = true;
+        QObject context;
+        cache.thumbnail(QUrl::fromLocalFile(text), QFileInfo(text).lastModified(), 64, &context,
+                        [&](const std::optional<QImage>& image) {
+            gotImage = image.has_value();
+            finished = true;
+        });
+        QTRY_VERIFY(finished);
+        QVERIFY(!gotImage);
+        QCOMPARE(cache.count(), 0);
+        QVERIFY(!IconCache::makeThumbnail(dir.filePath(u"missing.png"_qs), 64));
+    }
+};
+
+QTEST_MAIN(TestIconCache)
+#include "tst_iconcache.moc"
