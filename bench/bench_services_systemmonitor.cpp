@@ -1,5 +1,5 @@
-// The cost of one system-monitor sample on this machine: time, and heap allocations counted
-// by replacing the global allocation functions.
+// The cost of one system-monitor sample on this machine: time, and heap allocations (malloc,
+// calloc, realloc and memalign calls) per sample.
 #include "SystemMonitor.h"
 
 #include <benchmark/benchmark.h>
@@ -7,22 +7,41 @@
 #include <QCoreApplication>
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstddef>
 
 namespace {
 std::atomic<long long> allocations{0};
 }
 
-void* operator new(std::size_t size)
+// Qt's containers allocate with malloc, not operator new, so the count interposes glibc's
+// allocation functions themselves (operator new goes through malloc too).
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void* __libc_memalign(std::size_t, std::size_t);
+
+void* malloc(std::size_t size)
 {
     allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
+    return __libc_malloc(size);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void* calloc(std::size_t count, std::size_t size)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(count, size);
+}
+void* realloc(void* p, std::size_t size)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, size);
+}
+void* memalign(std::size_t alignment, std::size_t size)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_memalign(alignment, size);
+}
+}
 
 static void sample(benchmark::State& state, bool gpu)
 {

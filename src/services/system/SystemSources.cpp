@@ -47,10 +47,17 @@ QList<QByteArray> fields(const QByteArray& line)
 
 std::optional<SystemReadings::Cpu> SystemSources::parseStat(const QByteArray& text)
 {
-    for (const QByteArray& line : text.split('\n')) {
-        const QList<QByteArray> parts = fields(line);
-        if (parts.isEmpty() || parts.first() != "cpu")
+    // The aggregate line comes first; the per-processor lines after it are not needed.
+    qsizetype begin = 0;
+    while (begin < text.size()) {
+        qsizetype end = text.indexOf('\n', begin);
+        if (end < 0)
+            end = text.size();
+        const QByteArrayView line(text.constData() + begin, end - begin);
+        begin = end + 1;
+        if (!line.startsWith("cpu ") && line != "cpu")
             continue;
+        const QList<QByteArray> parts = fields(line.toByteArray());
         // user nice system idle [iowait irq softirq steal ...]; guest time is already in user.
         if (parts.size() < 5)
             return std::nullopt;
@@ -69,19 +76,37 @@ std::optional<SystemReadings::Cpu> SystemSources::parseStat(const QByteArray& te
     return std::nullopt;
 }
 
+namespace {
+
+/// The number after "key" at the start of a line of /proc/meminfo.
+std::optional<quint64> meminfoValue(const QByteArray& text, QByteArrayView key)
+{
+    qsizetype at = 0;
+    while ((at = text.indexOf(key, at)) >= 0) {
+        if (at == 0 || text.at(at - 1) == '\n')
+            break;
+        at += key.size();
+    }
+    if (at < 0)
+        return std::nullopt;
+    qsizetype begin = at + key.size();
+    while (begin < text.size() && text.at(begin) == ' ')
+        ++begin;
+    qsizetype end = begin;
+    while (end < text.size() && text.at(end) >= '0' && text.at(end) <= '9')
+        ++end;
+    // The unit must follow, or the line was cut short.
+    if (end == begin || end >= text.size() || text.at(end) != ' ')
+        return std::nullopt;
+    return unsignedNumber(QByteArrayView(text.constData() + begin, end - begin));
+}
+
+} // namespace
+
 std::optional<SystemReadings::Memory> SystemSources::parseMeminfo(const QByteArray& text)
 {
-    std::optional<quint64> total;
-    std::optional<quint64> available;
-    for (const QByteArray& line : text.split('\n')) {
-        const QList<QByteArray> parts = fields(line);
-        if (parts.size() < 2)
-            continue;
-        if (parts.first() == "MemTotal:")
-            total = unsignedNumber(parts.at(1));
-        else if (parts.first() == "MemAvailable:")
-            available = unsignedNumber(parts.at(1));
-    }
+    const std::optional<quint64> total = meminfoValue(text, "MemTotal:");
+    const std::optional<quint64> available = meminfoValue(text, "MemAvailable:");
     if (!total || !available || *available > *total)
         return std::nullopt;
     return SystemReadings::Memory{double(*total) * 1024.0, double(*total - *available) * 1024.0};
