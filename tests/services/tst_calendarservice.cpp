@@ -116,6 +116,10 @@ private Q_SLOTS:
         QCOMPARE(standup.calendar, QStringLiteral("work"));
         const CalendarEvent birthday = calendar.events().at(1);
         QCOMPARE(birthday.end, berlin(2026, 12, 18));
+        // Reading the same files again publishes nothing.
+        QSignalSpy changed(&calendar, &CalendarService::eventsChanged);
+        calendar.reload();
+        QCOMPARE(changed.size(), 0);
     }
 
     void daysOnlyGrow()

@@ -13,8 +13,8 @@ CalendarService::CalendarService(CalendarStore& store, Clock clock, QObject* par
 
 CalendarService& CalendarService::shared()
 {
-    static CalendarService* service = new CalendarService(CalendarStore::shared());
-    return *service;
+    static CalendarService service(CalendarStore::shared());
+    return service;
 }
 
 QPair<QDateTime, QDateTime> CalendarService::window(const QDateTime& now, int days)
@@ -51,6 +51,8 @@ void CalendarService::reload()
         const auto [from, to] = window(m_clock(), m_days);
         events = ICalFiles::events(m_store.root(), from, to);
     }
+    if (events == m_events)
+        return; // nothing to redraw
     m_events = events;
     Q_EMIT eventsChanged();
 }

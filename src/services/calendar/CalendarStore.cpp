@@ -18,8 +18,8 @@ CalendarStore::CalendarStore(QObject* parent) : QObject(parent)
 
 CalendarStore& CalendarStore::shared()
 {
-    static CalendarStore* store = new CalendarStore();
-    return *store;
+    static CalendarStore store;
+    return store;
 }
 
 void CalendarStore::setRoot(const QString& root)

@@ -15,8 +15,8 @@ RemindersService::RemindersService(CalendarStore& store, Clock clock, QObject* p
 
 RemindersService& RemindersService::shared()
 {
-    static RemindersService* service = new RemindersService(CalendarStore::shared());
-    return *service;
+    static RemindersService service(CalendarStore::shared());
+    return service;
 }
 
 void RemindersService::requestAccess(const QString& root)
@@ -53,7 +53,7 @@ void RemindersService::reload()
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, generation, items = std::move(items)] {
-                if (!self || generation != self->m_generation)
+                if (!self || generation != self->m_generation || items == self->m_items)
                     return;
                 self->m_items = items;
                 Q_EMIT self->itemsChanged();

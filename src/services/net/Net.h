@@ -46,7 +46,8 @@ public:
     std::optional<Failure> check(const QUrl& url) const;
 
     /// GETs `url` and calls `done` on the main thread with the body or the failure, unless
-    /// `context` is gone by then. A failed check sends nothing.
+    /// `context` is gone by then. A failed check sends nothing. Call it on the main thread,
+    /// where the client lives.
     void fetch(const QUrl& url, QObject* context, Completion done);
 
     /// An HTTPS URL on the artwork host or a true sub-domain of one of its CDN suffixes.

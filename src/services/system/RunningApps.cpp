@@ -84,8 +84,8 @@ RunningApps::RunningApps(QString procRoot, QStringList applicationFolders, QObje
 
 RunningApps& RunningApps::shared()
 {
-    static RunningApps* apps = new RunningApps();
-    return *apps;
+    static RunningApps apps;
+    return apps;
 }
 
 void RunningApps::retain()

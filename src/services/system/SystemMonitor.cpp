@@ -25,9 +25,8 @@ SystemMonitor::~SystemMonitor()
 
 SystemMonitor& SystemMonitor::shared()
 {
-    static SystemMonitor* monitor =
-        new SystemMonitor(SystemSources(), QStandardPaths::findExecutable(QStringLiteral("nvidia-smi")));
-    return *monitor;
+    static SystemMonitor monitor(SystemSources(), QStandardPaths::findExecutable(QStringLiteral("nvidia-smi")));
+    return monitor;
 }
 
 void SystemMonitor::retain()
