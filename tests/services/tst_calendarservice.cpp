@@ -75,8 +75,10 @@ private Q_SLOTS:
             const QString source = it.next();
             const QString target = m_root->filePath(QDir(fixtures).relativeFilePath(source));
             QDir().mkpath(QFileInfo(target).absolutePath());
-            QVERIFY(QFile::copy(source, target));
-            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+            QFile in(source);
+            QFile out(target);
+            QVERIFY(in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
+            out.write(in.readAll());
         }
         UserDefaults::open()->remove(QLatin1String(CalendarStore::rootKey));
         m_store = std::make_unique<CalendarStore>();

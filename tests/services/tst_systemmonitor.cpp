@@ -73,7 +73,10 @@ private Q_SLOTS:
             const QString source = it.next();
             const QString target = m_root->filePath(QDir(laptop).relativeFilePath(source));
             QDir().mkpath(QFileInfo(target).absolutePath());
-            QVERIFY(QFile::copy(source, target));
+            QFile in(source);
+            QFile out(target);
+            QVERIFY(in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
+            out.write(in.readAll());
         }
         m_now = 1000;
     }
