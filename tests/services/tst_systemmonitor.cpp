@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -505,13 +506,25 @@ private Q_SLOTS:
         QVERIFY(qAbs(stats.diskFree - dfAvailable) < 0.01 * dfLine.value(0).toDouble());
         QVERIFY(stats.cpu >= 0 && stats.cpu <= 1);
 
+        // Keep a processor busy between two samples: the second one computes a real load.
+        QElapsedTimer busy;
+        busy.start();
+        volatile double sink = 0;
+        while (busy.elapsed() < 300)
+            sink = sink + 1.0;
+        monitor.sample();
+        const double load = monitor.stats().cpuHistory.last();
+        QVERIFY(load > 0 && load <= 1);
+        QFile loadavg(QStringLiteral("/proc/loadavg"));
+        QVERIFY(loadavg.open(QIODevice::ReadOnly));
+
         QVERIFY(SystemMonitor::footprint() > 1e6);
         QVERIFY(SystemMonitor::footprint() < 1e10);
         QVERIFY(SystemMonitor::cpuTime() > 0);
         if (qEnvironmentVariableIsSet("TESSALY_DEBUG"))
-            qInfo("memory %.0f of %.0f, disk free %.0f (%.3f used), cpu %.2f, footprint %.0f",
-                  stats.memUsed, stats.memTotal, stats.diskFree, stats.diskUsedFraction, stats.cpu,
-                  SystemMonitor::footprint());
+            qInfo("memory %.0f of %.0f, disk free %.0f (%.3f used), cpu %.3f, loadavg %s, footprint %.0f",
+                  stats.memUsed, stats.memTotal, stats.diskFree, stats.diskUsedFraction, load,
+                  loadavg.readAll().trimmed().constData(), SystemMonitor::footprint());
     }
 };
 
