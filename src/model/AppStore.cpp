@@ -55,26 +55,11 @@ void AppStore::setActiveProfileID(const QUuid& id)
     Q_EMIT activeProfileIDChanged();
 }
 
-void AppStore::setGridSize(double size)
-{
-    m_gridSize = size;
-    Q_EMIT gridSizeChanged();
-    scheduleSave();
-}
+void AppStore::setGridSize(double size) { assignAndSave(m_gridSize, size, &AppStore::gridSizeChanged); }
 
-void AppStore::setSnapToGrid(bool on)
-{
-    m_snapToGrid = on;
-    Q_EMIT snapToGridChanged();
-    scheduleSave();
-}
+void AppStore::setSnapToGrid(bool on) { assignAndSave(m_snapToGrid, on, &AppStore::snapToGridChanged); }
 
-void AppStore::setMagneticEdges(bool on)
-{
-    m_magneticEdges = on;
-    Q_EMIT magneticEdgesChanged();
-    scheduleSave();
-}
+void AppStore::setMagneticEdges(bool on) { assignAndSave(m_magneticEdges, on, &AppStore::magneticEdgesChanged); }
 
 void AppStore::setRules(const QList<OrganizerRule>& rules)
 {
@@ -90,19 +75,12 @@ void AppStore::setRules(const QList<OrganizerRule>& rules)
 
 void AppStore::setHotkeysEnabled(bool on)
 {
-    m_hotkeysEnabled = on;
-    Q_EMIT hotkeysEnabledChanged();
-    scheduleSave();
+    assignAndSave(m_hotkeysEnabled, on, &AppStore::hotkeysEnabledChanged);
     if (m_effects.setHotKeysEnabled)
         m_effects.setHotKeysEnabled(on);
 }
 
-void AppStore::setOnboarded(bool on)
-{
-    m_onboarded = on;
-    Q_EMIT onboardedChanged();
-    scheduleSave();
-}
+void AppStore::setOnboarded(bool on) { assignAndSave(m_onboarded, on, &AppStore::onboardedChanged); }
 
 void AppStore::setZonesReplaceIcons(bool on)
 {
@@ -117,33 +95,16 @@ void AppStore::setZonesReplaceIcons(bool on)
 
 void AppStore::setDoubleClickDesktop(bool on)
 {
-    m_doubleClickDesktop = on;
-    Q_EMIT doubleClickDesktopChanged();
-    scheduleSave();
+    assignAndSave(m_doubleClickDesktop, on, &AppStore::doubleClickDesktopChanged);
     if (m_effects.setClickWatcherEnabled)
         m_effects.setClickWatcherEnabled(on);
 }
 
-void AppStore::setHoverHandles(bool on)
-{
-    m_hoverHandles = on;
-    Q_EMIT hoverHandlesChanged();
-    scheduleSave();
-}
+void AppStore::setHoverHandles(bool on) { assignAndSave(m_hoverHandles, on, &AppStore::hoverHandlesChanged); }
 
-void AppStore::setRestoreIconsOnQuit(bool on)
-{
-    m_restoreIconsOnQuit = on;
-    Q_EMIT restoreIconsOnQuitChanged();
-    scheduleSave();
-}
+void AppStore::setRestoreIconsOnQuit(bool on) { assignAndSave(m_restoreIconsOnQuit, on, &AppStore::restoreIconsOnQuitChanged); }
 
-void AppStore::setAllowNetwork(bool on)
-{
-    m_allowNetwork = on;
-    Q_EMIT allowNetworkChanged();
-    scheduleSave();
-}
+void AppStore::setAllowNetwork(bool on) { assignAndSave(m_allowNetwork, on, &AppStore::allowNetworkChanged); }
 
 // ---- persistence ----
 

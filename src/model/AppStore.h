@@ -127,6 +127,14 @@ Q_SIGNALS:
     void allowNetworkChanged();
 
 private:
+    /// Assigns a setting, notifies, and asks for the delayed save.
+    template <typename T>
+    void assignAndSave(T& field, const T& value, void (AppStore::*changed)())
+    {
+        field = value;
+        Q_EMIT(this->*changed)();
+        scheduleSave();
+    }
     WidgetModelPtr makeModel(const WidgetItem& item);
     QList<WidgetItem> firstRunLayout() const;
     void ensureCatchAllZone();
