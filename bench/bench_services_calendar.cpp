@@ -24,8 +24,8 @@ void write(const QString& path, const QString& event)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         std::abort();
-    file.write(("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//bench//EN\r\nBEGIN:VEVENT\r\n" + event +
-                "END:VEVENT\r\nEND:VCALENDAR\r\n")
+    file.write(("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//bench//EN\r\nBEGIN:VEVENT\r\n" +
+                event + "END:VEVENT\r\nEND:VCALENDAR\r\n")
                    .toUtf8());
 }
 
@@ -33,29 +33,38 @@ void makeTree(const QString& root, const QDateTime& now)
 {
     for (const char* folder : {"work", "home", "shared"})
         QDir(root).mkpath(QString::fromLatin1(folder));
-    const QStringList folders{QStringLiteral("work"), QStringLiteral("home"), QStringLiteral("shared")};
+    const QStringList folders{QStringLiteral("work"), QStringLiteral("home"),
+                              QStringLiteral("shared")};
     for (int i = 0; i < 1000; ++i) {
         const QString folder = root + QLatin1Char('/') + folders.at(i % 3);
         const QString uid = QStringLiteral("bench-%1").arg(i);
-        QString body = QStringLiteral("UID:%1\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Event %1\r\nLOCATION:Room %2\r\n")
-                           .arg(i)
-                           .arg(i % 17);
+        QString body =
+            QStringLiteral(
+                "UID:%1\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Event %1\r\nLOCATION:Room %2\r\n")
+                .arg(i)
+                .arg(i % 17);
         if (i < 700) {
             const QDateTime start = now.addSecs(qint64(i - 200) * 3 * 3600);
-            body += QStringLiteral("DTSTART:%1\r\nDTEND:%2\r\n").arg(stamp(start), stamp(start.addSecs(3600)));
+            body += QStringLiteral("DTSTART:%1\r\nDTEND:%2\r\n")
+                        .arg(stamp(start), stamp(start.addSecs(3600)));
         } else if (i < 900) {
-            body += QStringLiteral("DTSTART;TZID=Europe/Berlin:2025%1T%2\r\nDURATION:PT45M\r\nRRULE:FREQ=WEEKLY;BYDAY=%3\r\n")
-                        .arg(QStringLiteral("0%1").arg(1 + i % 9) + QStringLiteral("1%1").arg(i % 10))
-                        .arg(QStringLiteral("%1").arg(80000 + (i % 9) * 10000, 6, 10, QLatin1Char('0')))
-                        .arg(QStringList{QStringLiteral("MO"), QStringLiteral("TU"), QStringLiteral("WE"),
-                                         QStringLiteral("TH"), QStringLiteral("FR")}
-                                 .at(i % 5));
+            body +=
+                QStringLiteral(
+                    "DTSTART;TZID=Europe/"
+                    "Berlin:2025%1T%2\r\nDURATION:PT45M\r\nRRULE:FREQ=WEEKLY;BYDAY=%3\r\n")
+                    .arg(QStringLiteral("0%1").arg(1 + i % 9) + QStringLiteral("1%1").arg(i % 10))
+                    .arg(QStringLiteral("%1").arg(80000 + (i % 9) * 10000, 6, 10, QLatin1Char('0')))
+                    .arg(QStringList{QStringLiteral("MO"), QStringLiteral("TU"),
+                                     QStringLiteral("WE"), QStringLiteral("TH"),
+                                     QStringLiteral("FR")}
+                             .at(i % 5));
             if (i % 4 == 0)
                 body += QStringLiteral("EXDATE;TZID=Europe/Berlin:20261216T090000\r\n");
         } else {
             const QDate day = now.date().addDays(i % 40 - 5);
             body += QStringLiteral("DTSTART;VALUE=DATE:%1\r\nDTEND;VALUE=DATE:%2\r\n")
-                        .arg(day.toString(QStringLiteral("yyyyMMdd")), day.addDays(1).toString(QStringLiteral("yyyyMMdd")));
+                        .arg(day.toString(QStringLiteral("yyyyMMdd")),
+                             day.addDays(1).toString(QStringLiteral("yyyyMMdd")));
         }
         write(folder + QStringLiteral("/%1.ics").arg(uid), body);
     }

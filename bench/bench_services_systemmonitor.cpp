@@ -57,11 +57,18 @@ static void sample(benchmark::State& state, bool gpu)
         monitor.sample();
         counted += allocations.load() - before;
     }
-    state.counters["allocs/sample"] = benchmark::Counter(double(counted) / double(state.iterations()));
+    state.counters["allocs/sample"] =
+        benchmark::Counter(double(counted) / double(state.iterations()));
 }
 
-static void BM_SystemMonitorSample(benchmark::State& state) { sample(state, false); }
-static void BM_SystemMonitorSampleWithGpu(benchmark::State& state) { sample(state, true); }
+static void BM_SystemMonitorSample(benchmark::State& state)
+{
+    sample(state, false);
+}
+static void BM_SystemMonitorSampleWithGpu(benchmark::State& state)
+{
+    sample(state, true);
+}
 BENCHMARK(BM_SystemMonitorSample)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SystemMonitorSampleWithGpu)->Unit(benchmark::kMicrosecond);
 

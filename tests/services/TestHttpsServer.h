@@ -40,9 +40,10 @@ public:
         QProcess openssl;
         openssl.start(QStringLiteral("openssl"),
                       {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
-                       key, QStringLiteral("-out"), cert, QStringLiteral("-days"), QStringLiteral("1"),
-                       QStringLiteral("-subj"), QStringLiteral("/CN=localhost"), QStringLiteral("-addext"),
+                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
+                       QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert,
+                       QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
+                       QStringLiteral("/CN=localhost"), QStringLiteral("-addext"),
                        QStringLiteral("subjectAltName=DNS:localhost,IP:127.0.0.1")});
         if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
             return false;
@@ -84,7 +85,8 @@ public:
                 SeenRequest request;
                 request.line = object.value(QStringLiteral("line")).toString();
                 for (const QJsonValue& pair : object.value(QStringLiteral("headers")).toArray())
-                    request.headers.append({pair.toArray().at(0).toString(), pair.toArray().at(1).toString()});
+                    request.headers.append(
+                        {pair.toArray().at(0).toString(), pair.toArray().at(1).toString()});
                 seen.append(request);
             }
         };

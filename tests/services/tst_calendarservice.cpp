@@ -26,7 +26,8 @@ QStringList describe(const QList<CalendarEvent>& events)
 {
     QStringList out;
     for (const CalendarEvent& e : events)
-        out.append(e.start.toLocalTime().toString(QStringLiteral("MM-dd HH:mm")) + QLatin1Char(' ') + e.title +
+        out.append(e.start.toLocalTime().toString(QStringLiteral("MM-dd HH:mm")) +
+                   QLatin1Char(' ') + e.title +
                    (e.allDay ? QStringLiteral(" (all day)") : QString()));
     return out;
 }
@@ -36,15 +37,18 @@ QString utc(const QDateTime& moment)
     return moment.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
 }
 
-void writeEvent(const QString& path, const QString& uid, const QDateTime& start, const QDateTime& end)
+void writeEvent(const QString& path, const QString& uid, const QDateTime& start,
+                const QDateTime& end)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\nBEGIN:VEVENT\r\nUID:%1\r\n"
-                              "DTSTAMP:20260101T000000Z\r\nDTSTART:%2\r\nDTEND:%3\r\nSUMMARY:%1\r\n"
-                              "END:VEVENT\r\nEND:VCALENDAR\r\n")
-                   .arg(uid, utc(start), utc(end))
-                   .toUtf8());
+    file.write(
+        QStringLiteral(
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\nBEGIN:VEVENT\r\nUID:%1\r\n"
+            "DTSTAMP:20260101T000000Z\r\nDTSTART:%2\r\nDTEND:%3\r\nSUMMARY:%1\r\n"
+            "END:VEVENT\r\nEND:VCALENDAR\r\n")
+            .arg(uid, utc(start), utc(end))
+            .toUtf8());
 }
 
 } // namespace
@@ -109,9 +113,12 @@ private Q_SLOTS:
         CalendarService calendar(*m_store, [this] { return m_now; });
         calendar.start(3);
         QCOMPARE(describe(calendar.events()),
-                 QStringList({QStringLiteral("12-16 09:30 Standup"), QStringLiteral("12-17 00:00 Ann's birthday (all day)"),
-                              QStringLiteral("12-17 09:30 Standup"), QStringLiteral("12-17 14:00 Flight, seat 12A"),
-                              QStringLiteral("12-18 09:30 Standup"), QStringLiteral("12-18 15:00 One to one (moved)")}));
+                 QStringList({QStringLiteral("12-16 09:30 Standup"),
+                              QStringLiteral("12-17 00:00 Ann's birthday (all day)"),
+                              QStringLiteral("12-17 09:30 Standup"),
+                              QStringLiteral("12-17 14:00 Flight, seat 12A"),
+                              QStringLiteral("12-18 09:30 Standup"),
+                              QStringLiteral("12-18 15:00 One to one (moved)")}));
         const CalendarEvent standup = calendar.events().first();
         QCOMPARE(standup.end.toLocalTime(), berlin(2026, 12, 16, 9, 45));
         QCOMPARE(standup.location, QStringLiteral("Room 4"));
@@ -143,8 +150,9 @@ private Q_SLOTS:
         QVERIFY(!listed.contains(QStringLiteral("12-16 14:00 Design review"))); // the exception
         QVERIFY(listed.contains(QStringLiteral("12-24 11:00 One to one")));
         QVERIFY(!listed.join(QLatin1Char('\n')).contains(QStringLiteral("Called off")));
-        const auto holidays = std::find_if(calendar.events().begin(), calendar.events().end(),
-                                           [](const CalendarEvent& e) { return e.title == QStringLiteral("Holidays"); });
+        const auto holidays = std::find_if(
+            calendar.events().begin(), calendar.events().end(),
+            [](const CalendarEvent& e) { return e.title == QStringLiteral("Holidays"); });
         QCOMPARE(holidays->end, berlin(2026, 12, 26));
         QVERIFY(holidays->allDay);
     }
@@ -160,7 +168,8 @@ private Q_SLOTS:
             if (e.title == QStringLiteral("Standup"))
                 standups.append(e.start.toLocalTime().toString(QStringLiteral("MM-dd HH:mm")));
         }
-        QCOMPARE(standups, QStringList({QStringLiteral("03-27 09:30"), QStringLiteral("03-30 09:30")}));
+        QCOMPARE(standups,
+                 QStringList({QStringLiteral("03-27 09:30"), QStringLiteral("03-30 09:30")}));
     }
 
     void windowBoundaries_data()
@@ -201,16 +210,16 @@ private Q_SLOTS:
         calendar.start(3);
         const qsizetype before = calendar.events().size();
         QSignalSpy changed(&calendar, &CalendarService::eventsChanged);
-        writeEvent(root() + QStringLiteral("/personal/new.ics"), QStringLiteral("added"), m_now.addSecs(3600),
-                   m_now.addSecs(7200));
+        writeEvent(root() + QStringLiteral("/personal/new.ics"), QStringLiteral("added"),
+                   m_now.addSecs(3600), m_now.addSecs(7200));
         QTRY_COMPARE_WITH_TIMEOUT(calendar.events().size(), before + 1, 10000);
         QVERIFY(QFile::remove(root() + QStringLiteral("/personal/new.ics")));
         QTRY_COMPARE_WITH_TIMEOUT(calendar.events().size(), before, 10000);
         // A new calendar folder is picked up and watched too.
         QDir(root()).mkdir(QStringLiteral("shared"));
         QTest::qWait(300);
-        writeEvent(root() + QStringLiteral("/shared/x.ics"), QStringLiteral("shared"), m_now.addSecs(60),
-                   m_now.addSecs(120));
+        writeEvent(root() + QStringLiteral("/shared/x.ics"), QStringLiteral("shared"),
+                   m_now.addSecs(60), m_now.addSecs(120));
         QTRY_COMPARE_WITH_TIMEOUT(calendar.events().size(), before + 1, 10000);
     }
 
@@ -224,8 +233,9 @@ private Q_SLOTS:
             QVERIFY(e.start.isValid() && e.end >= e.start);
         QFile garbage(root() + QStringLiteral("/personal/huge.ics"));
         QVERIFY(garbage.open(QIODevice::WriteOnly));
-        garbage.write(QByteArray("BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nRRULE:FREQ=SECONDLY\r\nDTSTART:20000101T000000Z\r\n"
-                                 "UID:x\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"));
+        garbage.write(QByteArray(
+            "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nRRULE:FREQ=SECONDLY\r\nDTSTART:20000101T000000Z\r\n"
+            "UID:x\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"));
         garbage.close();
         calendar.reload(); // a rule that would never end is bounded
         QVERIFY(calendar.events().size() < 20000);
@@ -241,8 +251,9 @@ private Q_SLOTS:
         QStringList titles;
         for (const ReminderItem& item : items)
             titles.append(item.title);
-        QCOMPARE(titles, QStringList({QStringLiteral("Call back"), QStringLiteral("Alpha milk"), QStringLiteral("Buy milk"),
-                                      QStringLiteral("Apple"), QStringLiteral("Zebra")}));
+        QCOMPARE(titles, QStringList({QStringLiteral("Call back"), QStringLiteral("Alpha milk"),
+                                      QStringLiteral("Buy milk"), QStringLiteral("Apple"),
+                                      QStringLiteral("Zebra")}));
         QCOMPARE(items.at(1).due, std::optional(berlin(2026, 12, 17)));
     }
 
@@ -251,13 +262,16 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<QList<int>>("dueDays");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("today before tomorrow") << QStringList{QStringLiteral("b"), QStringLiteral("a")} << QList<int>{1, 0}
-                                               << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+        QTest::newRow("today before tomorrow")
+            << QStringList{QStringLiteral("b"), QStringLiteral("a")} << QList<int>{1, 0}
+            << QStringList{QStringLiteral("a"), QStringLiteral("b")};
         QTest::newRow("no due date last, by title")
-            << QStringList{QStringLiteral("z"), QStringLiteral("y"), QStringLiteral("x")} << QList<int>{-1, 5, -1}
+            << QStringList{QStringLiteral("z"), QStringLiteral("y"), QStringLiteral("x")}
+            << QList<int>{-1, 5, -1}
             << QStringList{QStringLiteral("y"), QStringLiteral("x"), QStringLiteral("z")};
         QTest::newRow("plain text comparison, capitals first")
-            << QStringList{QStringLiteral("apple"), QStringLiteral("Banana"), QString()} << QList<int>{-1, -1, -1}
+            << QStringList{QStringLiteral("apple"), QStringLiteral("Banana"), QString()}
+            << QList<int>{-1, -1, -1}
             << QStringList{QString(), QStringLiteral("Banana"), QStringLiteral("apple")};
     }
 
@@ -287,8 +301,9 @@ private Q_SLOTS:
         RemindersService reminders(*m_store, [this] { return m_now; });
         reminders.start();
         QList<ReminderItem> items = waitForItems(reminders);
-        const auto milk = std::find_if(items.begin(), items.end(),
-                                       [](const ReminderItem& i) { return i.uid == QStringLiteral("task-milk"); });
+        const auto milk = std::find_if(items.begin(), items.end(), [](const ReminderItem& i) {
+            return i.uid == QStringLiteral("task-milk");
+        });
         QVERIFY(milk != items.end());
         reminders.complete(*milk);
         items = waitForItems(reminders);
@@ -298,20 +313,24 @@ private Q_SLOTS:
 
         // Another reader sees the completed task with every other property intact.
         QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral("-c"),
-                      QStringLiteral("import icalendar,sys\n"
-                                     "cal=icalendar.Calendar.from_ical(open(sys.argv[1],'rb').read())\n"
-                                     "t=[c for c in cal.walk('VTODO')][0]\n"
-                                     "c=t['CATEGORIES']\nc=c if isinstance(c,list) else [c]\n"
-                                     "print(t['STATUS'], t['PERCENT-COMPLETE'], t['X-APPLE-SORT-ORDER'], t['PRIORITY'],"
-                                     " t['SUMMARY'], t.decoded('DUE'), t.decoded('COMPLETED').isoformat(),"
-                                     " len(t.walk('VALARM')), ','.join(x.to_ical().decode() for x in c))"),
-                      root() + QStringLiteral("/todo/milk.ics")});
+        python.start(
+            QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral(
+                 "import icalendar,sys\n"
+                 "cal=icalendar.Calendar.from_ical(open(sys.argv[1],'rb').read())\n"
+                 "t=[c for c in cal.walk('VTODO')][0]\n"
+                 "c=t['CATEGORIES']\nc=c if isinstance(c,list) else [c]\n"
+                 "print(t['STATUS'], t['PERCENT-COMPLETE'], t['X-APPLE-SORT-ORDER'], t['PRIORITY'],"
+                 " t['SUMMARY'], t.decoded('DUE'), t.decoded('COMPLETED').isoformat(),"
+                 " len(t.walk('VALARM')), ','.join(x.to_ical().decode() for x in c))"),
+             root() + QStringLiteral("/todo/milk.ics")});
         QVERIFY(python.waitForFinished(20000));
         QCOMPARE(QString::fromUtf8(python.readAllStandardError()), QString());
-        QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).trimmed(),
-                 QStringLiteral("COMPLETED 100 42 1 Buy milk 2026-12-17 2026-12-16T09:00:00+00:00 1 home,errands"));
+        QCOMPARE(
+            QString::fromUtf8(python.readAllStandardOutput()).trimmed(),
+            QStringLiteral(
+                "COMPLETED 100 42 1 Buy milk 2026-12-17 2026-12-16T09:00:00+00:00 1 home,errands"));
     }
 
     void addWritesAReadableTask()
@@ -324,17 +343,20 @@ private Q_SLOTS:
         reminders.add(title);
         const QList<ReminderItem> items = waitForItems(reminders);
         QCOMPARE(items.size(), 6);
-        QCOMPARE(items.at(4).title, title); // no due date: sorted by title between "Apple" and "Zebra"
+        QCOMPARE(items.at(4).title,
+                 title); // no due date: sorted by title between "Apple" and "Zebra"
         QVERIFY(items.at(4).file.startsWith(root() + QStringLiteral("/todo/")));
 
         QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral("-c"),
-                      QStringLiteral("import icalendar,sys\n"
-                                     "cal=icalendar.Calendar.from_ical(open(sys.argv[1],'rb').read())\n"
-                                     "t=[c for c in cal.walk('VTODO')][0]\n"
-                                     "sys.stdout.buffer.write((str(t['SUMMARY'])+'|'+str(t['STATUS'])+'|'+str(t['UID'])).encode())"),
-                      items.at(4).file});
+        python.start(
+            QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import icalendar,sys\n"
+                            "cal=icalendar.Calendar.from_ical(open(sys.argv[1],'rb').read())\n"
+                            "t=[c for c in cal.walk('VTODO')][0]\n"
+                            "sys.stdout.buffer.write((str(t['SUMMARY'])+'|'+str(t['STATUS'])+'|'+"
+                            "str(t['UID'])).encode())"),
+             items.at(4).file});
         QVERIFY(python.waitForFinished(20000));
         QCOMPARE(QString::fromUtf8(python.readAllStandardError()), QString());
         QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()),
@@ -353,7 +375,8 @@ private Q_SLOTS:
     void completeRefusesFilesOutsideTheRoot()
     {
         QTemporaryDir elsewhere;
-        QVERIFY(QFile::copy(fixtures + QStringLiteral("/todo/apple.ics"), elsewhere.filePath(QStringLiteral("a.ics"))));
+        QVERIFY(QFile::copy(fixtures + QStringLiteral("/todo/apple.ics"),
+                            elsewhere.filePath(QStringLiteral("a.ics"))));
         ReminderItem item;
         item.uid = QStringLiteral("task-apple");
         item.file = elsewhere.filePath(QStringLiteral("a.ics"));

@@ -18,9 +18,10 @@ class NetTest final : public QObject {
 private:
     std::optional<NetResult<QByteArray>> get(Net& net, const QString& pathOrUrl)
     {
-        const QUrl url = pathOrUrl.startsWith(QLatin1Char('/'))
-                             ? QUrl(QStringLiteral("https://localhost:%1%2").arg(m_server.port()).arg(pathOrUrl))
-                             : QUrl(pathOrUrl);
+        const QUrl url =
+            pathOrUrl.startsWith(QLatin1Char('/'))
+                ? QUrl(QStringLiteral("https://localhost:%1%2").arg(m_server.port()).arg(pathOrUrl))
+                : QUrl(pathOrUrl);
         std::optional<NetResult<QByteArray>> result;
         net.fetch(url, this, [&](NetResult<QByteArray> r) { result = std::move(r); });
         [&] { QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 25000); }();
@@ -38,9 +39,10 @@ private Q_SLOTS:
         QVERIFY(m_server.start());
         m_store = std::make_unique<AppStore>(m_data.path());
         m_net = std::make_unique<Net>(
-            *m_store, NetTestAccess::endpoints(QStringLiteral("localhost"), QStringLiteral("127.0.0.1"),
-                                               QStringLiteral("prices.invalid"), m_server.port(),
-                                               m_server.certificates()));
+            *m_store,
+            NetTestAccess::endpoints(QStringLiteral("localhost"), QStringLiteral("127.0.0.1"),
+                                     QStringLiteral("prices.invalid"), m_server.port(),
+                                     m_server.certificates()));
     }
 
     void init()
@@ -67,20 +69,25 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<NetFailure>>("expected");
         const std::optional<NetFailure> pass;
         QTest::newRow("allowed") << true << "https://api.open-meteo.com/v1/forecast" << pass;
-        QTest::newRow("upper-case host") << true << "https://API.OPEN-METEO.COM/v1/forecast" << pass;
+        QTest::newRow("upper-case host")
+            << true << "https://API.OPEN-METEO.COM/v1/forecast" << pass;
         QTest::newRow("upper-case scheme") << true << "HTTPS://api.coingecko.com/x" << pass;
         QTest::newRow("switched off, http")
             << false << "http://api.open-meteo.com/" << std::optional(NetFailure::disabled());
         QTest::newRow("switched off, other host")
             << false << "https://example.org/" << std::optional(NetFailure::disabled());
-        QTest::newRow("plain http") << true << "http://api.open-meteo.com/" << std::optional(NetFailure::insecure());
-        QTest::newRow("no scheme") << true << "api.open-meteo.com/v1" << std::optional(NetFailure::insecure());
-        QTest::newRow("ftp, other host") << true << "ftp://example.org/" << std::optional(NetFailure::insecure());
-        QTest::newRow("sub-domain")
-            << true << "https://www.api.open-meteo.com/" << std::optional(NetFailure::hostNotAllowed());
-        QTest::newRow("suffix lookalike")
-            << true << "https://evilapi.open-meteo.com/" << std::optional(NetFailure::hostNotAllowed());
-        QTest::newRow("no host") << true << "https:///v1/forecast" << std::optional(NetFailure::hostNotAllowed());
+        QTest::newRow("plain http")
+            << true << "http://api.open-meteo.com/" << std::optional(NetFailure::insecure());
+        QTest::newRow("no scheme")
+            << true << "api.open-meteo.com/v1" << std::optional(NetFailure::insecure());
+        QTest::newRow("ftp, other host")
+            << true << "ftp://example.org/" << std::optional(NetFailure::insecure());
+        QTest::newRow("sub-domain") << true << "https://www.api.open-meteo.com/"
+                                    << std::optional(NetFailure::hostNotAllowed());
+        QTest::newRow("suffix lookalike") << true << "https://evilapi.open-meteo.com/"
+                                          << std::optional(NetFailure::hostNotAllowed());
+        QTest::newRow("no host") << true << "https:///v1/forecast"
+                                 << std::optional(NetFailure::hostNotAllowed());
         QTest::newRow("artwork host is not a service")
             << true << "https://i.scdn.co/image/1" << std::optional(NetFailure::hostNotAllowed());
     }
@@ -175,7 +182,8 @@ private Q_SLOTS:
         const auto seen = m_server.takeRequests(2);
         QCOMPARE(seen.size(), 2);
         for (const SeenRequest& request : seen) {
-            QCOMPARE(request.header(QStringLiteral("User-Agent")), QStringList{QStringLiteral("Tessaly")});
+            QCOMPARE(request.header(QStringLiteral("User-Agent")),
+                     QStringList{QStringLiteral("Tessaly")});
             QVERIFY(request.header(QStringLiteral("Cookie")).isEmpty());
             QVERIFY(request.header(QStringLiteral("If-Modified-Since")).isEmpty());
             QVERIFY(request.header(QStringLiteral("If-None-Match")).isEmpty());
@@ -200,8 +208,9 @@ private Q_SLOTS:
 
     void untrustedCertificateFails()
     {
-        Net strict(*m_store, NetTestAccess::endpoints(QStringLiteral("localhost"), QStringLiteral("127.0.0.1"),
-                                                      QStringLiteral("prices.invalid"), m_server.port(), {}));
+        Net strict(*m_store, NetTestAccess::endpoints(
+                                 QStringLiteral("localhost"), QStringLiteral("127.0.0.1"),
+                                 QStringLiteral("prices.invalid"), m_server.port(), {}));
         const auto result = get(strict, QStringLiteral("/size/1"));
         QVERIFY(!result->ok());
         QCOMPARE(result->error().kind, NetError::Kind::transport);

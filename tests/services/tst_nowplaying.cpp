@@ -21,14 +21,16 @@ QVariantMap track(const QString& status, const QString& title, const QStringList
                   const QString& album = {}, const QString& artUrl = {})
 {
     QVariantMap metadata{{QStringLiteral("xesam:title"), title},
-                         {QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(QStringLiteral("/t/1")))}};
+                         {QStringLiteral("mpris:trackid"),
+                          QVariant::fromValue(QDBusObjectPath(QStringLiteral("/t/1")))}};
     if (!artists.isEmpty())
         metadata.insert(QStringLiteral("xesam:artist"), artists);
     if (!album.isEmpty())
         metadata.insert(QStringLiteral("xesam:album"), album);
     if (!artUrl.isEmpty())
         metadata.insert(QStringLiteral("mpris:artUrl"), artUrl);
-    return {{QStringLiteral("PlaybackStatus"), status}, {QStringLiteral("Metadata"), metadata},
+    return {{QStringLiteral("PlaybackStatus"), status},
+            {QStringLiteral("Metadata"), metadata},
             {QStringLiteral("Volume"), 1.0}};
 }
 
@@ -37,7 +39,8 @@ QVariantMap track(const QString& status, const QString& title, const QStringList
 class FakePlayer final : public QDBusVirtualObject {
 public:
     FakePlayer(const QString& address, const QString& name)
-        : m_name(name), m_connection(QDBusConnection::connectToBus(address, QStringLiteral("player-") + name))
+        : m_name(name),
+          m_connection(QDBusConnection::connectToBus(address, QStringLiteral("player-") + name))
     {
         m_connection.registerVirtualObject(path, this);
         m_connection.registerService(QStringLiteral("org.mpris.MediaPlayer2.") + name);
@@ -65,7 +68,8 @@ public:
         if (message.interface() == QLatin1String("org.mpris.MediaPlayer2.Player")) {
             calls.append(message.member());
             if (message.member() == QLatin1String("PlayPause")) {
-                const bool playing = properties.value(QStringLiteral("PlaybackStatus")) == QLatin1String("Playing");
+                const bool playing =
+                    properties.value(QStringLiteral("PlaybackStatus")) == QLatin1String("Playing");
                 properties.insert(QStringLiteral("PlaybackStatus"),
                                   playing ? QStringLiteral("Paused") : QStringLiteral("Playing"));
             }
@@ -79,8 +83,9 @@ public:
     void change(const QVariantMap& now)
     {
         properties = now;
-        QDBusMessage signal = QDBusMessage::createSignal(path, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                         QStringLiteral("PropertiesChanged"));
+        QDBusMessage signal =
+            QDBusMessage::createSignal(path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                       QStringLiteral("PropertiesChanged"));
         signal << QStringLiteral("org.mpris.MediaPlayer2.Player") << now << QStringList();
         m_connection.send(signal);
     }
@@ -111,14 +116,18 @@ private:
     QList<std::optional<QString>> m_opened;
     int m_connections = 0;
 
-    QDBusConnection serviceBus() { return QDBusConnection(QStringLiteral("service-%1").arg(m_connections)); }
+    QDBusConnection serviceBus()
+    {
+        return QDBusConnection(QStringLiteral("service-%1").arg(m_connections));
+    }
 
 private Q_SLOTS:
     void initTestCase()
     {
         // A private session bus of our own: nothing here touches the user's.
         m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+                       {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                        QStringLiteral("--print-address=1")});
         QVERIFY(m_daemon.waitForStarted(10000));
         while (!m_daemon.canReadLine())
             QVERIFY(m_daemon.waitForReadyRead(10000));
@@ -140,11 +149,13 @@ private Q_SLOTS:
         m_beta = std::make_unique<FakePlayer>(m_address, QStringLiteral("beta"));
         QVERIFY(m_alpha->connected() && m_beta->connected());
         ++m_connections;
-        QDBusConnection bus = QDBusConnection::connectToBus(m_address, QStringLiteral("service-%1").arg(m_connections));
+        QDBusConnection bus = QDBusConnection::connectToBus(
+            m_address, QStringLiteral("service-%1").arg(m_connections));
         QVERIFY(bus.isConnected());
         m_service = std::make_unique<NowPlaying>(*m_store, bus);
         m_opened.clear();
-        m_service->setOpener([this](const std::optional<QString>& player) { m_opened.append(player); });
+        m_service->setOpener(
+            [this](const std::optional<QString>& player) { m_opened.append(player); });
     }
 
     void cleanup()
@@ -158,8 +169,9 @@ private Q_SLOTS:
     void aPlayingPlayerWins()
     {
         m_alpha->properties = track(QStringLiteral("Paused"), QStringLiteral("Alpha song"));
-        m_beta->properties = track(QStringLiteral("Playing"), QStringLiteral("Beta song"), {QStringLiteral("B1"), QStringLiteral("B2")},
-                                   QStringLiteral("Beta album"));
+        m_beta->properties =
+            track(QStringLiteral("Playing"), QStringLiteral("Beta song"),
+                  {QStringLiteral("B1"), QStringLiteral("B2")}, QStringLiteral("Beta album"));
         m_service->retain();
         QTRY_COMPARE(m_service->title(), QStringLiteral("Beta song"));
         QCOMPARE(m_service->artist(), QStringLiteral("B1, B2"));
@@ -178,7 +190,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_service->isPlaying());
         m_alpha->change(track(QStringLiteral("Paused"), QStringLiteral("Alpha third")));
         QTRY_COMPARE(m_service->title(), QStringLiteral("Alpha third"));
-        QCOMPARE(m_service->player(), std::optional(QStringLiteral("org.mpris.MediaPlayer2.alpha")));
+        QCOMPARE(m_service->player(),
+                 std::optional(QStringLiteral("org.mpris.MediaPlayer2.alpha")));
         QCOMPARE(m_service->artist(), QString());
     }
 
@@ -193,13 +206,16 @@ private Q_SLOTS:
 
     void stoppedClearsTheFields()
     {
-        m_beta->properties = track(QStringLiteral("Playing"), QStringLiteral("Song"), {QStringLiteral("Artist")},
-                                   QStringLiteral("Album"), QStringLiteral("https://i.scdn.co/image/ab67"));
+        m_beta->properties =
+            track(QStringLiteral("Playing"), QStringLiteral("Song"), {QStringLiteral("Artist")},
+                  QStringLiteral("Album"), QStringLiteral("https://i.scdn.co/image/ab67"));
         m_service->retain();
         QTRY_COMPARE(m_service->title(), QStringLiteral("Song"));
-        QCOMPARE(m_service->artworkURL(), std::optional(QUrl(QStringLiteral("https://i.scdn.co/image/ab67"))));
-        m_beta->change(track(QStringLiteral("Stopped"), QStringLiteral("Song"), {QStringLiteral("Artist")},
-                             QStringLiteral("Album"), QStringLiteral("https://i.scdn.co/image/ab67")));
+        QCOMPARE(m_service->artworkURL(),
+                 std::optional(QUrl(QStringLiteral("https://i.scdn.co/image/ab67"))));
+        m_beta->change(track(QStringLiteral("Stopped"), QStringLiteral("Song"),
+                             {QStringLiteral("Artist")}, QStringLiteral("Album"),
+                             QStringLiteral("https://i.scdn.co/image/ab67")));
         QTRY_COMPARE(m_service->title(), QString());
         QCOMPARE(m_service->artist(), QString());
         QCOMPARE(m_service->album(), QString());
@@ -209,10 +225,12 @@ private Q_SLOTS:
 
     void textsAreCut()
     {
-        const QString emoji = QString::fromUtf8("\xF0\x9F\x8E\xB5"); // one character, two UTF-16 units
+        const QString emoji =
+            QString::fromUtf8("\xF0\x9F\x8E\xB5"); // one character, two UTF-16 units
         const QString longTitle = QString(299, QLatin1Char('t')) + emoji + QStringLiteral("tail");
-        m_beta->properties = track(QStringLiteral("Playing"), longTitle, {QString(400, QLatin1Char('a'))},
-                                   QString(301, QLatin1Char('b')));
+        m_beta->properties =
+            track(QStringLiteral("Playing"), longTitle, {QString(400, QLatin1Char('a'))},
+                  QString(301, QLatin1Char('b')));
         m_service->retain();
         QTRY_VERIFY(m_service->player().has_value());
         QCOMPARE(m_service->title(), QString(299, QLatin1Char('t')) + emoji);
@@ -224,9 +242,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("method");
-        QTest::newRow("playpause") << "playpause" << "PlayPause";
-        QTest::newRow("next") << "next track" << "Next";
-        QTest::newRow("previous") << "previous track" << "Previous";
+        QTest::newRow("playpause") << "playpause"
+                                   << "PlayPause";
+        QTest::newRow("next") << "next track"
+                              << "Next";
+        QTest::newRow("previous") << "previous track"
+                                  << "Previous";
     }
 
     void commandsReachThePlayer()
@@ -253,8 +274,8 @@ private Q_SLOTS:
         m_beta->properties = track(QStringLiteral("Playing"), QStringLiteral("Beta"));
         m_service->retain();
         QTRY_COMPARE(m_service->title(), QStringLiteral("Beta"));
-        for (const QString& command : {QStringLiteral("stop"), QStringLiteral("PlayPause"), QString(),
-                                       QStringLiteral("playpause; quit")})
+        for (const QString& command : {QStringLiteral("stop"), QStringLiteral("PlayPause"),
+                                       QString(), QStringLiteral("playpause; quit")})
             m_service->send(command);
         m_service->send(QStringLiteral("next track")); // a command that does go out, to wait for
         QTRY_COMPARE(m_beta->calls, QStringList{QStringLiteral("Next")});
@@ -289,7 +310,8 @@ private Q_SLOTS:
         m_beta->change(track(QStringLiteral("Playing"), QStringLiteral("Local"), {}, {},
                              QStringLiteral("file:///home/user/.cache/cover.png")));
         QTRY_COMPARE(m_service->title(), QStringLiteral("Local"));
-        QCOMPARE(m_service->artworkURL(), std::optional(QUrl(QStringLiteral("file:///home/user/.cache/cover.png"))));
+        QCOMPARE(m_service->artworkURL(),
+                 std::optional(QUrl(QStringLiteral("file:///home/user/.cache/cover.png"))));
     }
 
     void artworkRule_data()
@@ -337,17 +359,19 @@ private Q_SLOTS:
 
     void wrongTypesAreIgnored()
     {
-        m_beta->properties = track(QStringLiteral("Playing"), QStringLiteral("Good"), {QStringLiteral("Artist")});
+        m_beta->properties =
+            track(QStringLiteral("Playing"), QStringLiteral("Good"), {QStringLiteral("Artist")});
         m_service->retain();
         QTRY_COMPARE(m_service->title(), QStringLiteral("Good"));
 
         // Metadata of the wrong types: title kept, artist and album emptied, status unknown.
-        QVariantMap bad{{QStringLiteral("PlaybackStatus"), 7},
-                        {QStringLiteral("Metadata"),
-                         QVariantMap{{QStringLiteral("xesam:title"), 42},
-                                     {QStringLiteral("xesam:artist"), QVariant::fromValue(QList<int>{1, 2})},
-                                     {QStringLiteral("xesam:album"), true},
-                                     {QStringLiteral("mpris:artUrl"), 3.5}}}};
+        QVariantMap bad{
+            {QStringLiteral("PlaybackStatus"), 7},
+            {QStringLiteral("Metadata"),
+             QVariantMap{{QStringLiteral("xesam:title"), 42},
+                         {QStringLiteral("xesam:artist"), QVariant::fromValue(QList<int>{1, 2})},
+                         {QStringLiteral("xesam:album"), true},
+                         {QStringLiteral("mpris:artUrl"), 3.5}}}};
         m_beta->change(bad);
         QTRY_VERIFY(!m_service->isPlaying());
         QCOMPARE(m_service->title(), QStringLiteral("Good"));

@@ -30,22 +30,33 @@ private:
         write(QStringLiteral("proc/%1/cmdline").arg(pid), cmdline);
     }
 
-    QString app(const QString& name) const { return m_dir.filePath(QStringLiteral("apps/") + name); }
+    QString app(const QString& name) const
+    {
+        return m_dir.filePath(QStringLiteral("apps/") + name);
+    }
 
 private Q_SLOTS:
     void initTestCase()
     {
         write(QStringLiteral("bin/editor"), "#!/bin/sh\n");
         write(QStringLiteral("apps/editor.desktop"),
-              "[Desktop Entry]\nType=Application\nName=Editor\nExec=" + m_dir.filePath(QStringLiteral("bin/editor")).toUtf8() + " %F\n");
-        write(QStringLiteral("apps/player.desktop"), "[Desktop Entry]\nType=Application\nName=Player\nExec=player --fullscreen %U\n");
+              "[Desktop Entry]\nType=Application\nName=Editor\nExec=" +
+                  m_dir.filePath(QStringLiteral("bin/editor")).toUtf8() + " %F\n");
+        write(QStringLiteral("apps/player.desktop"),
+              "[Desktop Entry]\nType=Application\nName=Player\nExec=player --fullscreen %U\n");
         write(QStringLiteral("apps/sandboxed.desktop"),
-              "[Desktop Entry]\nType=Application\nName=Sandboxed\nExec=/usr/bin/flatpak run org.example.App\n");
-        write(QStringLiteral("apps/viewer.desktop"), "[Desktop Entry]\nType=Application\nName=Viewer\nExec=env GDK_BACKEND=x11 viewer %f\n");
-        write(QStringLiteral("apps/sub/quoted.desktop"),
-              "[Desktop Entry]\nType=Application\nName=Quoted\nExec=\"/opt/My Apps/quoted\" --a,b\n");
-        write(QStringLiteral("apps/link.desktop"), "[Desktop Entry]\nType=Link\nName=Site\nURL=https://example.org\n");
-        process(100, m_dir.filePath(QStringLiteral("bin/editor")), QByteArray("editor\0file.txt\0", 16));
+              "[Desktop Entry]\nType=Application\nName=Sandboxed\nExec=/usr/bin/flatpak run "
+              "org.example.App\n");
+        write(
+            QStringLiteral("apps/viewer.desktop"),
+            "[Desktop Entry]\nType=Application\nName=Viewer\nExec=env GDK_BACKEND=x11 viewer %f\n");
+        write(
+            QStringLiteral("apps/sub/quoted.desktop"),
+            "[Desktop Entry]\nType=Application\nName=Quoted\nExec=\"/opt/My Apps/quoted\" --a,b\n");
+        write(QStringLiteral("apps/link.desktop"),
+              "[Desktop Entry]\nType=Link\nName=Site\nURL=https://example.org\n");
+        process(100, m_dir.filePath(QStringLiteral("bin/editor")),
+                QByteArray("editor\0file.txt\0", 16));
         process(101, QStringLiteral("/usr/lib/player/player-bin"), QByteArray("player\0--x\0", 11));
         process(102, QStringLiteral("/usr/bin/flatpak"), QByteArray("/usr/bin/flatpak\0run\0", 21));
         process(103, QStringLiteral("/usr/bin/viewer"), QByteArray("/usr/bin/viewer\0", 16));
@@ -56,14 +67,18 @@ private Q_SLOTS:
 
     void matchesProcessesToApplications()
     {
-        RunningApps apps(m_dir.filePath(QStringLiteral("proc")), {m_dir.filePath(QStringLiteral("apps"))});
-        QCOMPARE(apps.paths(), QSet<QString>({app(QStringLiteral("editor.desktop")), app(QStringLiteral("player.desktop")),
-                                              app(QStringLiteral("viewer.desktop")), app(QStringLiteral("sub/quoted.desktop"))}));
+        RunningApps apps(m_dir.filePath(QStringLiteral("proc")),
+                         {m_dir.filePath(QStringLiteral("apps"))});
+        QCOMPARE(apps.paths(), QSet<QString>({app(QStringLiteral("editor.desktop")),
+                                              app(QStringLiteral("player.desktop")),
+                                              app(QStringLiteral("viewer.desktop")),
+                                              app(QStringLiteral("sub/quoted.desktop"))}));
     }
 
     void publishesOnlyChanges()
     {
-        RunningApps apps(m_dir.filePath(QStringLiteral("proc")), {m_dir.filePath(QStringLiteral("apps"))});
+        RunningApps apps(m_dir.filePath(QStringLiteral("proc")),
+                         {m_dir.filePath(QStringLiteral("apps"))});
         QSignalSpy changed(&apps, &RunningApps::pathsChanged);
         apps.refresh();
         QCOMPARE(changed.size(), 0);
@@ -82,14 +97,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("exec");
         QTest::addColumn<QString>("program");
-        QTest::newRow("plain") << "gedit %U" << "gedit";
-        QTest::newRow("absolute") << "/usr/bin/vlc --started-from-file %U" << "/usr/bin/vlc";
-        QTest::newRow("quoted") << "\"/opt/My Apps/x\" %f" << "/opt/My Apps/x";
-        QTest::newRow("env") << "env A=1 B=2 prog --flag" << "prog";
-        QTest::newRow("flatpak") << "/usr/bin/flatpak run --branch=stable org.x.Y" << "";
-        QTest::newRow("shell") << "sh -c \"foo | bar\"" << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("field code only") << "%U" << "";
+        QTest::newRow("plain") << "gedit %U"
+                               << "gedit";
+        QTest::newRow("absolute") << "/usr/bin/vlc --started-from-file %U"
+                                  << "/usr/bin/vlc";
+        QTest::newRow("quoted") << "\"/opt/My Apps/x\" %f"
+                                << "/opt/My Apps/x";
+        QTest::newRow("env") << "env A=1 B=2 prog --flag"
+                             << "prog";
+        QTest::newRow("flatpak") << "/usr/bin/flatpak run --branch=stable org.x.Y"
+                                 << "";
+        QTest::newRow("shell") << "sh -c \"foo | bar\""
+                               << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("field code only") << "%U"
+                                         << "";
     }
 
     void execProgram()

@@ -27,15 +27,20 @@ QString netDev(const QList<std::tuple<QString, quint64, quint64>>& interfaces)
 {
     QString text = QStringLiteral(
         "Inter-|   Receive                                                |  Transmit\n"
-        " face |bytes    packets errs drop fifo frame compressed multicast|bytes    packets errs drop fifo colls carrier compressed\n");
+        " face |bytes    packets errs drop fifo frame compressed multicast|bytes    packets errs "
+        "drop fifo colls carrier compressed\n");
     for (const auto& [name, in, out] : interfaces)
-        text += QStringLiteral("%1: %2 0 0 0 0 0 0 0 %3 0 0 0 0 0 0 0\n").arg(name).arg(in).arg(out);
+        text +=
+            QStringLiteral("%1: %2 0 0 0 0 0 0 0 %3 0 0 0 0 0 0 0\n").arg(name).arg(in).arg(out);
     return text;
 }
 
 QString stat(quint64 user, quint64 system, quint64 idle)
 {
-    return QStringLiteral("cpu  %1 0 %2 %3 0 0 0 0 0 0\ncpu0 %1 0 %2 %3 0 0 0 0 0 0\n").arg(user).arg(system).arg(idle);
+    return QStringLiteral("cpu  %1 0 %2 %3 0 0 0 0 0 0\ncpu0 %1 0 %2 %3 0 0 0 0 0 0\n")
+        .arg(user)
+        .arg(system)
+        .arg(idle);
 }
 
 } // namespace
@@ -57,8 +62,8 @@ private:
 
     std::unique_ptr<SystemMonitor> makeMonitor()
     {
-        return std::make_unique<SystemMonitor>(SystemSources(m_root->path(), m_root->path()), QString(),
-                                               [this] { return m_now; });
+        return std::make_unique<SystemMonitor>(SystemSources(m_root->path(), m_root->path()),
+                                               QString(), [this] { return m_now; });
     }
 
     std::unique_ptr<QTemporaryDir> m_root;
@@ -137,8 +142,10 @@ private Q_SLOTS:
         // 3 s later: 300 busy of 400 ticks, 3 KiB/s in on enp3s0 and wlp2s0 together.
         write(QStringLiteral("proc/stat"), stat(1000 + 200, 500 + 100, 8200 + 100));
         write(QStringLiteral("proc/net/dev"),
-              netDev({{QStringLiteral("lo"), 9000000, 9000000}, {QStringLiteral("enp3s0"), 1000000 + 6144, 200000},
-                      {QStringLiteral("wlp2s0"), 300000 + 3072, 10000}, {QStringLiteral("docker0"), 99999999, 0},
+              netDev({{QStringLiteral("lo"), 9000000, 9000000},
+                      {QStringLiteral("enp3s0"), 1000000 + 6144, 200000},
+                      {QStringLiteral("wlp2s0"), 300000 + 3072, 10000},
+                      {QStringLiteral("docker0"), 99999999, 0},
                       {QStringLiteral("wg0"), 4000, 4000 + 30720}}));
         m_now += 3;
         monitor->sample();
@@ -179,7 +186,8 @@ private Q_SLOTS:
         QTest::addColumn<quint64>("after");
         QTest::addColumn<double>("rate");
         QTest::newRow("wrapped") << quint64(4294967295u - 2047) << quint64(4096) << 6144.0;
-        QTest::newRow("64-bit counter past 2^32") << quint64(4294967296ull + 100) << quint64(4294967296ull + 100 + 2048) << 2048.0;
+        QTest::newRow("64-bit counter past 2^32")
+            << quint64(4294967296ull + 100) << quint64(4294967296ull + 100 + 2048) << 2048.0;
         QTest::newRow("plain") << quint64(1000) << quint64(1000 + 4096) << 4096.0;
     }
 
@@ -216,7 +224,8 @@ private Q_SLOTS:
         auto monitor = makeMonitor();
         write(QStringLiteral("proc/net/dev"), netDev({{QStringLiteral("enp0s1"), 0, 0}}));
         monitor->retain();
-        write(QStringLiteral("proc/net/dev"), netDev({{QStringLiteral("enp0s1"), quint64(raw * 2), 0}}));
+        write(QStringLiteral("proc/net/dev"),
+              netDev({{QStringLiteral("enp0s1"), quint64(raw * 2), 0}}));
         m_now += 2;
         monitor->sample();
         QCOMPARE(monitor->stats().netIn, published);
@@ -251,12 +260,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("charging");
         QTest::newRow("energy") << QStringList() << QStringList() << std::optional(0.8) << true;
         QTest::newRow("desktop, no battery")
-            << QStringList{QStringLiteral("sys/class/power_supply/BAT0"), QStringLiteral("sys/class/power_supply/hidpp_battery_0")}
+            << QStringList{QStringLiteral("sys/class/power_supply/BAT0"),
+                           QStringLiteral("sys/class/power_supply/hidpp_battery_0")}
             << QStringList() << std::optional<double>() << false;
-        QTest::newRow("only a mouse battery") << QStringList{QStringLiteral("sys/class/power_supply/BAT0")}
-                                              << QStringList() << std::optional<double>() << false;
-        QTest::newRow("no power supply class") << QStringList{QStringLiteral("sys/class/power_supply")}
-                                               << QStringList() << std::optional<double>() << false;
+        QTest::newRow("only a mouse battery")
+            << QStringList{QStringLiteral("sys/class/power_supply/BAT0")} << QStringList()
+            << std::optional<double>() << false;
+        QTest::newRow("no power supply class")
+            << QStringList{QStringLiteral("sys/class/power_supply")} << QStringList()
+            << std::optional<double>() << false;
         QTest::newRow("charge counters, discharging")
             << QStringList{QStringLiteral("sys/class/power_supply/BAT0/energy_now")}
             << QStringList{QStringLiteral("sys/class/power_supply/BAT0/charge_now=1000"),
@@ -268,12 +280,14 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("sys/class/power_supply/BAT0/capacity=57"),
                            QStringLiteral("sys/class/power_supply/BAT0/status=Full")}
             << std::optional(0.57) << false;
-        QTest::newRow("full is zero") << QStringList()
-                                      << QStringList{QStringLiteral("sys/class/power_supply/BAT0/energy_full=0")}
-                                      << std::optional<double>() << false;
-        QTest::newRow("garbage counters") << QStringList()
-                                          << QStringList{QStringLiteral("sys/class/power_supply/BAT0/energy_now=\x01\x02zz")}
-                                          << std::optional<double>() << false;
+        QTest::newRow("full is zero")
+            << QStringList()
+            << QStringList{QStringLiteral("sys/class/power_supply/BAT0/energy_full=0")}
+            << std::optional<double>() << false;
+        QTest::newRow("garbage counters")
+            << QStringList()
+            << QStringList{QStringLiteral("sys/class/power_supply/BAT0/energy_now=\x01\x02zz")}
+            << std::optional<double>() << false;
     }
 
     void battery()
@@ -287,7 +301,8 @@ private Q_SLOTS:
             QFile::remove(m_root->filePath(path));
         }
         for (const QString& file : files)
-            write(file.section(QLatin1Char('='), 0, 0), file.section(QLatin1Char('='), 1) + QLatin1Char('\n'));
+            write(file.section(QLatin1Char('='), 0, 0),
+                  file.section(QLatin1Char('='), 1) + QLatin1Char('\n'));
         auto monitor = makeMonitor();
         monitor->retain();
         QCOMPARE(monitor->stats().battery, battery);
@@ -299,7 +314,8 @@ private Q_SLOTS:
         auto monitor = makeMonitor();
         monitor->retain();
         QCOMPARE(monitor->stats().battery, std::optional(0.8));
-        write(QStringLiteral("sys/class/power_supply/BAT0/energy_now"), QStringLiteral("25000000\n"));
+        write(QStringLiteral("sys/class/power_supply/BAT0/energy_now"),
+              QStringLiteral("25000000\n"));
         m_now += 30;
         monitor->sample();
         QCOMPARE(monitor->stats().battery, std::optional(0.8));
@@ -307,7 +323,8 @@ private Q_SLOTS:
         monitor->sample();
         QCOMPARE(monitor->stats().battery, std::optional(0.5));
         // A restart does not read them again before 30 s have passed.
-        write(QStringLiteral("sys/class/power_supply/BAT0/energy_now"), QStringLiteral("5000000\n"));
+        write(QStringLiteral("sys/class/power_supply/BAT0/energy_now"),
+              QStringLiteral("5000000\n"));
         monitor->release();
         monitor->retain();
         QCOMPARE(monitor->stats().battery, std::optional(0.5));
@@ -337,7 +354,8 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("sys/class/drm/card0/device/gpu_busy_percent"),
                            QStringLiteral("sys/class/drm/card1/device/gpu_busy_percent")}
             << std::optional<double>() << 420000000.0;
-        QTest::newRow("no devices") << QStringList{QStringLiteral("sys/class/drm/card0"), QStringLiteral("sys/class/drm/card1")}
+        QTest::newRow("no devices") << QStringList{QStringLiteral("sys/class/drm/card0"),
+                                                   QStringLiteral("sys/class/drm/card1")}
                                     << std::optional<double>() << 0.0;
     }
 
@@ -370,7 +388,9 @@ private Q_SLOTS:
         QTest::addColumn<double>("memory");
         QTest::newRow("one") << QByteArray("45, 1024\n") << 1 << 45.0 << 1073741824.0;
         QTest::newRow("not supported") << QByteArray("[N/A], 512\n") << 1 << -1.0 << 536870912.0;
-        QTest::newRow("error text") << QByteArray("NVIDIA-SMI has failed because it couldn't communicate\n") << 0 << 0.0 << 0.0;
+        QTest::newRow("error text")
+            << QByteArray("NVIDIA-SMI has failed because it couldn't communicate\n") << 0 << 0.0
+            << 0.0;
         QTest::newRow("empty") << QByteArray() << 0 << 0.0 << 0.0;
     }
 
@@ -398,7 +418,9 @@ private Q_SLOTS:
         const SystemStats good = monitor->stats();
         write(QStringLiteral("proc/stat"), QStringLiteral("cpu  1400 0"));
         write(QStringLiteral("proc/meminfo"), QStringLiteral("MemTotal:       16303324 kB\nMemFr"));
-        write(QStringLiteral("proc/net/dev"), QString::fromLatin1(QByteArray("\x7f\x45\x4c\x46\x02\x01\x01\x00garbage:::\n\n\n", 21)));
+        write(QStringLiteral("proc/net/dev"),
+              QString::fromLatin1(
+                  QByteArray("\x7f\x45\x4c\x46\x02\x01\x01\x00garbage:::\n\n\n", 21)));
         QSignalSpy published(monitor.get(), &SystemMonitor::statsChanged);
         m_now += 3;
         monitor->sample();
@@ -421,21 +443,23 @@ private Q_SLOTS:
                                     << std::optional(SystemReadings::Cpu{25, 132})
                                     << QByteArray("MemTotal: 100 kB\nMemAvailable: 40 kB\n")
                                     << std::optional(SystemReadings::Memory{102400, 61440});
-        QTest::newRow("old kernel, four counters") << QByteArray("cpu 10 1 5 100\n")
-                                                   << std::optional(SystemReadings::Cpu{16, 116})
-                                                   << QByteArray("MemAvailable: 40 kB\nMemTotal: 100 kB")
-                                                   << std::optional(SystemReadings::Memory{102400, 61440});
-        QTest::newRow("truncated") << QByteArray("cpu  10 1") << std::optional<SystemReadings::Cpu>()
-                                   << QByteArray("MemTotal: 100 kB\nMemAvail")
-                                   << std::optional<SystemReadings::Memory>();
-        QTest::newRow("empty") << QByteArray() << std::optional<SystemReadings::Cpu>() << QByteArray()
-                               << std::optional<SystemReadings::Memory>();
-        QTest::newRow("not numbers") << QByteArray("cpu a b c d e\n") << std::optional<SystemReadings::Cpu>()
-                                     << QByteArray("MemTotal: x kB\nMemAvailable: 4 kB\n")
-                                     << std::optional<SystemReadings::Memory>();
-        QTest::newRow("available above total") << QByteArray("cpu0 1 2 3 4\n") << std::optional<SystemReadings::Cpu>()
-                                               << QByteArray("MemTotal: 10 kB\nMemAvailable: 40 kB\n")
-                                               << std::optional<SystemReadings::Memory>();
+        QTest::newRow("old kernel, four counters")
+            << QByteArray("cpu 10 1 5 100\n") << std::optional(SystemReadings::Cpu{16, 116})
+            << QByteArray("MemAvailable: 40 kB\nMemTotal: 100 kB")
+            << std::optional(SystemReadings::Memory{102400, 61440});
+        QTest::newRow("truncated")
+            << QByteArray("cpu  10 1") << std::optional<SystemReadings::Cpu>()
+            << QByteArray("MemTotal: 100 kB\nMemAvail") << std::optional<SystemReadings::Memory>();
+        QTest::newRow("empty") << QByteArray() << std::optional<SystemReadings::Cpu>()
+                               << QByteArray() << std::optional<SystemReadings::Memory>();
+        QTest::newRow("not numbers")
+            << QByteArray("cpu a b c d e\n") << std::optional<SystemReadings::Cpu>()
+            << QByteArray("MemTotal: x kB\nMemAvailable: 4 kB\n")
+            << std::optional<SystemReadings::Memory>();
+        QTest::newRow("available above total")
+            << QByteArray("cpu0 1 2 3 4\n") << std::optional<SystemReadings::Cpu>()
+            << QByteArray("MemTotal: 10 kB\nMemAvailable: 40 kB\n")
+            << std::optional<SystemReadings::Memory>();
     }
 
     void parsers()
@@ -452,7 +476,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("counted");
-        for (const char* name : {"eth0", "enp3s0", "wlp2s0", "wlan0", "wwan0", "tun0", "wg0", "ppp0"})
+        for (const char* name :
+             {"eth0", "enp3s0", "wlp2s0", "wlan0", "wwan0", "tun0", "wg0", "ppp0"})
             QTest::newRow(name) << QString::fromLatin1(name) << true;
         for (const char* name : {"lo", "docker0", "br-1a2b", "virbr0", "veth12ab", "vnet3"})
             QTest::newRow(name) << QString::fromLatin1(name) << false;
@@ -475,7 +500,8 @@ private Q_SLOTS:
         m_now += 3;
         monitor->sample();
         QCOMPARE(published.size(), 0); // same files: same rounded figures, histories of zeros
-        write(QStringLiteral("proc/meminfo"), QStringLiteral("MemTotal: 16303324 kB\nMemAvailable: 5000000 kB\n"));
+        write(QStringLiteral("proc/meminfo"),
+              QStringLiteral("MemTotal: 16303324 kB\nMemAvailable: 5000000 kB\n"));
         m_now += 3;
         monitor->sample();
         QCOMPARE(published.size(), 1);
@@ -498,9 +524,12 @@ private Q_SLOTS:
         QVERIFY(stats.memUsed > 0 && stats.memUsed <= stats.memTotal + 1e7);
 
         QProcess df;
-        df.start(QStringLiteral("df"), {QStringLiteral("-B1"), QStringLiteral("--output=size,avail"), QStringLiteral("/")});
+        df.start(
+            QStringLiteral("df"),
+            {QStringLiteral("-B1"), QStringLiteral("--output=size,avail"), QStringLiteral("/")});
         QVERIFY(df.waitForFinished(10000));
-        const QList<QByteArray> dfLine = df.readAllStandardOutput().split('\n').value(1).simplified().split(' ');
+        const QList<QByteArray> dfLine =
+            df.readAllStandardOutput().split('\n').value(1).simplified().split(' ');
         const double dfAvailable = dfLine.value(1).toDouble();
         QVERIFY(dfAvailable > 0);
         QVERIFY(qAbs(stats.diskFree - dfAvailable) < 0.01 * dfLine.value(0).toDouble());
@@ -522,7 +551,8 @@ private Q_SLOTS:
         QVERIFY(SystemMonitor::footprint() < 1e10);
         QVERIFY(SystemMonitor::cpuTime() > 0);
         if (qEnvironmentVariableIsSet("TESSALY_DEBUG"))
-            qInfo("memory %.0f of %.0f, disk free %.0f (%.3f used), cpu %.3f, loadavg %s, footprint %.0f",
+            qInfo("memory %.0f of %.0f, disk free %.0f (%.3f used), cpu %.3f, loadavg %s, "
+                  "footprint %.0f",
                   stats.memUsed, stats.memTotal, stats.diskFree, stats.diskUsedFraction, load,
                   loadavg.readAll().trimmed().constData(), SystemMonitor::footprint());
     }

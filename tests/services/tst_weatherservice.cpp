@@ -28,7 +28,8 @@ private:
     NetResult<WeatherData> fetch(const QString& city, bool fahrenheit = false)
     {
         std::optional<NetResult<WeatherData>> result;
-        m_weather->fetch(city, fahrenheit, this, [&](NetResult<WeatherData> r) { result = std::move(r); });
+        m_weather->fetch(city, fahrenheit, this,
+                         [&](NetResult<WeatherData> r) { result = std::move(r); });
         [&] { QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 25000); }();
         return result.value_or(NetResult<WeatherData>(NetFailure::disabled()));
     }
@@ -54,9 +55,10 @@ private Q_SLOTS:
         QVERIFY(m_server.start());
         m_store = std::make_unique<AppStore>(m_data.path());
         m_net = std::make_unique<Net>(
-            *m_store, NetTestAccess::endpoints(QStringLiteral("localhost"), QStringLiteral("127.0.0.1"),
-                                               QStringLiteral("prices.invalid"), m_server.port(),
-                                               m_server.certificates()));
+            *m_store,
+            NetTestAccess::endpoints(QStringLiteral("localhost"), QStringLiteral("127.0.0.1"),
+                                     QStringLiteral("prices.invalid"), m_server.port(),
+                                     m_server.certificates()));
     }
 
     void init()
@@ -71,10 +73,10 @@ private Q_SLOTS:
         const auto result = fetch(QStringLiteral("Paris"));
         QVERIFY(result.ok());
         const QStringList lines = requestLines(2);
-        QCOMPARE(lines,
-                 QStringList({QStringLiteral("GET /v1/search?name=Paris&count=1 HTTP/1.1"),
-                              QStringLiteral("GET /v1/forecast?latitude=48.85341&longitude=2.3488") +
-                                  forecastQuery + QStringLiteral("celsius HTTP/1.1")}));
+        QCOMPARE(lines, QStringList(
+                            {QStringLiteral("GET /v1/search?name=Paris&count=1 HTTP/1.1"),
+                             QStringLiteral("GET /v1/forecast?latitude=48.85341&longitude=2.3488") +
+                                 forecastQuery + QStringLiteral("celsius HTTP/1.1")}));
         WeatherData expected;
         expected.place = QStringLiteral("Paris");
         expected.temp = 6.4;
@@ -97,10 +99,12 @@ private Q_SLOTS:
         QVERIFY(fetch(typed).ok());
         const QStringList lines = requestLines(2);
         QCOMPARE(lines.size(), 2);
-        QCOMPARE(lines.first(), QStringLiteral("GET /v1/search?name=S%C3%A3o%20Paulo%20%26%20Co%3D") +
-                                    QString(85, QLatin1Char('y')) + QStringLiteral("&count=1 HTTP/1.1"));
+        QCOMPARE(lines.first(),
+                 QStringLiteral("GET /v1/search?name=S%C3%A3o%20Paulo%20%26%20Co%3D") +
+                     QString(85, QLatin1Char('y')) + QStringLiteral("&count=1 HTTP/1.1"));
         // The default answer sits at 52.0, 13.41: whole numbers keep one digit after the point.
-        QVERIFY(lines.last().startsWith(QStringLiteral("GET /v1/forecast?latitude=52.0&longitude=13.41&")));
+        QVERIFY(lines.last().startsWith(
+            QStringLiteral("GET /v1/forecast?latitude=52.0&longitude=13.41&")));
         // The cache key is the whole text: asking again sends nothing.
         QVERIFY(fetch(typed.toUpper()).ok());
         QCOMPARE(requestLines(0), QStringList());
@@ -117,8 +121,10 @@ private Q_SLOTS:
         const QStringList lines = requestLines(1);
         QCOMPARE(lines.size(), 1); // the place is known; only the forecast is asked
         QVERIFY(lines.first().contains(QStringLiteral("temperature_unit=fahrenheit HTTP/1.1")));
-        QCOMPARE(WeatherService::cacheKey(QStringLiteral("Paris"), false), QStringLiteral("paris|false"));
-        QCOMPARE(WeatherService::cacheKey(QStringLiteral("PARIS"), true), QStringLiteral("paris|true"));
+        QCOMPARE(WeatherService::cacheKey(QStringLiteral("Paris"), false),
+                 QStringLiteral("paris|false"));
+        QCOMPARE(WeatherService::cacheKey(QStringLiteral("PARIS"), true),
+                 QStringLiteral("paris|true"));
     }
 
     void forecastAge_data()
@@ -189,8 +195,8 @@ private Q_SLOTS:
     {
         auto result = fetch(QStringLiteral("BadDate"));
         QVERIFY(result.ok());
-        QCOMPARE(result.value().days,
-                 QList<WeatherData::Day>({{QDate(2026, 12, 15), 1, 21, 11}, {QDate(2026, 12, 18), 45, 24, 14}}));
+        QCOMPARE(result.value().days, QList<WeatherData::Day>({{QDate(2026, 12, 15), 1, 21, 11},
+                                                               {QDate(2026, 12, 18), 45, 24, 14}}));
         result = fetch(QStringLiteral("Ragged"));
         QVERIFY(result.ok());
         QCOMPARE(result.value().days.size(), 2);
@@ -200,15 +206,25 @@ private Q_SLOTS:
     void decodeRejects_data()
     {
         QTest::addColumn<QByteArray>("body");
-        const QByteArray daily = R"("daily":{"time":["2026-01-01"],"weather_code":[1],"temperature_2m_max":[1],"temperature_2m_min":[0]})";
-        const QByteArray current = R"("current":{"temperature_2m":1,"apparent_temperature":1,"weather_code":1,"wind_speed_10m":1,"relative_humidity_2m":1,"is_day":1})";
+        const QByteArray daily =
+            R"("daily":{"time":["2026-01-01"],"weather_code":[1],"temperature_2m_max":[1],"temperature_2m_min":[0]})";
+        const QByteArray current =
+            R"("current":{"temperature_2m":1,"apparent_temperature":1,"weather_code":1,"wind_speed_10m":1,"relative_humidity_2m":1,"is_day":1})";
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("array") << QByteArray("[1,2]");
         QTest::newRow("truncated") << ("{" + current + "," + daily).left(60);
         QTest::newRow("no daily") << ("{" + current + "}");
-        QTest::newRow("code as text") << ("{" + QByteArray(current).replace("\"weather_code\":1", "\"weather_code\":\"1\"") + "," + daily + "}");
-        QTest::newRow("fractional code") << ("{" + QByteArray(current).replace("\"weather_code\":1", "\"weather_code\":1.5") + "," + daily + "}");
-        QTest::newRow("null in highs") << ("{" + current + "," + QByteArray(daily).replace("\"temperature_2m_max\":[1]", "\"temperature_2m_max\":[null]") + "}");
+        QTest::newRow("code as text")
+            << ("{" + QByteArray(current).replace("\"weather_code\":1", "\"weather_code\":\"1\"") +
+                "," + daily + "}");
+        QTest::newRow("fractional code")
+            << ("{" + QByteArray(current).replace("\"weather_code\":1", "\"weather_code\":1.5") +
+                "," + daily + "}");
+        QTest::newRow("null in highs")
+            << ("{" + current + "," +
+                QByteArray(daily).replace("\"temperature_2m_max\":[1]",
+                                          "\"temperature_2m_max\":[null]") +
+                "}");
         QTest::newRow("binary") << QByteArray("\x00\xff\xfe{\"current\"", 14);
     }
 
@@ -244,30 +260,54 @@ private Q_SLOTS:
         QTest::addColumn<bool>("isDay");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("symbol");
-        QTest::newRow("0 day") << 0 << true << "Clear" << "sun.max.fill";
-        QTest::newRow("0 night") << 0 << false << "Clear" << "moon.stars.fill";
-        QTest::newRow("1 day") << 1 << true << "Mostly Clear" << "cloud.sun.fill";
-        QTest::newRow("2 night") << 2 << false << "Partly Cloudy" << "cloud.moon.fill";
-        QTest::newRow("3 night") << 3 << false << "Overcast" << "cloud.fill";
-        QTest::newRow("45") << 45 << true << "Fog" << "cloud.fog.fill";
-        QTest::newRow("48") << 48 << false << "Fog" << "cloud.fog.fill";
-        QTest::newRow("51") << 51 << true << "Drizzle" << "cloud.drizzle.fill";
-        QTest::newRow("57") << 57 << true << "Drizzle" << "cloud.drizzle.fill";
-        QTest::newRow("61") << 61 << true << "Rain" << "cloud.rain.fill";
-        QTest::newRow("67") << 67 << false << "Rain" << "cloud.rain.fill";
-        QTest::newRow("68") << 68 << true << "—" << "cloud.fill";
-        QTest::newRow("71") << 71 << true << "Snow" << "cloud.snow.fill";
-        QTest::newRow("77") << 77 << true << "Snow" << "cloud.snow.fill";
-        QTest::newRow("79") << 79 << true << "—" << "cloud.fill";
-        QTest::newRow("80") << 80 << true << "Showers" << "cloud.rain.fill";
-        QTest::newRow("82") << 82 << true << "Showers" << "cloud.rain.fill";
-        QTest::newRow("83") << 83 << true << "—" << "cloud.fill";
-        QTest::newRow("85") << 85 << true << "Snow Showers" << "cloud.snow.fill";
-        QTest::newRow("86") << 86 << false << "Snow Showers" << "cloud.snow.fill";
-        QTest::newRow("95") << 95 << true << "Thunderstorm" << "cloud.bolt.rain.fill";
-        QTest::newRow("99") << 99 << false << "Thunderstorm" << "cloud.bolt.rain.fill";
-        QTest::newRow("-1") << -1 << false << "—" << "cloud.fill";
-        QTest::newRow("100") << 100 << true << "—" << "cloud.fill";
+        QTest::newRow("0 day") << 0 << true << "Clear"
+                               << "sun.max.fill";
+        QTest::newRow("0 night") << 0 << false << "Clear"
+                                 << "moon.stars.fill";
+        QTest::newRow("1 day") << 1 << true << "Mostly Clear"
+                               << "cloud.sun.fill";
+        QTest::newRow("2 night") << 2 << false << "Partly Cloudy"
+                                 << "cloud.moon.fill";
+        QTest::newRow("3 night") << 3 << false << "Overcast"
+                                 << "cloud.fill";
+        QTest::newRow("45") << 45 << true << "Fog"
+                            << "cloud.fog.fill";
+        QTest::newRow("48") << 48 << false << "Fog"
+                            << "cloud.fog.fill";
+        QTest::newRow("51") << 51 << true << "Drizzle"
+                            << "cloud.drizzle.fill";
+        QTest::newRow("57") << 57 << true << "Drizzle"
+                            << "cloud.drizzle.fill";
+        QTest::newRow("61") << 61 << true << "Rain"
+                            << "cloud.rain.fill";
+        QTest::newRow("67") << 67 << false << "Rain"
+                            << "cloud.rain.fill";
+        QTest::newRow("68") << 68 << true << "—"
+                            << "cloud.fill";
+        QTest::newRow("71") << 71 << true << "Snow"
+                            << "cloud.snow.fill";
+        QTest::newRow("77") << 77 << true << "Snow"
+                            << "cloud.snow.fill";
+        QTest::newRow("79") << 79 << true << "—"
+                            << "cloud.fill";
+        QTest::newRow("80") << 80 << true << "Showers"
+                            << "cloud.rain.fill";
+        QTest::newRow("82") << 82 << true << "Showers"
+                            << "cloud.rain.fill";
+        QTest::newRow("83") << 83 << true << "—"
+                            << "cloud.fill";
+        QTest::newRow("85") << 85 << true << "Snow Showers"
+                            << "cloud.snow.fill";
+        QTest::newRow("86") << 86 << false << "Snow Showers"
+                            << "cloud.snow.fill";
+        QTest::newRow("95") << 95 << true << "Thunderstorm"
+                            << "cloud.bolt.rain.fill";
+        QTest::newRow("99") << 99 << false << "Thunderstorm"
+                            << "cloud.bolt.rain.fill";
+        QTest::newRow("-1") << -1 << false << "—"
+                            << "cloud.fill";
+        QTest::newRow("100") << 100 << true << "—"
+                             << "cloud.fill";
     }
 
     void codes()

@@ -38,7 +38,7 @@ CalendarAccess CalendarStore::access() const
         return CalendarAccess::notDetermined;
     const QFileInfo info(m_root);
     return info.isDir() && info.isReadable() && info.isExecutable() ? CalendarAccess::fullAccess
-                                                                     : CalendarAccess::denied;
+                                                                    : CalendarAccess::denied;
 }
 
 void CalendarStore::rewatch()

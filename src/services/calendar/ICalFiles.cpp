@@ -51,7 +51,8 @@ QStringList icsFiles(const QString& folder)
 {
     QStringList files;
     const QDir dir(folder);
-    for (const QString& name : dir.entryList({QStringLiteral("*.ics")}, QDir::Files | QDir::Readable, QDir::Name))
+    for (const QString& name :
+         dir.entryList({QStringLiteral("*.ics")}, QDir::Files | QDir::Readable, QDir::Name))
         files.append(dir.filePath(name));
     return files;
 }
@@ -134,8 +135,8 @@ icaltimetype toFrameOf(const QDateTime& moment, const icaltimetype& like, const 
     if (icaltime_is_utc(like)) {
         wall = moment.toUTC();
     } else if (like.zone) {
-        icaltimetype out = icaltime_from_timet_with_zone(time_t(moment.toSecsSinceEpoch()), like.is_date,
-                                                         const_cast<icaltimezone*>(like.zone));
+        icaltimetype out = icaltime_from_timet_with_zone(
+            time_t(moment.toSecsSinceEpoch()), like.is_date, const_cast<icaltimezone*>(like.zone));
         out.zone = like.zone;
         return out;
     } else if (!base.tzid.isEmpty() && QTimeZone(base.tzid).isValid()) {
@@ -203,7 +204,8 @@ std::optional<Span> spanOf(icalcomponent* event, icaltimetype& dtstart, TimeBase
     return span;
 }
 
-bool overlaps(const QDateTime& start, const QDateTime& end, const QDateTime& from, const QDateTime& to)
+bool overlaps(const QDateTime& start, const QDateTime& end, const QDateTime& from,
+              const QDateTime& to)
 {
     if (start >= to)
         return false;
@@ -249,7 +251,8 @@ QList<QDateTime> startsOf(icalcomponent* event, const icaltimetype& dtstart, con
     for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY); p;
          p = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
         const icaldatetimeperiodtype rdate = icalproperty_get_rdate(p);
-        const icaltimetype when = icaltime_is_null_time(rdate.time) ? rdate.period.start : rdate.time;
+        const icaltimetype when =
+            icaltime_is_null_time(rdate.time) ? rdate.period.start : rdate.time;
         const QDateTime start = convert(when, TimeBase{tzidOf(p)});
         if (start.isValid() && start < to)
             starts.append(start);
@@ -287,8 +290,8 @@ CalendarEvent makeEvent(icalcomponent* event, const QString& calendar, const QDa
     return out;
 }
 
-void collectEvents(icalcomponent* root, const QString& calendar, const QDateTime& from, const QDateTime& to,
-                   QList<CalendarEvent>& out)
+void collectEvents(icalcomponent* root, const QString& calendar, const QDateTime& from,
+                   const QDateTime& to, QList<CalendarEvent>& out)
 {
     const QList<icalcomponent*> all = components(root, ICAL_VEVENT_COMPONENT);
     // Moved or cancelled instances, by their event and the instance they replace.
@@ -298,7 +301,8 @@ void collectEvents(icalcomponent* root, const QString& calendar, const QDateTime
         const QString uid = text(icalcomponent_get_uid(event));
         icalproperty* rid = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
         if (rid) {
-            const QDateTime replaced = convert(icalproperty_get_recurrenceid(rid), TimeBase{tzidOf(rid)});
+            const QDateTime replaced =
+                convert(icalproperty_get_recurrenceid(rid), TimeBase{tzidOf(rid)});
             overrides[uid].append({replaced, event});
         } else {
             masters.insert(uid);
@@ -307,7 +311,8 @@ void collectEvents(icalcomponent* root, const QString& calendar, const QDateTime
 
     for (icalcomponent* event : all) {
         const QString uid = text(icalcomponent_get_uid(event));
-        const bool isOverride = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY) != nullptr;
+        const bool isOverride =
+            icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY) != nullptr;
         icaltimetype dtstart = icaltime_null_time();
         TimeBase base;
         const std::optional<Span> span = spanOf(event, dtstart, base);
@@ -324,12 +329,13 @@ void collectEvents(icalcomponent* root, const QString& calendar, const QDateTime
         for (const QDateTime& start : startsOf(event, dtstart, base, *span, from, to)) {
             if (excluded(start, event))
                 continue;
-            const bool replaced = std::any_of(moved.begin(), moved.end(),
-                                              [&](const auto& pair) { return pair.first == start; });
+            const bool replaced = std::any_of(
+                moved.begin(), moved.end(), [&](const auto& pair) { return pair.first == start; });
             if (replaced)
                 continue;
-            const QDateTime end = span->allDay ? QDateTime(start.date().addDays(span->days), QTime(0, 0))
-                                               : start.addSecs(span->seconds);
+            const QDateTime end = span->allDay
+                                      ? QDateTime(start.date().addDays(span->days), QTime(0, 0))
+                                      : start.addSecs(span->seconds);
             if (!overlaps(start, end, from, to))
                 continue;
             out.append(makeEvent(event, calendar, start, end, span->allDay));
@@ -349,7 +355,8 @@ bool insideRoot(const QString& root, const QString& file)
 
 icaltimetype utcTime(const QDateTime& moment)
 {
-    return icaltime_from_timet_with_zone(time_t(moment.toSecsSinceEpoch()), 0, icaltimezone_get_utc_timezone());
+    return icaltime_from_timet_with_zone(time_t(moment.toSecsSinceEpoch()), 0,
+                                         icaltimezone_get_utc_timezone());
 }
 
 void replaceProperty(icalcomponent* component, icalproperty_kind kind, icalproperty* property)
@@ -393,7 +400,8 @@ QStringList calendarFolders(const QString& root)
     if (root.isEmpty())
         return folders;
     const QDir dir(root);
-    for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Readable, QDir::Name))
+    for (const QString& name :
+         dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Readable, QDir::Name))
         folders.append(dir.filePath(name));
     return folders;
 }
@@ -408,8 +416,9 @@ QList<CalendarEvent> events(const QString& root, const QDateTime& from, const QD
             collectEvents(parsed.get(), calendar, from, to, out);
         }
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const CalendarEvent& a, const CalendarEvent& b) { return a.start < b.start; });
+    std::stable_sort(out.begin(), out.end(), [](const CalendarEvent& a, const CalendarEvent& b) {
+        return a.start < b.start;
+    });
     return out;
 }
 
@@ -433,7 +442,8 @@ QList<ReminderItem> openTasks(const QString& root)
                 item.calendar = calendar;
                 item.file = file;
                 if (icalproperty* due = icalcomponent_get_first_property(todo, ICAL_DUE_PROPERTY)) {
-                    const QDateTime when = convert(icalproperty_get_due(due), TimeBase{tzidOf(due)});
+                    const QDateTime when =
+                        convert(icalproperty_get_due(due), TimeBase{tzidOf(due)});
                     if (when.isValid())
                         item.due = when;
                 }

@@ -11,9 +11,7 @@
 
 #include <memory>
 
-Net::Net(const AppStore& store, QObject* parent) : Net(store, NetEndpoints::production(), parent)
-{
-}
+Net::Net(const AppStore& store, QObject* parent) : Net(store, NetEndpoints::production(), parent) {}
 
 Net::Net(const AppStore& store, NetEndpoints endpoints, QObject* parent)
     : QObject(parent), m_endpoints(std::move(endpoints)),
@@ -23,8 +21,9 @@ Net::Net(const AppStore& store, NetEndpoints endpoints, QObject* parent)
 {
     // The store lives on the main thread; mirroring its switch lets check() run anywhere while
     // still reading the value current at call time.
-    connect(&store, &AppStore::allowNetworkChanged, this,
-            [this, &store] { m_allowNetwork = store.allowNetwork(); }, Qt::DirectConnection);
+    connect(
+        &store, &AppStore::allowNetworkChanged, this,
+        [this, &store] { m_allowNetwork = store.allowNetwork(); }, Qt::DirectConnection);
     m_manager.setCookieJar(new NullCookieJar(&m_manager)); // owned by the manager
     m_manager.setCache(nullptr);
     m_manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
@@ -101,11 +100,13 @@ void Net::fetch(const QUrl& url, QObject* context, Completion done)
 
     QNetworkRequest request(url);
     request.setRawHeader("User-Agent", "Tessaly");
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(idleTimeoutMs);
     if (!m_endpoints.extraCertificates().isEmpty()) {
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
@@ -147,7 +148,8 @@ void Net::fetch(const QUrl& url, QObject* context, Completion done)
         if (transfer->tooLarge)
             return deliver(Failure::tooLarge());
         if (transfer->timedOut)
-            return deliver(NetError::transportError(QNetworkReply::TimeoutError, reply->errorString()));
+            return deliver(
+                NetError::transportError(QNetworkReply::TimeoutError, reply->errorString()));
         if (reply->error() != QNetworkReply::NoError)
             return deliver(NetError::transportError(reply->error(), reply->errorString()));
         transfer->body += reply->readAll();

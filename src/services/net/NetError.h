@@ -20,16 +20,22 @@ struct NetError final {
     {
         return {Kind::transport, {}, code, text};
     }
-    static NetError decoding(const QString& text) { return {Kind::decoding, {}, QNetworkReply::NoError, text}; }
+    static NetError decoding(const QString& text)
+    {
+        return {Kind::decoding, {}, QNetworkReply::NoError, text};
+    }
 
     bool operator==(const NetError& other) const
     {
         if (kind != other.kind)
             return false;
         switch (kind) {
-        case Kind::failure: return failure == other.failure;
-        case Kind::transport: return transport == other.transport;
-        case Kind::decoding: return true;
+        case Kind::failure:
+            return failure == other.failure;
+        case Kind::transport:
+            return transport == other.transport;
+        case Kind::decoding:
+            return true;
         }
         return false;
     }

@@ -5,8 +5,7 @@
 #include <utility>
 
 /// A value fetched from the network, or the error that prevented it.
-template <typename T>
-class NetResult final {
+template <typename T> class NetResult final {
 public:
     NetResult(T value) : m_value(std::move(value)), m_ok(true) {}
     NetResult(NetError error) : m_error(std::move(error)) {}

@@ -25,7 +25,9 @@ constexpr int callTimeoutMs = 5000;
 NowPlaying::NowPlaying(const AppStore& store, const QDBusConnection& bus, QObject* parent)
     : QObject(parent), m_store(&store), m_bus(bus)
 {
-    m_opener = [this](const std::optional<QString>& player) { PlayerLauncher::open(m_bus, player); };
+    m_opener = [this](const std::optional<QString>& player) {
+        PlayerLauncher::open(m_bus, player);
+    };
 }
 
 NowPlaying::~NowPlaying()
@@ -46,10 +48,10 @@ void NowPlaying::retain()
     if (m_refs++ > 0)
         return;
     m_listening = true;
-    m_bus.connect(QString(), mprisPath, propertiesInterface, QStringLiteral("PropertiesChanged"), this,
-                  SLOT(onPropertiesChanged(QDBusMessage)));
+    m_bus.connect(QString(), mprisPath, propertiesInterface, QStringLiteral("PropertiesChanged"),
+                  this, SLOT(onPropertiesChanged(QDBusMessage)));
     m_bus.connect(busService, busPath, busService, QStringLiteral("NameOwnerChanged"), this,
-                  SLOT(onNameOwnerChanged(QString,QString,QString)));
+                  SLOT(onNameOwnerChanged(QString, QString, QString)));
     const QPointer<NowPlaying> self(this);
     listPlayers([self](const QStringList& players) {
         if (!self)
@@ -58,13 +60,15 @@ void NowPlaying::retain()
             QDBusMessage owner = QDBusMessage::createMethodCall(busService, busPath, busService,
                                                                 QStringLiteral("GetNameOwner"));
             owner << name;
-            auto* watcher = new QDBusPendingCallWatcher(self->m_bus.asyncCall(owner, callTimeoutMs), self);
-            connect(watcher, &QDBusPendingCallWatcher::finished, self, [self, name](QDBusPendingCallWatcher* w) {
-                w->deleteLater();
-                const QDBusPendingReply<QString> reply = *w;
-                if (self && reply.isValid())
-                    self->m_owners.insert(reply.value(), name);
-            });
+            auto* watcher =
+                new QDBusPendingCallWatcher(self->m_bus.asyncCall(owner, callTimeoutMs), self);
+            connect(watcher, &QDBusPendingCallWatcher::finished, self,
+                    [self, name](QDBusPendingCallWatcher* w) {
+                        w->deleteLater();
+                        const QDBusPendingReply<QString> reply = *w;
+                        if (self && reply.isValid())
+                            self->m_owners.insert(reply.value(), name);
+                    });
         }
     });
     poll();
@@ -77,14 +81,15 @@ void NowPlaying::release()
     if (--m_refs > 0)
         return;
     m_listening = false;
-    m_bus.disconnect(QString(), mprisPath, propertiesInterface, QStringLiteral("PropertiesChanged"), this,
-                     SLOT(onPropertiesChanged(QDBusMessage)));
+    m_bus.disconnect(QString(), mprisPath, propertiesInterface, QStringLiteral("PropertiesChanged"),
+                     this, SLOT(onPropertiesChanged(QDBusMessage)));
     m_bus.disconnect(busService, busPath, busService, QStringLiteral("NameOwnerChanged"), this,
-                     SLOT(onNameOwnerChanged(QString,QString,QString)));
+                     SLOT(onNameOwnerChanged(QString, QString, QString)));
     m_owners.clear();
 }
 
-void NowPlaying::onNameOwnerChanged(const QString& name, const QString& oldOwner, const QString& newOwner)
+void NowPlaying::onNameOwnerChanged(const QString& name, const QString& oldOwner,
+                                    const QString& newOwner)
 {
     if (!name.startsWith(mprisPrefix))
         return;
@@ -118,8 +123,8 @@ void NowPlaying::onPropertiesChanged(const QDBusMessage& message)
 
 void NowPlaying::listPlayers(std::function<void(QStringList)> done)
 {
-    const QDBusMessage list =
-        QDBusMessage::createMethodCall(busService, busPath, busService, QStringLiteral("ListNames"));
+    const QDBusMessage list = QDBusMessage::createMethodCall(busService, busPath, busService,
+                                                             QStringLiteral("ListNames"));
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(list, callTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [done](QDBusPendingCallWatcher* w) {
         w->deleteLater();
@@ -138,15 +143,15 @@ void NowPlaying::listPlayers(std::function<void(QStringList)> done)
 
 void NowPlaying::ask(const QString& service, std::function<void(std::optional<PlayerReport>)> done)
 {
-    QDBusMessage getAll =
-        QDBusMessage::createMethodCall(service, mprisPath, propertiesInterface, QStringLiteral("GetAll"));
+    QDBusMessage getAll = QDBusMessage::createMethodCall(service, mprisPath, propertiesInterface,
+                                                         QStringLiteral("GetAll"));
     getAll << playerInterface;
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(getAll, callTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [done](QDBusPendingCallWatcher* w) {
         w->deleteLater();
         const QDBusMessage reply = w->reply();
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QLatin1String("a{sv}") ||
-            reply.arguments().isEmpty())
+        if (reply.type() != QDBusMessage::ReplyMessage ||
+            reply.signature() != QLatin1String("a{sv}") || reply.arguments().isEmpty())
             return done(std::nullopt);
         const QDBusArgument argument = reply.arguments().first().value<QDBusArgument>();
         done(PlayerReport::fromProperties(qdbus_cast<QVariantMap>(argument)));
@@ -162,7 +167,8 @@ void NowPlaying::poll()
         auto answers = std::make_shared<QList<std::optional<PlayerReport>>>(players.size());
         auto pending = std::make_shared<int>(int(players.size()));
         for (int i = 0; i < players.size(); ++i) {
-            self->ask(players.at(i), [self, players, answers, pending, i](std::optional<PlayerReport> report) {
+            self->ask(players.at(i), [self, players, answers, pending,
+                                      i](std::optional<PlayerReport> report) {
                 (*answers)[i] = std::move(report);
                 if (--*pending > 0 || !self)
                     return;
@@ -171,7 +177,8 @@ void NowPlaying::poll()
                 std::optional<int> chosen;
                 for (int j = 0; j < players.size(); ++j) {
                     const auto& answer = answers->at(j);
-                    if (!answer || answer->status.isEmpty() || answer->status == QLatin1String("Stopped"))
+                    if (!answer || answer->status.isEmpty() ||
+                        answer->status == QLatin1String("Stopped"))
                         continue;
                     chosen = j;
                     if (answer->status == QLatin1String("Playing"))
@@ -189,7 +196,8 @@ void NowPlaying::poll()
 
 void NowPlaying::call(const QString& service, const QString& method)
 {
-    const QDBusMessage message = QDBusMessage::createMethodCall(service, mprisPath, playerInterface, method);
+    const QDBusMessage message =
+        QDBusMessage::createMethodCall(service, mprisPath, playerInterface, method);
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message, callTimeoutMs), this);
     const QPointer<NowPlaying> self(this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [self](QDBusPendingCallWatcher* w) {
@@ -203,9 +211,10 @@ void NowPlaying::call(const QString& service, const QString& method)
 
 void NowPlaying::send(const QString& command)
 {
-    static const QHash<QString, QString> methods = {{QStringLiteral("playpause"), QStringLiteral("PlayPause")},
-                                                    {QStringLiteral("next track"), QStringLiteral("Next")},
-                                                    {QStringLiteral("previous track"), QStringLiteral("Previous")}};
+    static const QHash<QString, QString> methods = {
+        {QStringLiteral("playpause"), QStringLiteral("PlayPause")},
+        {QStringLiteral("next track"), QStringLiteral("Next")},
+        {QStringLiteral("previous track"), QStringLiteral("Previous")}};
     const QString method = methods.value(command);
     if (method.isEmpty())
         return;

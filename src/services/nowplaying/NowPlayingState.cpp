@@ -16,7 +16,8 @@ QString NowPlayingState::cut(const QString& text)
     return out;
 }
 
-std::optional<QUrl> NowPlayingState::artwork(const std::optional<QString>& artUrl, bool allowNetwork)
+std::optional<QUrl> NowPlayingState::artwork(const std::optional<QString>& artUrl,
+                                             bool allowNetwork)
 {
     if (!artUrl)
         return std::nullopt;

@@ -10,7 +10,8 @@ namespace PlayerLauncher {
 
 QString desktopFile(const QString& desktopId)
 {
-    if (desktopId.isEmpty() || desktopId.contains(QLatin1Char('/')) || !desktopId.endsWith(QLatin1String(".desktop")))
+    if (desktopId.isEmpty() || desktopId.contains(QLatin1Char('/')) ||
+        !desktopId.endsWith(QLatin1String(".desktop")))
         return {};
     return QStandardPaths::locate(QStandardPaths::ApplicationsLocation, desktopId);
 }
@@ -18,9 +19,9 @@ QString desktopFile(const QString& desktopId)
 void open(const QDBusConnection& bus, const std::optional<QString>& player)
 {
     if (player) {
-        QDBusMessage raise = QDBusMessage::createMethodCall(*player, QStringLiteral("/org/mpris/MediaPlayer2"),
-                                                            QStringLiteral("org.mpris.MediaPlayer2"),
-                                                            QStringLiteral("Raise"));
+        QDBusMessage raise = QDBusMessage::createMethodCall(
+            *player, QStringLiteral("/org/mpris/MediaPlayer2"),
+            QStringLiteral("org.mpris.MediaPlayer2"), QStringLiteral("Raise"));
         QDBusConnection(bus).asyncCall(raise);
         return;
     }
@@ -29,20 +30,23 @@ void open(const QDBusConnection& bus, const std::optional<QString>& player)
     if (xdgMime.isEmpty() || gio.isEmpty())
         return;
     auto* query = new QProcess(); // deletes itself when done
-    QObject::connect(query, &QProcess::finished, query, [query, gio](int code, QProcess::ExitStatus status) {
-        const QString id = QString::fromUtf8(query->readAllStandardOutput().left(1024)).trimmed();
-        query->deleteLater();
-        if (status != QProcess::NormalExit || code != 0)
-            return;
-        const QString file = desktopFile(id);
-        if (!file.isEmpty())
-            QProcess::startDetached(gio, {QStringLiteral("launch"), file});
-    });
+    QObject::connect(query, &QProcess::finished, query,
+                     [query, gio](int code, QProcess::ExitStatus status) {
+                         const QString id =
+                             QString::fromUtf8(query->readAllStandardOutput().left(1024)).trimmed();
+                         query->deleteLater();
+                         if (status != QProcess::NormalExit || code != 0)
+                             return;
+                         const QString file = desktopFile(id);
+                         if (!file.isEmpty())
+                             QProcess::startDetached(gio, {QStringLiteral("launch"), file});
+                     });
     QObject::connect(query, &QProcess::errorOccurred, query, [query](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
             query->deleteLater();
     });
-    query->start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("audio/mpeg")});
+    query->start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"),
+                           QStringLiteral("audio/mpeg")});
 }
 
 } // namespace PlayerLauncher

@@ -11,11 +11,12 @@
 namespace {
 
 /// Programs that start other programs: matching on them would mark every app they launch.
-const QSet<QString> launchers = {QStringLiteral("flatpak"), QStringLiteral("snap"), QStringLiteral("sh"),
-                                 QStringLiteral("bash"), QStringLiteral("python3"), QStringLiteral("python"),
-                                 QStringLiteral("perl"), QStringLiteral("java"), QStringLiteral("gtk-launch"),
-                                 QStringLiteral("xdg-open"), QStringLiteral("gio"), QStringLiteral("wine"),
-                                 QStringLiteral("kioclient5"), QStringLiteral("kde-open")};
+const QSet<QString> launchers = {
+    QStringLiteral("flatpak"),    QStringLiteral("snap"),    QStringLiteral("sh"),
+    QStringLiteral("bash"),       QStringLiteral("python3"), QStringLiteral("python"),
+    QStringLiteral("perl"),       QStringLiteral("java"),    QStringLiteral("gtk-launch"),
+    QStringLiteral("xdg-open"),   QStringLiteral("gio"),     QStringLiteral("wine"),
+    QStringLiteral("kioclient5"), QStringLiteral("kde-open")};
 
 QStringList splitExec(const QString& exec)
 {
@@ -71,10 +72,12 @@ QHash<QString, QString> desktopEntry(const QString& path)
 } // namespace
 
 RunningApps::RunningApps(QString procRoot, QStringList applicationFolders, QObject* parent)
-    : QObject(parent), m_procRoot(std::move(procRoot)), m_applicationFolders(std::move(applicationFolders))
+    : QObject(parent), m_procRoot(std::move(procRoot)),
+      m_applicationFolders(std::move(applicationFolders))
 {
     if (m_applicationFolders.isEmpty())
-        m_applicationFolders = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+        m_applicationFolders =
+            QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
     m_timer.setInterval(intervalMs);
     m_timer.setTimerType(Qt::CoarseTimer);
     connect(&m_timer, &QTimer::timeout, this, &RunningApps::refresh);
@@ -110,7 +113,8 @@ QString RunningApps::execProgram(const QString& exec)
     // "env A=1 B=2 program": the program is what runs.
     if (!tokens.isEmpty() && QFileInfo(tokens.first()).fileName() == QLatin1String("env")) {
         tokens.removeFirst();
-        while (!tokens.isEmpty() && (tokens.first().contains(QLatin1Char('=')) || tokens.first().startsWith(QLatin1Char('-'))))
+        while (!tokens.isEmpty() && (tokens.first().contains(QLatin1Char('=')) ||
+                                     tokens.first().startsWith(QLatin1Char('-'))))
             tokens.removeFirst();
     }
     if (tokens.isEmpty())
@@ -125,7 +129,8 @@ void RunningApps::indexApplications()
 {
     m_byProgram.clear();
     for (const QString& folder : m_applicationFolders) {
-        QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
             const QHash<QString, QString> entry = desktopEntry(path);
@@ -139,7 +144,8 @@ void RunningApps::indexApplications()
             m_byProgram[QFileInfo(program).fileName()].append(standardised);
             if (QFileInfo(program).isAbsolute())
                 m_byProgram[QDir::cleanPath(program)].append(standardised);
-            else if (const QString found = QStandardPaths::findExecutable(program); !found.isEmpty())
+            else if (const QString found = QStandardPaths::findExecutable(program);
+                     !found.isEmpty())
                 m_byProgram[QFileInfo(found).canonicalFilePath()].append(standardised);
         }
     }

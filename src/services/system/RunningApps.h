@@ -17,8 +17,8 @@ public:
 
     /// `procRoot` holds the process folders ("/proc"); `applicationFolders` the .desktop files
     /// (the XDG application folders by default).
-    explicit RunningApps(QString procRoot = QStringLiteral("/proc"), QStringList applicationFolders = {},
-                         QObject* parent = nullptr);
+    explicit RunningApps(QString procRoot = QStringLiteral("/proc"),
+                         QStringList applicationFolders = {}, QObject* parent = nullptr);
     static RunningApps& shared();
 
     /// Paths of the .desktop files of running applications.

@@ -25,7 +25,8 @@ SystemMonitor::~SystemMonitor()
 
 SystemMonitor& SystemMonitor::shared()
 {
-    static SystemMonitor monitor(SystemSources(), QStandardPaths::findExecutable(QStringLiteral("nvidia-smi")));
+    static SystemMonitor monitor(SystemSources(),
+                                 QStandardPaths::findExecutable(QStringLiteral("nvidia-smi")));
     return monitor;
 }
 
@@ -97,9 +98,10 @@ void SystemMonitor::probeNvidia()
     auto* probe = new QProcess(this); // deleted when it finishes
     m_probe = probe;
     connect(probe, &QProcess::finished, this, [this, probe](int code, QProcess::ExitStatus status) {
-        m_nvidiaDevices = status == QProcess::NormalExit && code == 0
-                              ? SystemSources::parseNvidiaSmi(probe->readAllStandardOutput().left(65536))
-                              : QList<SystemReadings::GpuDevice>();
+        m_nvidiaDevices =
+            status == QProcess::NormalExit && code == 0
+                ? SystemSources::parseNvidiaSmi(probe->readAllStandardOutput().left(65536))
+                : QList<SystemReadings::GpuDevice>();
         probe->deleteLater();
     });
     connect(probe, &QProcess::errorOccurred, this, [probe](QProcess::ProcessError error) {

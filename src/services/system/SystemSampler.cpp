@@ -27,8 +27,10 @@ void sample(SystemStats& next, State& state, const Sources& sources, double now,
     if (const auto cpu = sources.cpu ? sources.cpu() : std::nullopt) {
         if (state.prevCPU && cpu->total > state.prevCPU->total) {
             // Unsigned ticks: a busy count that went backwards would wrap; treat it as idle.
-            const double busy = cpu->busy >= state.prevCPU->busy ? double(cpu->busy - state.prevCPU->busy) : 0.0;
-            const double raw = std::clamp(busy / double(cpu->total - state.prevCPU->total), 0.0, 1.0);
+            const double busy =
+                cpu->busy >= state.prevCPU->busy ? double(cpu->busy - state.prevCPU->busy) : 0.0;
+            const double raw =
+                std::clamp(busy / double(cpu->total - state.prevCPU->total), 0.0, 1.0);
             next.cpu = raw;
             SystemStats::push(next.cpuHistory, raw);
         }

@@ -114,9 +114,9 @@ std::optional<SystemReadings::Memory> SystemSources::parseMeminfo(const QByteArr
 
 bool SystemSources::isCountedInterface(const QString& name)
 {
-    static const QStringList counted = {QStringLiteral("en"), QStringLiteral("eth"), QStringLiteral("wl"),
-                                        QStringLiteral("ww"), QStringLiteral("tun"), QStringLiteral("wg"),
-                                        QStringLiteral("ppp")};
+    static const QStringList counted = {
+        QStringLiteral("en"),  QStringLiteral("eth"), QStringLiteral("wl"), QStringLiteral("ww"),
+        QStringLiteral("tun"), QStringLiteral("wg"),  QStringLiteral("ppp")};
     for (const QString& prefix : counted) {
         if (name.startsWith(prefix))
             return true;
@@ -178,10 +178,13 @@ std::optional<SystemReadings::Battery> SystemSources::battery() const
 {
     const QString classFolder = QStringLiteral("sys/class/power_supply");
     QDir dir(m_root + QLatin1Char('/') + classFolder);
-    const QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+    const QStringList names =
+        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
     for (const QString& name : names) {
         const QString base = classFolder + QLatin1Char('/') + name + QLatin1Char('/');
-        auto value = [&](const char* file) { return read(base + QLatin1String(file), 4096).trimmed(); };
+        auto value = [&](const char* file) {
+            return read(base + QLatin1String(file), 4096).trimmed();
+        };
         if (value("type") != "Battery")
             continue;
         // A mouse's or headset's battery is not the machine's.
@@ -189,8 +192,9 @@ std::optional<SystemReadings::Battery> SystemSources::battery() const
             continue;
         std::optional<quint64> current;
         std::optional<quint64> maximum;
-        for (const auto& [now, full] : {std::pair{"energy_now", "energy_full"}, std::pair{"charge_now", "charge_full"},
-                                        std::pair{"capacity", ""}}) {
+        for (const auto& [now, full] :
+             {std::pair{"energy_now", "energy_full"}, std::pair{"charge_now", "charge_full"},
+              std::pair{"capacity", ""}}) {
             current = unsignedNumber(value(now));
             maximum = *full ? unsignedNumber(value(full)) : std::optional<quint64>(100);
             if (current && maximum && *maximum > 0)
@@ -211,14 +215,17 @@ std::optional<QList<SystemReadings::GpuDevice>> SystemSources::drmDevices() cons
         return std::nullopt;
     static const QRegularExpression card(QStringLiteral("^card[0-9]+$"));
     QList<SystemReadings::GpuDevice> devices;
-    for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name)) {
+    for (const QString& name :
+         dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name)) {
         if (!card.match(name).hasMatch())
             continue;
         const QString base = QStringLiteral("sys/class/drm/") + name + QStringLiteral("/device/");
         SystemReadings::GpuDevice device;
-        if (const auto busy = unsignedNumber(read(base + QStringLiteral("gpu_busy_percent"), 64).trimmed()))
+        if (const auto busy =
+                unsignedNumber(read(base + QStringLiteral("gpu_busy_percent"), 64).trimmed()))
             device.percent = double(*busy);
-        if (const auto vram = unsignedNumber(read(base + QStringLiteral("mem_info_vram_used"), 64).trimmed()))
+        if (const auto vram =
+                unsignedNumber(read(base + QStringLiteral("mem_info_vram_used"), 64).trimmed()))
             device.memory = double(*vram);
         if (device.percent || device.memory > 0)
             devices.append(device);

@@ -15,7 +15,8 @@
 /// another.
 class SystemSources final {
 public:
-    explicit SystemSources(QString root = QStringLiteral("/"), QString diskPath = QStringLiteral("/"));
+    explicit SystemSources(QString root = QStringLiteral("/"),
+                           QString diskPath = QStringLiteral("/"));
 
     const QString& root() const { return m_root; }
 
@@ -32,7 +33,8 @@ public:
     static std::optional<SystemReadings::Cpu> parseStat(const QByteArray& text);
     static std::optional<SystemReadings::Memory> parseMeminfo(const QByteArray& text);
     static std::optional<SystemReadings::Net> parseNetDev(const QByteArray& text);
-    /// Output of `nvidia-smi --query-gpu=utilization.gpu,memory.used --format=csv,noheader,nounits`.
+    /// Output of `nvidia-smi --query-gpu=utilization.gpu,memory.used
+    /// --format=csv,noheader,nounits`.
     static QList<SystemReadings::GpuDevice> parseNvidiaSmi(const QByteArray& text);
     /// Physical links (en*, eth*, wl*, ww*) and tunnels (tun*, wg*, ppp*) count; loopback and
     /// virtual bridges and pairs (docker*, br-*, virbr*, veth*) do not.

@@ -14,7 +14,8 @@ QString coordinate(double value)
     if (!std::isfinite(value))
         return QStringLiteral("0.0");
     char buffer[400];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     if (ec != std::errc())
         return QStringLiteral("0.0");
     QString text = QString::fromLatin1(buffer, end - buffer);
@@ -66,7 +67,8 @@ std::optional<WeatherData> forecast(const QByteArray& body, const QString& place
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
     const QJsonObject root = document.object();
-    if (!root.value(QLatin1String("current")).isObject() || !root.value(QLatin1String("daily")).isObject())
+    if (!root.value(QLatin1String("current")).isObject() ||
+        !root.value(QLatin1String("daily")).isObject())
         return std::nullopt;
     const QJsonObject current = root.value(QLatin1String("current")).toObject();
     const QJsonObject daily = root.value(QLatin1String("daily")).toObject();
@@ -153,21 +155,45 @@ std::optional<std::optional<GeoPlace>> geocoding(const QByteArray& body)
 
 namespace {
 
-enum class Row { clear, mostlyClear, partlyCloudy, overcast, fog, drizzle, rain, snow, showers, snowShowers, thunder, other };
+enum class Row {
+    clear,
+    mostlyClear,
+    partlyCloudy,
+    overcast,
+    fog,
+    drizzle,
+    rain,
+    snow,
+    showers,
+    snowShowers,
+    thunder,
+    other
+};
 
 Row row(int code)
 {
-    if (code == 0) return Row::clear;
-    if (code == 1) return Row::mostlyClear;
-    if (code == 2) return Row::partlyCloudy;
-    if (code == 3) return Row::overcast;
-    if (code == 45 || code == 48) return Row::fog;
-    if (code >= 51 && code <= 57) return Row::drizzle;
-    if (code >= 61 && code <= 67) return Row::rain;
-    if (code >= 71 && code <= 77) return Row::snow;
-    if (code >= 80 && code <= 82) return Row::showers;
-    if (code == 85 || code == 86) return Row::snowShowers;
-    if (code >= 95 && code <= 99) return Row::thunder;
+    if (code == 0)
+        return Row::clear;
+    if (code == 1)
+        return Row::mostlyClear;
+    if (code == 2)
+        return Row::partlyCloudy;
+    if (code == 3)
+        return Row::overcast;
+    if (code == 45 || code == 48)
+        return Row::fog;
+    if (code >= 51 && code <= 57)
+        return Row::drizzle;
+    if (code >= 61 && code <= 67)
+        return Row::rain;
+    if (code >= 71 && code <= 77)
+        return Row::snow;
+    if (code >= 80 && code <= 82)
+        return Row::showers;
+    if (code == 85 || code == 86)
+        return Row::snowShowers;
+    if (code >= 95 && code <= 99)
+        return Row::thunder;
     return Row::other;
 }
 
@@ -176,18 +202,27 @@ Row row(int code)
 QString symbol(int code, bool isDay)
 {
     switch (row(code)) {
-    case Row::clear: return isDay ? QStringLiteral("sun.max.fill") : QStringLiteral("moon.stars.fill");
+    case Row::clear:
+        return isDay ? QStringLiteral("sun.max.fill") : QStringLiteral("moon.stars.fill");
     case Row::mostlyClear:
-    case Row::partlyCloudy: return isDay ? QStringLiteral("cloud.sun.fill") : QStringLiteral("cloud.moon.fill");
-    case Row::overcast: return QStringLiteral("cloud.fill");
-    case Row::fog: return QStringLiteral("cloud.fog.fill");
-    case Row::drizzle: return QStringLiteral("cloud.drizzle.fill");
+    case Row::partlyCloudy:
+        return isDay ? QStringLiteral("cloud.sun.fill") : QStringLiteral("cloud.moon.fill");
+    case Row::overcast:
+        return QStringLiteral("cloud.fill");
+    case Row::fog:
+        return QStringLiteral("cloud.fog.fill");
+    case Row::drizzle:
+        return QStringLiteral("cloud.drizzle.fill");
     case Row::rain:
-    case Row::showers: return QStringLiteral("cloud.rain.fill");
+    case Row::showers:
+        return QStringLiteral("cloud.rain.fill");
     case Row::snow:
-    case Row::snowShowers: return QStringLiteral("cloud.snow.fill");
-    case Row::thunder: return QStringLiteral("cloud.bolt.rain.fill");
-    case Row::other: break;
+    case Row::snowShowers:
+        return QStringLiteral("cloud.snow.fill");
+    case Row::thunder:
+        return QStringLiteral("cloud.bolt.rain.fill");
+    case Row::other:
+        break;
     }
     return QStringLiteral("cloud.fill");
 }
@@ -195,18 +230,30 @@ QString symbol(int code, bool isDay)
 QString text(int code)
 {
     switch (row(code)) {
-    case Row::clear: return QStringLiteral("Clear");
-    case Row::mostlyClear: return QStringLiteral("Mostly Clear");
-    case Row::partlyCloudy: return QStringLiteral("Partly Cloudy");
-    case Row::overcast: return QStringLiteral("Overcast");
-    case Row::fog: return QStringLiteral("Fog");
-    case Row::drizzle: return QStringLiteral("Drizzle");
-    case Row::rain: return QStringLiteral("Rain");
-    case Row::snow: return QStringLiteral("Snow");
-    case Row::showers: return QStringLiteral("Showers");
-    case Row::snowShowers: return QStringLiteral("Snow Showers");
-    case Row::thunder: return QStringLiteral("Thunderstorm");
-    case Row::other: break;
+    case Row::clear:
+        return QStringLiteral("Clear");
+    case Row::mostlyClear:
+        return QStringLiteral("Mostly Clear");
+    case Row::partlyCloudy:
+        return QStringLiteral("Partly Cloudy");
+    case Row::overcast:
+        return QStringLiteral("Overcast");
+    case Row::fog:
+        return QStringLiteral("Fog");
+    case Row::drizzle:
+        return QStringLiteral("Drizzle");
+    case Row::rain:
+        return QStringLiteral("Rain");
+    case Row::snow:
+        return QStringLiteral("Snow");
+    case Row::showers:
+        return QStringLiteral("Showers");
+    case Row::snowShowers:
+        return QStringLiteral("Snow Showers");
+    case Row::thunder:
+        return QStringLiteral("Thunderstorm");
+    case Row::other:
+        break;
     }
     return QStringLiteral("—");
 }

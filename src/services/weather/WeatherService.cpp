@@ -42,21 +42,21 @@ QUrl WeatherService::forecastUrl(const GeoPlace& place, bool fahrenheit) const
     query.addQueryItem(QStringLiteral("forecast_days"), QStringLiteral("6"));
     query.addQueryItem(QStringLiteral("temperature_unit"),
                        fahrenheit ? QStringLiteral("fahrenheit") : QStringLiteral("celsius"));
-    return m_net.serviceUrl(m_net.endpoints().forecastHost(), QStringLiteral("/v1/forecast"), query);
+    return m_net.serviceUrl(m_net.endpoints().forecastHost(), QStringLiteral("/v1/forecast"),
+                            query);
 }
 
 void WeatherService::fetch(const QString& city, bool fahrenheit, QObject* context, Completion done)
 {
     const QString key = cacheKey(city, fahrenheit);
     const auto cached = m_cache.constFind(key);
-    if (cached != m_cache.constEnd() &&
-        cached->fetched.msecsTo(m_clock()) < maxAgeSeconds * 1000) {
+    if (cached != m_cache.constEnd() && cached->fetched.msecsTo(m_clock()) < maxAgeSeconds * 1000) {
         const QPointer<QObject> guard(context);
-        QTimer::singleShot(0, this, [guard, hasContext = context != nullptr, done,
-                                     data = cached->data] {
-            if (!hasContext || guard)
-                done(data);
-        });
+        QTimer::singleShot(0, this,
+                           [guard, hasContext = context != nullptr, done, data = cached->data] {
+                               if (!hasContext || guard)
+                                   done(data);
+                           });
         return;
     }
 
