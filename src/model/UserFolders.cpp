@@ -31,8 +31,13 @@ QString expandTilde(const QString& path)
 
 QString abbreviateHome(const QString& path)
 {
-    QString out = path;
-    return out.replace(home(), QStringLiteral("~"));
+    // Only a whole leading home folder: "/home/al" must not turn "/home/alice" into "~ice".
+    const QString h = home();
+    if (path == h)
+        return QStringLiteral("~");
+    if (path.startsWith(h + u'/'))
+        return u'~' + path.mid(h.size());
+    return path;
 }
 
 } // namespace UserFolders

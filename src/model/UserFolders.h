@@ -13,7 +13,7 @@ QString downloads();
 QString pictures();
 /// "~" and "~/…" expanded to the home folder, then cleaned; other paths only cleaned.
 QString expandTilde(const QString& path);
-/// Every occurrence of the home folder path replaced by "~".
+/// A path inside the home folder written with "~" in its place; other paths unchanged.
 QString abbreviateHome(const QString& path);
 
 } // namespace UserFolders
