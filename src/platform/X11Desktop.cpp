@@ -100,6 +100,18 @@ void sendToRoot(xcb_connection_t* c, xcb_window_t w, xcb_atom_t type, const uint
 
 bool isAvailable() { return connection() != nullptr; }
 
+void flush()
+{
+    if (xcb_connection_t* c = connection())
+        xcb_flush(c);
+}
+
+bool wmSupports(const QByteArray& name)
+{
+    xcb_connection_t* c = connection();
+    return c && atomList(c, root(c), "_NET_SUPPORTED").contains(atom(c, name));
+}
+
 void setStateBeforeMap(quint64 window, const QList<QByteArray>& add,
                        const QList<QByteArray>& remove)
 {
@@ -144,6 +156,32 @@ void setOnAllDesktops(quint64 window, bool mapped)
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window),
                         atom(c, "_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1, &all);
     xcb_flush(c);
+}
+
+std::optional<quint32> cardinal(quint64 window, const QByteArray& property)
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return std::nullopt;
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, xcb_window_t(window), atom(c, property), XCB_ATOM_CARDINAL, 0, 1),
+        nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
+        return std::nullopt;
+    return *static_cast<const quint32*>(xcb_get_property_value(reply.get()));
+}
+
+quint64 activeWindow()
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return 0;
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root(c), atom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1),
+        nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
+        return 0;
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
 }
 
 QList<QByteArray> windowStates(quint64 window)

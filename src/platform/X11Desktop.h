@@ -13,6 +13,10 @@
 namespace X11Desktop {
 
 bool isAvailable();
+/// Sends every queued request to the server now (the event loop does it before it sleeps).
+void flush();
+/// Whether the window manager lists the atom in _NET_SUPPORTED.
+bool wmSupports(const QByteArray& name);
 
 /// Writes _NET_WM_STATE of a window that is not mapped yet: adds `add`, removes `remove`,
 /// keeps the rest. Window managers read it when the window is mapped.
@@ -23,6 +27,11 @@ void requestState(quint64 window, bool on, const QByteArray& state);
 /// Puts the window on every workspace: _NET_WM_DESKTOP 0xFFFFFFFF, as a property before the
 /// window is mapped and as a request to the window manager once it is.
 void setOnAllDesktops(quint64 window, bool mapped);
+
+/// A 32-bit CARDINAL property of a window (such as _NET_WM_DESKTOP), when set.
+std::optional<quint32> cardinal(quint64 window, const QByteArray& property);
+/// The window the window manager calls active (_NET_ACTIVE_WINDOW), 0 for none.
+quint64 activeWindow();
 
 /// The atoms of a window's _NET_WM_STATE, by name.
 QList<QByteArray> windowStates(quint64 window);

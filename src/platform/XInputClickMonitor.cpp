@@ -10,7 +10,20 @@
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
+#include <algorithm>
 #include <cstdlib>
+
+namespace {
+/// A window of this program that takes the press at `at` (Qt coordinates).
+bool ownWindowAt(QPoint at)
+{
+    const auto windows = QGuiApplication::topLevelWindows();
+    return std::any_of(windows.begin(), windows.end(), [at](const QWindow* w) {
+        return w->isVisible() && !(w->flags() & Qt::WindowTransparentForInput)
+            && w->frameGeometry().contains(at);
+    });
+}
+} // namespace
 
 XInputClickMonitor::XInputClickMonitor(QObject* parent)
     : GlobalClickMonitor(parent),
@@ -81,12 +94,14 @@ void XInputClickMonitor::readEvents()
             if (raw->detail == 1) {
                 xcb_query_pointer_reply_t* pointer = xcb_query_pointer_reply(
                     m_connection, xcb_query_pointer(m_connection, m_root), nullptr);
+                // Raw events carry no position; like any global monitor this takes the pointer
+                // where it is now, a moment after the press.
                 if (pointer) {
                     const QPoint at(pointer->root_x, pointer->root_y);
                     std::free(pointer);
                     const int count = m_counter.press(raw->time, at);
                     // Presses on this program's windows are its own business.
-                    if (!QGuiApplication::topLevelAt(at)) {
+                    if (!ownWindowAt(at)) {
                         const double height = ScreenCoordinates::firstScreenHeight().value_or(0);
                         Q_EMIT leftMouseDown(count, QPointF(at.x(), height - at.y()));
                     }

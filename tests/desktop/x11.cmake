@@ -1,0 +1,7 @@
+# Panels, the window manager and the click watch on a real X server with a real window manager
+# (Xvfb + openbox from scripts/with-desktop), driven by real pointer events from xdotool.
+add_executable(x11_desktop ${CMAKE_CURRENT_SOURCE_DIR}/x11_desktop.cpp)
+target_link_libraries(x11_desktop PRIVATE tessaly_desktop Qt6::Test)
+add_test(NAME x11_desktop
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-desktop $<TARGET_FILE:x11_desktop>)
+set_tests_properties(x11_desktop PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT 120)
