@@ -3,14 +3,22 @@
 #include "AppStore.h"
 #include "Catalogue.h"
 #include "DataFolder.h"
+#include "DesktopClickWatcher.h"
+#include "DesktopWindowManager.h"
+#include "LogindSessionSignals.h"
+#include "QtDisplayArrangement.h"
 #include "ScreenCoordinates.h"
 #include "SettingsCodec.h"
+#include "Ticker.h"
 #include "UnixSignals.h"
+#include "X11DesktopWindowList.h"
+#include "XInputClickMonitor.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -36,8 +44,24 @@ void Application::launch(bool /*control*/)
     // 1-2. The document, then the daily backup of what was loaded.
     m_store->load();
     m_store->backup();
-    // 3. LAUNCH: window manager
-    // 4. LAUNCH: click watcher
+    // 3. The window manager puts a panel on the desktop for every widget. Owned by this object.
+    auto* displays = new QtDisplayArrangement(this);
+    auto* session = new LogindSessionSignals(QDBusConnection::systemBus(),
+                                             QDBusConnection::sessionBus(), this);
+    auto* windowManager =
+        new DesktopWindowManager(*m_store, *displays, *session, Ticker::shared(), this);
+    windowManager->start();
+    // 4. The desktop double-click watcher, now and whenever the setting changes.
+    auto* clickWatcher = new DesktopClickWatcher(
+        m_store->edit(), std::make_unique<XInputClickMonitor>(),
+        std::make_unique<X11DesktopWindowList>(), this);
+    StoreEffects effects;
+    effects.setClickWatcherEnabled = [watcher = QPointer(clickWatcher)](bool on) {
+        if (watcher)
+            watcher->setEnabled(on);
+    };
+    m_store->setEffects(effects);
+    clickWatcher->setEnabled(m_store->doubleClickDesktop());
     // 5. LAUNCH: organizer
     // 6-7. LAUNCH: status item and main menu
     // 8. LAUNCH: hot keys

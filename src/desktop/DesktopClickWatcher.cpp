@@ -7,25 +7,30 @@
 
 #include <QTimer>
 
-DesktopClickWatcher::DesktopClickWatcher(EditState& edit, GlobalClickMonitor& monitor,
-                                         const DesktopWindowList& windows, QObject* parent)
-    : QObject(parent), m_edit(edit), m_monitor(monitor), m_windows(windows),
+DesktopClickWatcher::DesktopClickWatcher(EditState& edit,
+                                         std::unique_ptr<GlobalClickMonitor> monitor,
+                                         std::unique_ptr<DesktopWindowList> windows,
+                                         QObject* parent)
+    : QObject(parent), m_edit(edit), m_monitor(std::move(monitor)), m_windows(std::move(windows)),
       m_flipHeight(&PanelWindow::flipHeight)
 {
-    connect(&m_monitor, &GlobalClickMonitor::leftMouseDown, this, &DesktopClickWatcher::onMouseDown);
+    connect(m_monitor.get(), &GlobalClickMonitor::leftMouseDown, this,
+            &DesktopClickWatcher::onMouseDown);
 }
+
+DesktopClickWatcher::~DesktopClickWatcher() = default;
 
 void DesktopClickWatcher::setEnabled(bool enabled)
 {
     if (TestMode::isOn())
         return;
     if (enabled)
-        m_monitor.start();
+        m_monitor->start();
     else
-        m_monitor.stop();
+        m_monitor->stop();
 }
 
-bool DesktopClickWatcher::isEnabled() const { return m_monitor.isRunning(); }
+bool DesktopClickWatcher::isEnabled() const { return m_monitor->isRunning(); }
 
 bool DesktopClickWatcher::isBareDesktop(QPointF point, const QList<DesktopWindowInfo>& windows,
                                         double firstScreenHeight)
@@ -48,7 +53,7 @@ void DesktopClickWatcher::onMouseDown(int clickCount, QPointF location)
         return;
     // After the click has reached its window, so the window list includes it.
     QTimer::singleShot(0, this, [this, location] {
-        if (isBareDesktop(location, m_windows.onScreenWindows(), m_flipHeight()))
+        if (isBareDesktop(location, m_windows->onScreenWindows(), m_flipHeight()))
             m_edit.setAllHidden(!m_edit.allHidden());
     });
 }

@@ -6,6 +6,7 @@
 #include <QPointF>
 
 #include <functional>
+#include <memory>
 
 class EditState;
 class GlobalClickMonitor;
@@ -15,8 +16,10 @@ class GlobalClickMonitor;
 class DesktopClickWatcher final : public QObject {
     Q_OBJECT
 public:
-    DesktopClickWatcher(EditState& edit, GlobalClickMonitor& monitor,
-                        const DesktopWindowList& windows, QObject* parent = nullptr);
+    /// Owns the monitor and the window list it is given.
+    DesktopClickWatcher(EditState& edit, std::unique_ptr<GlobalClickMonitor> monitor,
+                        std::unique_ptr<DesktopWindowList> windows, QObject* parent = nullptr);
+    ~DesktopClickWatcher() override;
 
     /// Whether the desktop shows its own icons now; without one, they count as off.
     void setIconsShownProvider(std::function<bool()> provider) { m_iconsShown = std::move(provider); }
@@ -35,8 +38,8 @@ private:
     void onMouseDown(int clickCount, QPointF location);
 
     EditState& m_edit;
-    GlobalClickMonitor& m_monitor;
-    const DesktopWindowList& m_windows;
+    std::unique_ptr<GlobalClickMonitor> m_monitor;
+    std::unique_ptr<DesktopWindowList> m_windows;
     std::function<bool()> m_iconsShown;
     std::function<double()> m_flipHeight;
 };

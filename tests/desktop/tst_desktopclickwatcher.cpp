@@ -11,8 +11,6 @@ class TestDesktopClickWatcher final : public QObject {
     Q_OBJECT
 private:
     EditState m_edit;
-    FakeClickMonitor m_monitor;
-    FakeDesktopWindowList m_windows;
     bool m_iconsShown = false;
 
 private Q_SLOTS:
@@ -44,31 +42,35 @@ private Q_SLOTS:
 
     void doubleClickTogglesHideAll()
     {
-        DesktopClickWatcher watcher(m_edit, m_monitor, m_windows);
+        auto monitorOwned = std::make_unique<FakeClickMonitor>();
+        auto windowsOwned = std::make_unique<FakeDesktopWindowList>();
+        FakeClickMonitor& monitor = *monitorOwned;
+        FakeDesktopWindowList& windows = *windowsOwned;
+        DesktopClickWatcher watcher(m_edit, std::move(monitorOwned), std::move(windowsOwned));
         watcher.setFlipHeightProvider([] { return 1000.0; });
         watcher.setIconsShownProvider([this] { return m_iconsShown; });
-        m_windows.windows = {{QRect(100, 100, 400, 300), 0}};
+        windows.windows = {{QRect(100, 100, 400, 300), 0}};
         QSignalSpy toggled(&m_edit, &EditState::allHiddenChanged);
 
         // Under a test harness the watch is never installed.
         watcher.setEnabled(true);
         QVERIFY(!watcher.isEnabled());
-        m_monitor.start();
+        monitor.start();
 
-        m_monitor.press(1, {50, 950});
-        m_monitor.press(2, {50, 950});
+        monitor.press(1, {50, 950});
+        monitor.press(2, {50, 950});
         QTRY_COMPARE(toggled.size(), 1);
         QVERIFY(m_edit.allHidden());
 
-        m_monitor.press(2, {200, 800}); // on another program's window
+        monitor.press(2, {200, 800}); // on another program's window
         m_iconsShown = true;
-        m_monitor.press(2, {50, 950}); // the desktop draws icons: nothing
+        monitor.press(2, {50, 950}); // the desktop draws icons: nothing
         m_iconsShown = false;
-        m_monitor.press(3, {50, 950}); // a triple click is not a double click
-        m_monitor.press(2, {60, 940});
+        monitor.press(3, {50, 950}); // a triple click is not a double click
+        monitor.press(2, {60, 940});
         QTRY_COMPARE(toggled.size(), 2);
         QVERIFY(!m_edit.allHidden());
-        m_monitor.stop();
+        monitor.stop();
     }
 };
 

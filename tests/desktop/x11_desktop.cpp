@@ -368,9 +368,10 @@ private Q_SLOTS:
 
     void doubleClickOnTheBareDesktopTogglesHideAll()
     {
-        XInputClickMonitor monitor;
-        X11DesktopWindowList windows;
-        DesktopClickWatcher watcher(m_store->edit(), monitor, windows);
+        auto monitorOwned = std::make_unique<XInputClickMonitor>();
+        XInputClickMonitor& monitor = *monitorOwned;
+        DesktopClickWatcher watcher(m_store->edit(), std::move(monitorOwned),
+                                    std::make_unique<X11DesktopWindowList>());
         QSignalSpy reported(&monitor, &GlobalClickMonitor::leftMouseDown);
         QSignalSpy toggled(&m_store->edit(), &EditState::allHiddenChanged);
         QVERIFY(monitor.start());

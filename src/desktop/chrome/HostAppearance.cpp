@@ -1,0 +1,71 @@
+#include "HostAppearance.h"
+
+#include "AppStore.h" // WidgetModel.h needs the complete type
+#include "WidgetModel.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+
+double HostAppearance::paddingFor(WidgetKind kind, const Theme& theme)
+{
+    switch (kind) {
+    case WidgetKind::zone:
+    case WidgetKind::web:
+    case WidgetKind::photo:
+        return 0;
+    default:
+        return theme.padding;
+    }
+}
+
+HostAppearance HostAppearance::of(const Theme& theme, const WidgetModel& model)
+{
+    HostAppearance a;
+    a.material = materialStyleFromName(model.text(QStringLiteral("material"))).value_or(theme.material);
+    const QString tint = model.text(QStringLiteral("tintHex"));
+    if (!tint.isEmpty()) {
+        a.tintHex = tint;
+        a.tintOpacity = model.clampedNumber(QStringLiteral("tintOpacity"), 0.45, 0, 1);
+    } else {
+        a.tintHex = theme.tintHex;
+        a.tintOpacity = theme.tintOpacity;
+    }
+    const QString gradA = model.text(QStringLiteral("gradA"));
+    const QString gradB = model.text(QStringLiteral("gradB"));
+    a.gradientA = gradA.isEmpty() ? theme.gradientA : gradA;
+    a.gradientB = gradB.isEmpty() ? theme.gradientB : gradB;
+    a.solidHex = theme.solidHex;
+    a.cornerRadius = theme.cornerRadius;
+    a.padding = paddingFor(model.kind(), theme);
+    a.bgImage = model.text(QStringLiteral("bgImage"));
+    a.bgBlur = model.clampedNumber(QStringLiteral("bgBlur"), 0, 0, 30);
+    a.bgDim = model.clampedNumber(QStringLiteral("bgDim"), 0.25, 0, 0.8);
+    a.locked = model.boolean(QStringLiteral("locked"), false);
+    a.border = a.material != MaterialStyle::clear && theme.border;
+    a.contentShadow = a.material == MaterialStyle::clear;
+    a.opacity = theme.opacity;
+    a.font = theme.font;
+    a.accentHex = theme.accentHex;
+    return a;
+}
+
+bool HostAppearance::drawsTint() const
+{
+    return material != MaterialStyle::clear && !tintHex.isEmpty() && tintOpacity > 0;
+}
+
+bool isDarkAppearance(AppearanceMode mode, MaterialStyle material)
+{
+    // The heads-up material is dark whatever the theme asks, like the panels it imitates.
+    if (material == MaterialStyle::dark)
+        return true;
+    switch (mode) {
+    case AppearanceMode::light:
+        return false;
+    case AppearanceMode::dark:
+        return true;
+    case AppearanceMode::automatic:
+        break;
+    }
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+}
