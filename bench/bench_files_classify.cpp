@@ -10,12 +10,22 @@ namespace {
 const QList<FileEntry>& entries()
 {
     static const QList<FileEntry> list = [] {
-        const QStringList names{u"Screenshot 2024-05-01 at 10.00.00.png"_qs, u"report.pdf"_qs,
-                                u"Invoice-May.PDF"_qs,  u"notes.txt"_qs,   u"budget.xlsx"_qs,
-                                u"talk.key"_qs,         u"backup.tar.gz"_qs, u"setup.iso"_qs,
-                                u"main.cpp"_qs,         u"song.flac"_qs,   u"clip.mov"_qs,
-                                u"Photos.app"_qs,       u"Projects"_qs,    u"Makefile"_qs,
-                                u"logo.sketch"_qs,      u"CleanShot 2024.xyz"_qs};
+        const QStringList names{u"Screenshot 2024-05-01 at 10.00.00.png"_qs,
+                                u"report.pdf"_qs,
+                                u"Invoice-May.PDF"_qs,
+                                u"notes.txt"_qs,
+                                u"budget.xlsx"_qs,
+                                u"talk.key"_qs,
+                                u"backup.tar.gz"_qs,
+                                u"setup.iso"_qs,
+                                u"main.cpp"_qs,
+                                u"song.flac"_qs,
+                                u"clip.mov"_qs,
+                                u"Photos.app"_qs,
+                                u"Projects"_qs,
+                                u"Makefile"_qs,
+                                u"logo.sketch"_qs,
+                                u"CleanShot 2024.xyz"_qs};
         QList<FileEntry> out;
         out.reserve(100000);
         for (int i = 0; i < 100000; ++i) {

@@ -67,7 +67,12 @@ void tagScan200k(benchmark::State& state)
 }
 // The cap ends a scan early once 500 are found; a tag on fewer files (the usual case) makes
 // the scan walk everything, which is what is measured with the tag "Rare" below.
-BENCHMARK(tagScan200k)->Arg(100)->Arg(25)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(tagScan200k)
+    ->Arg(100)
+    ->Arg(25)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void tagScan200kFullWalk(benchmark::State& state)
 {
@@ -90,7 +95,12 @@ void tagScan200kFullWalk(benchmark::State& state)
     state.counters["wall_s"] = wall / n;
     state.counters["core_share"] = wall > 0 ? cpu / wall : 0;
 }
-BENCHMARK(tagScan200kFullWalk)->Arg(100)->Arg(25)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(tagScan200kFullWalk)
+    ->Arg(100)
+    ->Arg(25)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 } // namespace
 
 BENCHMARK_MAIN();

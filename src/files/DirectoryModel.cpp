@@ -72,7 +72,10 @@ DirectoryModel::DirectoryModel(QString path) : m_path(std::move(path))
     connect(&m_retry, &QTimer::timeout, this, &DirectoryModel::openWatch);
 }
 
-DirectoryModel::~DirectoryModel() { cancelWatch(); }
+DirectoryModel::~DirectoryModel()
+{
+    cancelWatch();
+}
 
 void DirectoryModel::startListing()
 {
@@ -109,7 +112,8 @@ void DirectoryModel::openWatch()
         if (weak.expired())
             return;
         int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (fd >= 0 && ::inotify_add_watch(fd, QFile::encodeName(path).constData(), watchMask) < 0) {
+        if (fd >= 0 &&
+            ::inotify_add_watch(fd, QFile::encodeName(path).constData(), watchMask) < 0) {
             ::close(fd);
             fd = -1;
         }

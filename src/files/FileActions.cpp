@@ -2,12 +2,12 @@
 
 #include "AutomationQueue.h"
 #include "CommandRunner.h"
-#include "filemanager/FileManagerPeer.h"
 #include "FilePropertiesDialog.h"
 #include "FileTransfer.h"
 #include "FreeName.h"
 #include "RenameDialog.h"
 #include "ShellQuote.h"
+#include "filemanager/FileManagerPeer.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -57,7 +57,10 @@ QStringList uris(const QList<QUrl>& urls)
 
 } // namespace
 
-void beep() { QApplication::beep(); }
+void beep()
+{
+    QApplication::beep();
+}
 
 std::optional<QString> validatedNewName(const QString& entered, const QString& currentName)
 {
@@ -73,7 +76,8 @@ std::optional<QString> validatedNewName(const QString& entered, const QString& c
     return name;
 }
 
-RenameOutcome renameTo(const QString& path, const QString& entered, const std::function<void()>& beepFn)
+RenameOutcome renameTo(const QString& path, const QString& entered,
+                       const std::function<void()>& beepFn)
 {
     const QFileInfo info(path);
     const auto name = validatedNewName(entered, info.fileName());
@@ -87,8 +91,8 @@ RenameOutcome renameTo(const QString& path, const QString& entered, const std::f
     if (!renamed) {
         struct stat st;
         const bool taken = ::lstat(QFile::encodeName(target).constData(), &st) == 0;
-        const QString error = taken ? u"The name “"_qs + *name + u"” is already taken."_qs
-                                    : renamed.error();
+        const QString error =
+            taken ? u"The name “"_qs + *name + u"” is already taken."_qs : renamed.error();
         return {RenameOutcome::Kind::Failed, {}, error};
     }
     return {RenameOutcome::Kind::Renamed, target, {}};
@@ -131,8 +135,8 @@ QString duplicateName(const QString& name)
 Result<QUrl> duplicate(const QUrl& url)
 {
     const QFileInfo info(url.toLocalFile());
-    auto copied = FileTransfer::copyToFreeName(info.filePath(), info.path(),
-                                               duplicateName(info.fileName()));
+    auto copied =
+        FileTransfer::copyToFreeName(info.filePath(), info.path(), duplicateName(info.fileName()));
     if (!copied)
         return Error{copied.error()};
     return QUrl::fromLocalFile(copied.value());
@@ -167,22 +171,23 @@ void compress(const QList<QUrl>& targets, CommandRunner& runner, QObject* contex
     const QString archiveName = QFileInfo(plan->archivePath).fileName();
     runner.run(plan->command, 600, qApp,
                [plan = *plan, archiveName, guard, hasContext, done](const ShellResult&) {
-        std::optional<QUrl> archive;
-        if (QFileInfo::exists(plan.workingPath)) {
-            // The archive is complete: claim a free name for it now.
-            for (int attempt = 0; attempt < 1000 && !archive; ++attempt) {
-                const QString target = joinPath(plan.folder, ::freeName(plan.folder, archiveName));
-                if (FileTransfer::renameNoReplace(plan.workingPath, target))
-                    archive = QUrl::fromLocalFile(target);
-                else if (!QFileInfo::exists(target))
-                    break;
-            }
-            if (!archive)
-                QFile::remove(plan.workingPath);
-        }
-        if (done && (!hasContext || guard))
-            done(archive);
-    });
+                   std::optional<QUrl> archive;
+                   if (QFileInfo::exists(plan.workingPath)) {
+                       // The archive is complete: claim a free name for it now.
+                       for (int attempt = 0; attempt < 1000 && !archive; ++attempt) {
+                           const QString target =
+                               joinPath(plan.folder, ::freeName(plan.folder, archiveName));
+                           if (FileTransfer::renameNoReplace(plan.workingPath, target))
+                               archive = QUrl::fromLocalFile(target);
+                           else if (!QFileInfo::exists(target))
+                               break;
+                       }
+                       if (!archive)
+                           QFile::remove(plan.workingPath);
+                   }
+                   if (done && (!hasContext || guard))
+                       done(archive);
+               });
 }
 
 QMimeData* filesMimeData(const QList<QUrl>& urls)
@@ -286,17 +291,17 @@ void showInFileManager(const QList<QUrl>& urls, AutomationQueue& queue)
         return;
     queue.enqueueDBusCall(FileManagerPeer::showItemsCall(uris(urls)), 5000, qApp,
                           [urls](const std::optional<QString>& reply) {
-        if (reply)
-            return;
-        QStringList opened;
-        for (const QUrl& url : urls) {
-            const QString folder = QFileInfo(url.toLocalFile()).path();
-            if (!opened.contains(folder)) {
-                opened << folder;
-                QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
-            }
-        }
-    });
+                              if (reply)
+                                  return;
+                              QStringList opened;
+                              for (const QUrl& url : urls) {
+                                  const QString folder = QFileInfo(url.toLocalFile()).path();
+                                  if (!opened.contains(folder)) {
+                                      opened << folder;
+                                      QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+                                  }
+                              }
+                          });
 }
 
 void getInfo(const QUrl& url, AutomationQueue& queue, QWidget* parent)
@@ -305,12 +310,12 @@ void getInfo(const QUrl& url, AutomationQueue& queue, QWidget* parent)
     const bool hasParent = parent != nullptr;
     queue.enqueueDBusCall(FileManagerPeer::showItemPropertiesCall(uris({url})), 5000, qApp,
                           [url, owner, hasParent](const std::optional<QString>& reply) {
-        if (reply || (hasParent && !owner))
-            return;
-        auto* dialog = new FilePropertiesDialog(url.toLocalFile(), owner);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->show();
-    });
+                              if (reply || (hasParent && !owner))
+                                  return;
+                              auto* dialog = new FilePropertiesDialog(url.toLocalFile(), owner);
+                              dialog->setAttribute(Qt::WA_DeleteOnClose);
+                              dialog->show();
+                          });
 }
 
 QMenu* shareMenu(const QList<QUrl>& urls, QWidget* parent)

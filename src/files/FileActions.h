@@ -1,7 +1,7 @@
 #pragma once
 
-#include "filemanager/ApplicationsForFile.h"
 #include "Result.h"
+#include "filemanager/ApplicationsForFile.h"
 
 #include <QList>
 #include <QString>
@@ -39,7 +39,8 @@ struct RenameOutcome final {
 
 /// Renames a file in place to the entered name: an invalid name calls `beep` and changes
 /// nothing; an existing file of that name is never replaced (the rename fails instead).
-RenameOutcome renameTo(const QString& path, const QString& entered, const std::function<void()>& beep);
+RenameOutcome renameTo(const QString& path, const QString& entered,
+                       const std::function<void()>& beep);
 
 /// Called after a successful rename with the old and the new name, so the caller can keep
 /// the file's zone and place (its "pinned" and "order" lists).

@@ -16,19 +16,23 @@ struct KindInfo {
 const std::array<KindInfo, fileKindCount>& kindInfo()
 {
     static const std::array<KindInfo, fileKindCount> table{{
-        {"Images", "photo",
+        {"Images",
+         "photo",
          {"png", "jpg", "jpeg", "gif", "heic", "heif", "webp", "tiff", "tif", "bmp", "svg", "raw",
           "cr2", "nef", "arw", "dng", "psd", "avif"}},
         {"Screenshots", "camera.viewfinder", {}},
         {"PDFs", "doc.richtext", {"pdf"}},
-        {"Documents", "doc.text", {"doc", "docx", "pages", "txt", "rtf", "md", "odt", "tex", "epub"}},
+        {"Documents",
+         "doc.text",
+         {"doc", "docx", "pages", "txt", "rtf", "md", "odt", "tex", "epub"}},
         {"Spreadsheets", "tablecells", {"xls", "xlsx", "numbers", "csv", "tsv", "ods"}},
         {"Presentations", "play.rectangle", {"ppt", "pptx", "key", "odp"}},
         {"Archives", "archivebox", {"zip", "rar", "7z", "tar", "gz", "tgz", "bz2", "xz"}},
         {"Installers", "shippingbox", {"dmg", "pkg", "mpkg", "iso"}},
-        {"Code", "chevron.left.forwardslash.chevron.right",
-         {"swift", "py", "js", "ts", "tsx", "jsx", "java", "c", "cpp", "h", "m", "rb", "go", "rs",
-          "php", "html", "css", "json", "yml", "yaml", "xml", "sh", "kt", "ipynb"}},
+        {"Code",
+         "chevron.left.forwardslash.chevron.right",
+         {"swift", "py", "js",  "ts",   "tsx", "jsx",  "java", "c",    "cpp", "h",  "m",  "rb",
+          "go",    "rs", "php", "html", "css", "json", "yml",  "yaml", "xml", "sh", "kt", "ipynb"}},
         {"Audio", "waveform", {"mp3", "wav", "aac", "m4a", "flac", "aiff", "ogg"}},
         {"Video", "film", {"mp4", "mov", "avi", "mkv", "m4v", "webm"}},
         {"Apps", "app.badge", {"app"}},
@@ -84,7 +88,8 @@ std::optional<FileKind> kindOfExtension(QStringView name)
     if (key == 0)
         return std::nullopt;
     const auto& table = extensionTable();
-    const auto it = std::lower_bound(table.begin(), table.end(), ExtensionKind{key, FileKind::images});
+    const auto it =
+        std::lower_bound(table.begin(), table.end(), ExtensionKind{key, FileKind::images});
     if (it == table.end() || it->key != key)
         return std::nullopt;
     return it->kind;
@@ -92,8 +97,8 @@ std::optional<FileKind> kindOfExtension(QStringView name)
 
 bool isScreenshotName(QStringView name)
 {
-    static const std::array<QStringView, 4> prefixes{
-        u"screenshot", u"screen shot", u"cleanshot", u"screen recording"};
+    static const std::array<QStringView, 4> prefixes{u"screenshot", u"screen shot", u"cleanshot",
+                                                     u"screen recording"};
     for (QStringView prefix : prefixes) {
         if (name.size() < prefix.size())
             continue;
@@ -111,7 +116,13 @@ bool isScreenshotName(QStringView name)
 bool isSpaceNotBreak(QChar c)
 {
     switch (c.unicode()) {
-    case u'\n': case u'\r': case u'\v': case u'\f': case 0x85: case 0x2028: case 0x2029:
+    case u'\n':
+    case u'\r':
+    case u'\v':
+    case u'\f':
+    case 0x85:
+    case 0x2028:
+    case 0x2029:
         return false;
     default:
         return c.isSpace();
@@ -153,9 +164,15 @@ std::optional<FileKind> primaryKind(const FileEntry& entry)
     return std::nullopt;
 }
 
-QString title(FileKind kind) { return QString::fromLatin1(kindInfo()[std::size_t(kind)].title); }
+QString title(FileKind kind)
+{
+    return QString::fromLatin1(kindInfo()[std::size_t(kind)].title);
+}
 
-QString symbol(FileKind kind) { return QString::fromLatin1(kindInfo()[std::size_t(kind)].symbol); }
+QString symbol(FileKind kind)
+{
+    return QString::fromLatin1(kindInfo()[std::size_t(kind)].symbol);
+}
 
 QStringList extensions(FileKind kind)
 {

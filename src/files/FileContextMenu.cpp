@@ -16,8 +16,8 @@ QList<Item> items(const Context& context)
     const qsizetype n = context.targets.size();
     const bool one = n == 1;
     const QString count = QString::number(n);
-    const QString firstName = n > 0 ? QFileInfo(context.targets.first().toLocalFile()).fileName()
-                                    : QString();
+    const QString firstName =
+        n > 0 ? QFileInfo(context.targets.first().toLocalFile()).fileName() : QString();
     auto item = [](Action action, const QString& text) { return Item{action, text, false, {}}; };
     const Item divider{};
 
@@ -30,8 +30,8 @@ QList<Item> items(const Context& context)
     if (one && context.zone == ZoneType::ordinary)
         out << item(Action::rename, u"Rename…"_qs);
     out << item(Action::duplicate, u"Duplicate"_qs);
-    out << item(Action::compress,
-                one ? u"Compress “"_qs + firstName + u"”"_qs : u"Compress "_qs + count + u" Items"_qs);
+    out << item(Action::compress, one ? u"Compress “"_qs + firstName + u"”"_qs
+                                      : u"Compress "_qs + count + u" Items"_qs);
     out << item(Action::share, u"Share…"_qs);
     out << divider;
     out << item(Action::copy, u"Copy"_qs);
@@ -74,7 +74,8 @@ QMenu* build(const QList<Item>& items, QWidget* parent,
             continue;
         }
         const Action action = item.action;
-        QAction* entry = menu->addAction(item.text, menu, [trigger, action] { trigger(action, QString()); });
+        QAction* entry =
+            menu->addAction(item.text, menu, [trigger, action] { trigger(action, QString()); });
         if (item.destructive) {
             entry->setProperty("destructive", true);
             entry->setIcon(QIcon::fromTheme(u"user-trash"_qs));

@@ -19,8 +19,22 @@ namespace FileContextMenu {
 enum class ZoneType { ordinary, shelf, tag };
 
 enum class Action {
-    separator, open, openWith, quickLook, rename, duplicate, compress, share, copy, copyPath,
-    showInFileManager, getInfo, unpin, removeTag, removeFromShelf, moveToTrash,
+    separator,
+    open,
+    openWith,
+    quickLook,
+    rename,
+    duplicate,
+    compress,
+    share,
+    copy,
+    copyPath,
+    showInFileManager,
+    getInfo,
+    unpin,
+    removeTag,
+    removeFromShelf,
+    moveToTrash,
 };
 
 struct Context final {

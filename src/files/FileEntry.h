@@ -15,10 +15,7 @@ struct FileEntry final {
     qint64 size = 0;
 
     /// The date used when the file system reports none.
-    static QDateTime distantPast()
-    {
-        return QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
-    }
+    static QDateTime distantPast() { return QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC); }
 
     QString path() const { return url.toLocalFile(); }
 

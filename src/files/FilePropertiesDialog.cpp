@@ -27,7 +27,8 @@ QList<QPair<QString, QString>> FilePropertiesDialog::rows(const QString& path)
     const QLocale locale;
     QList<QPair<QString, QString>> out;
     out.append({tr("Name:"), info.fileName()});
-    out.append({tr("Kind:"), info.isDir() ? tr("Folder") : QMimeDatabase().mimeTypeForFile(info).comment()});
+    out.append({tr("Kind:"),
+                info.isDir() ? tr("Folder") : QMimeDatabase().mimeTypeForFile(info).comment()});
     if (!info.isDir())
         out.append({tr("Size:"), locale.formattedDataSize(info.size())});
     out.append({tr("Where:"), QDir::toNativeSeparators(info.path())});

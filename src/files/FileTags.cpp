@@ -12,14 +12,18 @@ QStringList parse(const QByteArray& value)
     return QString::fromUtf8(value).split(u',', Qt::SkipEmptyParts);
 }
 
-QByteArray format(const QStringList& tags) { return tags.join(u',').toUtf8(); }
+QByteArray format(const QStringList& tags)
+{
+    return tags.join(u',').toUtf8();
+}
 
 QStringList read(const QString& path)
 {
     const QByteArray p = QFile::encodeName(path);
     QByteArray value(256, '\0');
     for (int attempt = 0; attempt < 4; ++attempt) {
-        const ssize_t n = ::getxattr(p.constData(), attributeName, value.data(), size_t(value.size()));
+        const ssize_t n =
+            ::getxattr(p.constData(), attributeName, value.data(), size_t(value.size()));
         if (n >= 0) {
             value.truncate(n);
             return parse(value);
@@ -40,9 +44,13 @@ bool write(const QString& path, const QStringList& tags)
     if (tags.isEmpty())
         return ::removexattr(p.constData(), attributeName) == 0 || errno == ENODATA;
     const QByteArray value = format(tags);
-    return ::setxattr(p.constData(), attributeName, value.constData(), size_t(value.size()), 0) == 0;
+    return ::setxattr(p.constData(), attributeName, value.constData(), size_t(value.size()), 0) ==
+           0;
 }
 
-bool isStorable(const QString& tag) { return !tag.isEmpty() && !tag.contains(u','); }
+bool isStorable(const QString& tag)
+{
+    return !tag.isEmpty() && !tag.contains(u',');
+}
 
 } // namespace FileTags

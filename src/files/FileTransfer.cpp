@@ -9,9 +9,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,9 +21,15 @@ namespace {
 // Each lost race costs one attempt; a thousand in a row means something else is wrong.
 constexpr int maxAttempts = 1000;
 
-QByteArray enc(const QString& path) { return QFile::encodeName(path); }
+QByteArray enc(const QString& path)
+{
+    return QFile::encodeName(path);
+}
 
-QString quoted(const QString& text) { return u'“' + text + u'”'; }
+QString quoted(const QString& text)
+{
+    return u'“' + text + u'”';
+}
 
 Error errnoError(const QString& what, int err)
 {
@@ -154,8 +160,8 @@ std::optional<dev_t> deviceOf(QString path, bool followLinks)
 {
     for (int guard = 0; guard < 4096 && !path.isEmpty(); ++guard) {
         struct stat st;
-        const int rc = followLinks ? ::stat(enc(path).constData(), &st)
-                                   : ::lstat(enc(path).constData(), &st);
+        const int rc =
+            followLinks ? ::stat(enc(path).constData(), &st) : ::lstat(enc(path).constData(), &st);
         if (rc == 0)
             return st.st_dev;
         if (errno != ENOENT && errno != ENOTDIR)

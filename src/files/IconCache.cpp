@@ -56,7 +56,10 @@ QString cacheHome()
 
 } // namespace
 
-IconCache::IconCache(QObject* parent) : QObject(parent) { m_cache.setMaxCost(capacity); }
+IconCache::IconCache(QObject* parent) : QObject(parent)
+{
+    m_cache.setMaxCost(capacity);
+}
 
 IconCache& IconCache::shared()
 {
@@ -98,7 +101,8 @@ QString IconCache::thumbnailKey(const QString& path, const QDateTime& modified, 
            QString::number(double(modified.toMSecsSinceEpoch()) / 1000.0, 'f', 3);
 }
 
-std::optional<QImage> IconCache::cachedThumbnail(const QUrl& url, const QDateTime& modified, double size)
+std::optional<QImage> IconCache::cachedThumbnail(const QUrl& url, const QDateTime& modified,
+                                                 double size)
 {
     if (Entry* hit = m_cache.object(thumbnailKey(url.toLocalFile(), modified, size)))
         return hit->image;
@@ -138,15 +142,18 @@ void IconCache::thumbnail(const QUrl& url, const QDateTime& modified, double siz
         QCoreApplication* app = QCoreApplication::instance();
         if (!app)
             return;
-        QMetaObject::invokeMethod(app, [self, key, image] {
-            if (!self)
-                return;
-            if (image)
-                self->m_cache.insert(key, new Entry{{}, *image});
-            const auto waiting = self->m_waiting.take(key);
-            for (const auto& deliver : waiting)
-                deliver(image);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app,
+            [self, key, image] {
+                if (!self)
+                    return;
+                if (image)
+                    self->m_cache.insert(key, new Entry{{}, *image});
+                const auto waiting = self->m_waiting.take(key);
+                for (const auto& deliver : waiting)
+                    deliver(image);
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -154,7 +161,8 @@ QString IconCache::freedesktopThumbnailPath(const QString& path, const QString& 
 {
     const QByteArray uri = QUrl::fromLocalFile(path).toEncoded();
     const QByteArray md5 = QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex();
-    return cacheHome() + u"/thumbnails/"_qs + sizeClass + u'/' + QString::fromLatin1(md5) + u".png"_qs;
+    return cacheHome() + u"/thumbnails/"_qs + sizeClass + u'/' + QString::fromLatin1(md5) +
+           u".png"_qs;
 }
 
 std::optional<QImage> IconCache::makeThumbnail(const QString& path, int pixelSize)
@@ -184,7 +192,8 @@ std::optional<QImage> IconCache::makeThumbnail(const QString& path, int pixelSiz
         // The image's own texts: the reader's text() splits keys at the first colon, and
         // these keys contain colons.
         const QImage image(thumbPath);
-        if (image.isNull() || image.text(u"Thumb::MTime"_qs) != QString::number(qint64(st.st_mtim.tv_sec)))
+        if (image.isNull() ||
+            image.text(u"Thumb::MTime"_qs) != QString::number(qint64(st.st_mtim.tv_sec)))
             continue;
         const QString storedUri = image.text(u"Thumb::URI"_qs);
         if (!storedUri.isEmpty() && storedUri != uri)

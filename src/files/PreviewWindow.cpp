@@ -18,12 +18,8 @@ constexpr qint64 textLimit = 64 * 1024;
 } // namespace
 
 PreviewWindow::PreviewWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window),
-      m_stack(new QStackedWidget(this)),
-      m_image(new QLabel(this)),
-      m_text(new QPlainTextEdit(this)),
-      m_icon(new QLabel(this)),
-      m_caption(new QLabel(this))
+    : QWidget(parent, Qt::Window), m_stack(new QStackedWidget(this)), m_image(new QLabel(this)),
+      m_text(new QPlainTextEdit(this)), m_icon(new QLabel(this)), m_caption(new QLabel(this))
 {
     setWindowTitle(tr("Quick Look"));
     m_image->setAlignment(Qt::AlignCenter);
@@ -47,7 +43,10 @@ void PreviewWindow::setUrls(const QList<QUrl>& urls)
     showCurrent();
 }
 
-QString PreviewWindow::caption() const { return m_caption->text(); }
+QString PreviewWindow::caption() const
+{
+    return m_caption->text();
+}
 
 void PreviewWindow::showCurrent()
 {
@@ -68,8 +67,8 @@ void PreviewWindow::showCurrent()
     if (info.isFile() && reader.canRead()) {
         QSize size = reader.size();
         if (size.isValid())
-            reader.setScaledSize(size.scaled(QSize(previewSide, previewSide), Qt::KeepAspectRatio)
-                                     .boundedTo(size));
+            reader.setScaledSize(
+                size.scaled(QSize(previewSide, previewSide), Qt::KeepAspectRatio).boundedTo(size));
         const QImage image = reader.read();
         if (!image.isNull()) {
             m_image->setPixmap(QPixmap::fromImage(image));

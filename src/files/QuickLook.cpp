@@ -1,8 +1,8 @@
 #include "QuickLook.h"
 
 #include "AutomationQueue.h"
-#include "filemanager/FileManagerPeer.h"
 #include "PreviewWindow.h"
+#include "filemanager/FileManagerPeer.h"
 
 #include <QWidget>
 
@@ -12,9 +12,15 @@ QuickLook& QuickLook::shared()
     return *instance;
 }
 
-QuickLook::~QuickLook() { delete m_window; }
+QuickLook::~QuickLook()
+{
+    delete m_window;
+}
 
-bool QuickLook::isShowingOwn() const { return m_window && m_window->isVisible(); }
+bool QuickLook::isShowingOwn() const
+{
+    return m_window && m_window->isVisible();
+}
 
 void QuickLook::toggleOwn(const QList<QUrl>& urls)
 {

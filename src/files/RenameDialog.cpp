@@ -8,11 +8,9 @@
 #include <QVBoxLayout>
 
 RenameDialog::RenameDialog(const QString& currentName, QWidget* parent)
-    : QDialog(parent),
-      m_message(new QLabel(tr("Rename"), this)),
+    : QDialog(parent), m_message(new QLabel(tr("Rename"), this)),
       m_informative(new QLabel(u"Enter a new name for “"_qs + currentName + u"”."_qs, this)),
-      m_field(new QLineEdit(currentName, this)),
-      m_rename(new QPushButton(tr("Rename"), this)),
+      m_field(new QLineEdit(currentName, this)), m_rename(new QPushButton(tr("Rename"), this)),
       m_cancel(new QPushButton(tr("Cancel"), this))
 {
     setWindowTitle(tr("Rename"));
@@ -36,7 +34,10 @@ RenameDialog::RenameDialog(const QString& currentName, QWidget* parent)
     setFocusProxy(m_field);
 }
 
-QString RenameDialog::enteredName() const { return m_field->text(); }
+QString RenameDialog::enteredName() const
+{
+    return m_field->text();
+}
 
 qsizetype RenameDialog::baseNameLength(const QString& name)
 {
@@ -49,7 +50,6 @@ void RenameDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     m_field->setFocus();
     // After the dialog is up, so the field's own select-all on focus does not undo it.
-    QTimer::singleShot(0, this, [this] {
-        m_field->setSelection(0, int(baseNameLength(m_field->text())));
-    });
+    QTimer::singleShot(0, this,
+                       [this] { m_field->setSelection(0, int(baseNameLength(m_field->text()))); });
 }

@@ -103,10 +103,13 @@ private:
             QCoreApplication* app = QCoreApplication::instance();
             if (!app)
                 return;
-            QMetaObject::invokeMethod(app, [self, result = std::move(result)] {
-                if (self)
-                    self->finished(result);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                app,
+                [self, result = std::move(result)] {
+                    if (self)
+                        self->finished(result);
+                },
+                Qt::QueuedConnection);
         });
     }
 
@@ -231,8 +234,8 @@ QStringList TagIndex::labelNames(const QStringList& inUse)
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     collator.setNumericMode(true);
     std::sort(found.begin(), found.end(), collator);
-    found << QStringList{u"Red"_qs, u"Orange"_qs, u"Yellow"_qs, u"Green"_qs, u"Blue"_qs,
-                         u"Purple"_qs, u"Gray"_qs};
+    found << QStringList{u"Red"_qs,  u"Orange"_qs, u"Yellow"_qs, u"Green"_qs,
+                         u"Blue"_qs, u"Purple"_qs, u"Gray"_qs};
     QStringList out;
     for (const QString& name : std::as_const(found)) {
         if (name.trimmed().isEmpty() || name == u"None"_qs || out.contains(name))
@@ -242,7 +245,10 @@ QStringList TagIndex::labelNames(const QStringList& inUse)
     return out;
 }
 
-QStringList TagIndex::labelNames() { return labelNames(TagScanService::instance().tagsInUse); }
+QStringList TagIndex::labelNames()
+{
+    return labelNames(TagScanService::instance().tagsInUse);
+}
 
 void TagIndex::refreshLabelNames(QObject* context, std::function<void(const QStringList&)> done)
 {
@@ -256,8 +262,17 @@ QString TagIndex::searchRoot()
     return root.isEmpty() ? UserFolders::home() : root;
 }
 
-void TagIndex::setSearchRoot(const QString& root) { TagScanService::instance().root = root; }
+void TagIndex::setSearchRoot(const QString& root)
+{
+    TagScanService::instance().root = root;
+}
 
-void TagIndex::setRescanInterval(int ms) { TagScanService::instance().rescanMs = ms; }
+void TagIndex::setRescanInterval(int ms)
+{
+    TagScanService::instance().rescanMs = ms;
+}
 
-int TagIndex::liveCount() { return int(TagScanService::instance().indexes.size()); }
+int TagIndex::liveCount()
+{
+    return int(TagScanService::instance().indexes.size());
+}

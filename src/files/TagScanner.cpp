@@ -92,7 +92,8 @@ struct Walk {
             const std::string dirPath = std::move(pending.back());
             pending.pop_back();
             // The root may itself be a link (a home folder elsewhere); nothing below it is.
-            const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (dirPath == root ? 0 : O_NOFOLLOW);
+            const int flags =
+                O_RDONLY | O_DIRECTORY | O_CLOEXEC | (dirPath == root ? 0 : O_NOFOLLOW);
             const int fd = ::open(dirPath.c_str(), flags);
             if (fd < 0)
                 continue;
@@ -115,7 +116,9 @@ struct Walk {
                     struct stat child;
                     if (::fstatat(fd, d->d_name, &child, AT_SYMLINK_NOFOLLOW) != 0)
                         continue;
-                    type = S_ISDIR(child.st_mode) ? DT_DIR : S_ISREG(child.st_mode) ? DT_REG : DT_LNK;
+                    type = S_ISDIR(child.st_mode)   ? DT_DIR
+                           : S_ISREG(child.st_mode) ? DT_REG
+                                                    : DT_LNK;
                 }
                 if (type != DT_DIR && type != DT_REG)
                     continue;

@@ -30,7 +30,10 @@ AutomationQueue& AutomationQueue::shared()
     return queue;
 }
 
-bool AutomationQueue::isCurrentThread() const { return QThread::currentThread() == m_thread.get(); }
+bool AutomationQueue::isCurrentThread() const
+{
+    return QThread::currentThread() == m_thread.get();
+}
 
 void AutomationQueue::enqueue(Job job, QObject* context, Completion completion)
 {
@@ -42,10 +45,13 @@ void AutomationQueue::enqueue(Job job, QObject* context, Completion completion)
         QCoreApplication* app = QCoreApplication::instance();
         if (!completion || !app)
             return;
-        QMetaObject::invokeMethod(app, [guard, hasContext, completion, result] {
-            if (!hasContext || guard)
-                completion(result);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app,
+            [guard, hasContext, completion, result] {
+                if (!hasContext || guard)
+                    completion(result);
+            },
+            Qt::QueuedConnection);
     };
     {
         std::lock_guard lock(m_mutex);
@@ -59,7 +65,8 @@ void AutomationQueue::enqueue(Job job, QObject* context, Completion completion)
 void AutomationQueue::enqueueDBusCall(const QDBusMessage& call, int timeoutMs, QObject* context,
                                       Completion completion)
 {
-    enqueue([call, timeoutMs] { return callDBus(call, timeoutMs); }, context, std::move(completion));
+    enqueue([call, timeoutMs] { return callDBus(call, timeoutMs); }, context,
+            std::move(completion));
 }
 
 void AutomationQueue::work()
@@ -95,7 +102,8 @@ std::optional<QString> AutomationQueue::callDBus(const QDBusMessage& call, int t
 QDBusMessage AutomationQueue::notificationCall(const QString& summary, const QString& body)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"),
+        QStringLiteral("/org/freedesktop/Notifications"),
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
     call << QStringLiteral("Tessaly") << uint(0) << QString() << summary << body << QStringList()
          << QVariantMap() << int(-1);

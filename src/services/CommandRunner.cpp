@@ -9,8 +9,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <optional>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/syscall.h>
@@ -96,7 +96,8 @@ std::vector<QByteArray> commandEnvironment()
         }
         env.push_back(entry);
     }
-    env.push_back("PATH=" + CommandRunner::commandPath(QString::fromLocal8Bit(inherited)).toLocal8Bit());
+    env.push_back("PATH=" +
+                  CommandRunner::commandPath(QString::fromLocal8Bit(inherited)).toLocal8Bit());
     return env;
 }
 
@@ -132,8 +133,8 @@ QString CommandRunner::shellPath()
 
 QString CommandRunner::commandPath(const QString& inherited)
 {
-    return QDir::homePath() + QStringLiteral("/.local/bin:/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin:") +
-           inherited;
+    return QDir::homePath() +
+           QStringLiteral("/.local/bin:/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin:") + inherited;
 }
 
 QString CommandRunner::timedOutText(double timeout)
@@ -153,10 +154,13 @@ void CommandRunner::run(const QString& command, double timeout, QObject* context
         QCoreApplication* app = QCoreApplication::instance();
         if (!app)
             return;
-        QMetaObject::invokeMethod(app, [guard, completion, result] {
-            if (guard)
-                completion(result);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app,
+            [guard, completion, result] {
+                if (guard)
+                    completion(result);
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -235,7 +239,8 @@ ShellResult CommandRunner::runBlocking(const QString& command, double timeout,
         }
         auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
         if (killPending)
-            wait = std::min(wait, std::chrono::duration_cast<std::chrono::milliseconds>(killAt - now));
+            wait =
+                std::min(wait, std::chrono::duration_cast<std::chrono::milliseconds>(killAt - now));
         if (cancel)
             wait = std::min(wait, std::chrono::milliseconds(250));
         pollfd p{readFd, POLLIN, 0};

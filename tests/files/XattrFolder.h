@@ -29,7 +29,8 @@ inline std::unique_ptr<QTemporaryDir> makeXattrFolder()
                       qPrintable(base));
             else
                 qInfo("user extended attributes: NOT supported in the temporary folder %s; "
-                      "using %s instead", qPrintable(QDir::tempPath()), qPrintable(base));
+                      "using %s instead",
+                      qPrintable(QDir::tempPath()), qPrintable(base));
             return dir;
         }
     }

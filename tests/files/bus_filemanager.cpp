@@ -66,7 +66,8 @@ class TestFileManagerPeers final : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(QDBusConnection::sessionBus().isConnected(), "needs a session bus (dbus-run-session)");
+        QVERIFY2(QDBusConnection::sessionBus().isConnected(),
+                 "needs a session bus (dbus-run-session)");
         // Applications come from this data folder only; file types still from the system's
         // MIME database.
         qputenv("XDG_DATA_HOME", QFile::encodeName(m_data.path()));
@@ -88,7 +89,8 @@ private Q_SLOTS:
         QVERIFY(writeFile(plain));
         AutomationQueue queue;
 
-        FileActions::showInFileManager({QUrl::fromLocalFile(odd), QUrl::fromLocalFile(plain)}, queue);
+        FileActions::showInFileManager({QUrl::fromLocalFile(odd), QUrl::fromLocalFile(plain)},
+                                       queue);
         QTRY_COMPARE_WITH_TIMEOUT(pathsOf(m_fake.shownItems), (QStringList{odd, plain}), 5000);
 
         FileActions::getInfo(QUrl::fromLocalFile(odd), queue);
@@ -123,7 +125,8 @@ private Q_SLOTS:
         QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(writeFile(m_data.filePath(u"applications/tessaly-recorder.desktop"_qs),
                           "[Desktop Entry]\nType=Application\nName=Tessaly Recorder\n"
-                          "MimeType=text/plain;\nExec=" + QFile::encodeName(script) + " %f\n"));
+                          "MimeType=text/plain;\nExec=" +
+                              QFile::encodeName(script) + " %f\n"));
         // The index of types to applications that the desktop keeps beside its entries.
         QVERIFY(writeFile(m_data.filePath(u"applications/mimeinfo.cache"_qs),
                           "[MIME Cache]\ntext/plain=tessaly-recorder.desktop;\n"));
@@ -135,7 +138,8 @@ private Q_SLOTS:
                                                         u"Tessaly Recorder"_qs};
         QVERIFY(apps.contains(recorder));
         QVERIFY(FileActions::openWith(QUrl::fromLocalFile(odd), recorder.id));
-        QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(script + u".out"_qs).size(), qint64(odd.toUtf8().size()), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(script + u".out"_qs).size(),
+                                  qint64(odd.toUtf8().size()), 5000);
         QFile result(script + u".out"_qs);
         QVERIFY(result.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(result.readAll()), odd);

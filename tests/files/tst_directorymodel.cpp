@@ -29,7 +29,8 @@ int openInotifyDescriptors()
 {
     int count = 0;
     const QDir fds(u"/proc/self/fd"_qs);
-    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+    for (const QString& fd :
+         fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
         char target[256] = {};
         const QByteArray p = QFile::encodeName(fds.filePath(fd));
         const ssize_t n = ::readlink(p.constData(), target, sizeof target - 1);
@@ -76,7 +77,7 @@ private Q_SLOTS:
 
         const QList<FileEntry> entries = DirectoryListing::list(dir.path());
         QCOMPARE(names(entries), (QStringList{u"Folder"_qs, u"Photos.app"_qs, u"a.txt"_qs,
-                                             u"dangling"_qs, u"link to folder"_qs}));
+                                              u"dangling"_qs, u"link to folder"_qs}));
         for (const FileEntry& e : entries) {
             QCOMPARE(e.url, QUrl::fromLocalFile(dir.filePath(e.name)));
             if (e.name == u"a.txt"_qs) {

@@ -35,7 +35,8 @@ QByteArray readFile(const QString& path)
 
 QStringList listing(const QString& folder)
 {
-    QStringList out = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    QStringList out =
+        QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     out.sort();
     return out;
 }
@@ -112,8 +113,8 @@ private Q_SLOTS:
         QVERIFY(writeFile(dir.filePath(u"taken.pdf"_qs), "taken"));
         int beeps = 0;
         const auto beep = [&] { ++beeps; };
-        for (const QString& bad : {u"report.pdf"_qs, QString(), u"a/b"_qs, QString(300, u'x'),
-                                   u"a\tb"_qs, u".."_qs}) {
+        for (const QString& bad :
+             {u"report.pdf"_qs, QString(), u"a/b"_qs, QString(300, u'x'), u"a\tb"_qs, u".."_qs}) {
             const auto outcome = FileActions::renameTo(file, bad, beep);
             QCOMPARE(outcome.kind, FileActions::RenameOutcome::Kind::Rejected);
         }
@@ -171,13 +172,13 @@ private Q_SLOTS:
         });
         FileActions::rename(QUrl::fromLocalFile(file), nullptr,
                             [&](const QString& from, const QString& to) {
-            QCOMPARE(from, u"notes.txt"_qs);
-            QCOMPARE(to, u"ideas.txt"_qs);
-            for (QStringList* list : {&pinned, &order, &untouched}) {
-                if (FileActions::replaceFirst(*list, from, to))
-                    ++rewrites;
-            }
-        });
+                                QCOMPARE(from, u"notes.txt"_qs);
+                                QCOMPARE(to, u"ideas.txt"_qs);
+                                for (QStringList* list : {&pinned, &order, &untouched}) {
+                                    if (FileActions::replaceFirst(*list, from, to))
+                                        ++rewrites;
+                                }
+                            });
         QCOMPARE(listing(dir.path()), QStringList{u"ideas.txt"_qs});
         QCOMPARE(pinned, (QStringList{u"a.txt"_qs, u"ideas.txt"_qs}));
         QCOMPARE(order, (QStringList{u"ideas.txt"_qs, u"b.txt"_qs, u"notes.txt"_qs}));
@@ -202,12 +203,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("after");
-        QTest::newRow("extension") << u"report.pdf"_qs
-                                   << QStringList{u"report copy.pdf"_qs, u"report copy 2.pdf"_qs,
-                                                  u"report.pdf"_qs};
-        QTest::newRow("no extension") << u"Makefile"_qs
-                                      << QStringList{u"Makefile"_qs, u"Makefile copy"_qs,
-                                                     u"Makefile copy 2"_qs};
+        QTest::newRow("extension")
+            << u"report.pdf"_qs
+            << QStringList{u"report copy.pdf"_qs, u"report copy 2.pdf"_qs, u"report.pdf"_qs};
+        QTest::newRow("no extension")
+            << u"Makefile"_qs
+            << QStringList{u"Makefile"_qs, u"Makefile copy"_qs, u"Makefile copy 2"_qs};
     }
     void duplicates()
     {
@@ -234,8 +235,8 @@ private Q_SLOTS:
 
     void compressCommands()
     {
-        const auto one = FileActions::compressPlan({QUrl::fromLocalFile(u"/home/u/Bob's/Photos"_qs)},
-                                                   u"w"_qs);
+        const auto one =
+            FileActions::compressPlan({QUrl::fromLocalFile(u"/home/u/Bob's/Photos"_qs)}, u"w"_qs);
         QVERIFY(one);
         QCOMPARE(one->folder, u"/home/u/Bob's"_qs);
         QCOMPARE(one->archivePath, u"/home/u/Bob's/Photos.zip"_qs);
@@ -243,13 +244,15 @@ private Q_SLOTS:
                  u"cd '/home/u/Bob'\\''s' && /usr/bin/zip -qry '/home/u/Bob'\\''s/.tessaly-w.zip' "
                  "'./Photos'"_qs);
         const auto several = FileActions::compressPlan(
-            {QUrl::fromLocalFile(u"/d/a.txt"_qs), QUrl::fromLocalFile(u"/d/Bob's file.txt"_qs)}, u"w"_qs);
+            {QUrl::fromLocalFile(u"/d/a.txt"_qs), QUrl::fromLocalFile(u"/d/Bob's file.txt"_qs)},
+            u"w"_qs);
         QVERIFY(several);
         QCOMPARE(several->archivePath, u"/d/Archive.zip"_qs);
         QCOMPARE(several->command, u"cd '/d' && /usr/bin/zip -qry '/d/.tessaly-w.zip' './a.txt' "
                                    "'./Bob'\\''s file.txt'"_qs);
         QVERIFY(!FileActions::compressPlan({}, u"w"_qs));
-        const auto single = FileActions::compressPlan({QUrl::fromLocalFile(u"/d/report.pdf"_qs)}, u"w"_qs);
+        const auto single =
+            FileActions::compressPlan({QUrl::fromLocalFile(u"/d/report.pdf"_qs)}, u"w"_qs);
         QCOMPARE(single->archivePath, u"/d/report.zip"_qs);
     }
 
@@ -267,7 +270,8 @@ private Q_SLOTS:
         QCOMPARE(sorted(zipEntries(dir.filePath(u"Photos 2.zip"_qs))),
                  (QStringList{u"Photos/"_qs, u"Photos/a.jpg"_qs, u"Photos/sub/"_qs,
                               u"Photos/sub/b.jpg"_qs}));
-        QCOMPARE(listing(dir.path()), (QStringList{u"Photos"_qs, u"Photos 2.zip"_qs, u"Photos.zip"_qs}));
+        QCOMPARE(listing(dir.path()),
+                 (QStringList{u"Photos"_qs, u"Photos 2.zip"_qs, u"Photos.zip"_qs}));
     }
 
     // Several files land at the top level of Archive.zip; awkward names arrive unchanged.
@@ -327,8 +331,10 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QUrl folder = QUrl::fromLocalFile(dir.path());
-        QCOMPARE(FileActions::newFolderIn(folder), QUrl::fromLocalFile(dir.filePath(u"untitled folder"_qs)));
-        QCOMPARE(FileActions::newFolderIn(folder), QUrl::fromLocalFile(dir.filePath(u"untitled folder 2"_qs)));
+        QCOMPARE(FileActions::newFolderIn(folder),
+                 QUrl::fromLocalFile(dir.filePath(u"untitled folder"_qs)));
+        QCOMPARE(FileActions::newFolderIn(folder),
+                 QUrl::fromLocalFile(dir.filePath(u"untitled folder 2"_qs)));
         QVERIFY(!FileActions::newFolderIn(QUrl::fromLocalFile(dir.filePath(u"no/such"_qs))));
         QVERIFY(!QFile::exists(dir.filePath(u"no"_qs)));
     }
@@ -376,25 +382,64 @@ private Q_SLOTS:
         const QString div = u"—"_qs;
         QTest::newRow("one file, ordinary zone, pinned, apps")
             << 1 << int(ZoneType::ordinary) << true << true
-            << QStringList{u"Open"_qs, u"Open With"_qs, u"Quick Look"_qs, div, u"Rename…"_qs,
-                           u"Duplicate"_qs, u"Compress “a.txt”"_qs, u"Share…"_qs, div, u"Copy"_qs,
-                           u"Copy Path"_qs, u"Show in File Manager"_qs, u"Get Info"_qs,
-                           u"Let Rules Decide Its Zone"_qs, div, u"Move to Trash"_qs};
-        QTest::newRow("one file, no apps")
-            << 1 << int(ZoneType::ordinary) << false << false
-            << QStringList{u"Open"_qs, u"Quick Look"_qs, div, u"Rename…"_qs, u"Duplicate"_qs,
-                           u"Compress “a.txt”"_qs, u"Share…"_qs, div, u"Copy"_qs, u"Copy Path"_qs,
-                           u"Show in File Manager"_qs, u"Get Info"_qs, div, u"Move to Trash"_qs};
-        QTest::newRow("three files, tag zone")
-            << 3 << int(ZoneType::tag) << false << true
-            << QStringList{u"Open 3 Items"_qs, u"Quick Look"_qs, div, u"Duplicate"_qs,
-                           u"Compress 3 Items"_qs, u"Share…"_qs, div, u"Copy"_qs, u"Copy Path"_qs,
-                           u"Show in File Manager"_qs, div, u"Remove Tag “Work”"_qs};
-        QTest::newRow("one file, shelf")
-            << 1 << int(ZoneType::shelf) << false << false
-            << QStringList{u"Open"_qs, u"Quick Look"_qs, div, u"Duplicate"_qs,
-                           u"Compress “a.txt”"_qs, u"Share…"_qs, div, u"Copy"_qs, u"Copy Path"_qs,
-                           u"Show in File Manager"_qs, u"Get Info"_qs, div, u"Remove from Shelf"_qs};
+            << QStringList{u"Open"_qs,
+                           u"Open With"_qs,
+                           u"Quick Look"_qs,
+                           div,
+                           u"Rename…"_qs,
+                           u"Duplicate"_qs,
+                           u"Compress “a.txt”"_qs,
+                           u"Share…"_qs,
+                           div,
+                           u"Copy"_qs,
+                           u"Copy Path"_qs,
+                           u"Show in File Manager"_qs,
+                           u"Get Info"_qs,
+                           u"Let Rules Decide Its Zone"_qs,
+                           div,
+                           u"Move to Trash"_qs};
+        QTest::newRow("one file, no apps") << 1 << int(ZoneType::ordinary) << false << false
+                                           << QStringList{u"Open"_qs,
+                                                          u"Quick Look"_qs,
+                                                          div,
+                                                          u"Rename…"_qs,
+                                                          u"Duplicate"_qs,
+                                                          u"Compress “a.txt”"_qs,
+                                                          u"Share…"_qs,
+                                                          div,
+                                                          u"Copy"_qs,
+                                                          u"Copy Path"_qs,
+                                                          u"Show in File Manager"_qs,
+                                                          u"Get Info"_qs,
+                                                          div,
+                                                          u"Move to Trash"_qs};
+        QTest::newRow("three files, tag zone") << 3 << int(ZoneType::tag) << false << true
+                                               << QStringList{u"Open 3 Items"_qs,
+                                                              u"Quick Look"_qs,
+                                                              div,
+                                                              u"Duplicate"_qs,
+                                                              u"Compress 3 Items"_qs,
+                                                              u"Share…"_qs,
+                                                              div,
+                                                              u"Copy"_qs,
+                                                              u"Copy Path"_qs,
+                                                              u"Show in File Manager"_qs,
+                                                              div,
+                                                              u"Remove Tag “Work”"_qs};
+        QTest::newRow("one file, shelf") << 1 << int(ZoneType::shelf) << false << false
+                                         << QStringList{u"Open"_qs,
+                                                        u"Quick Look"_qs,
+                                                        div,
+                                                        u"Duplicate"_qs,
+                                                        u"Compress “a.txt”"_qs,
+                                                        u"Share…"_qs,
+                                                        div,
+                                                        u"Copy"_qs,
+                                                        u"Copy Path"_qs,
+                                                        u"Show in File Manager"_qs,
+                                                        u"Get Info"_qs,
+                                                        div,
+                                                        u"Remove from Shelf"_qs};
     }
     void menuItems()
     {
@@ -445,12 +490,14 @@ private Q_SLOTS:
 
     void shareMenu()
     {
-        std::unique_ptr<QMenu> menu(FileActions::shareMenu({QUrl::fromLocalFile(u"/d/a"_qs)}, nullptr));
+        std::unique_ptr<QMenu> menu(
+            FileActions::shareMenu({QUrl::fromLocalFile(u"/d/a"_qs)}, nullptr));
         QStringList texts;
         for (QAction* a : menu->actions())
             texts << a->text();
         QVERIFY(texts.contains(u"Copy"_qs));
-        QCOMPARE(texts.contains(u"Email"_qs), !QStandardPaths::findExecutable(u"xdg-email"_qs).isEmpty());
+        QCOMPARE(texts.contains(u"Email"_qs),
+                 !QStandardPaths::findExecutable(u"xdg-email"_qs).isEmpty());
         menu->actions().constLast()->trigger();
         QCOMPARE(QGuiApplication::clipboard()->mimeData()->urls(),
                  QList<QUrl>{QUrl::fromLocalFile(u"/d/a"_qs)});

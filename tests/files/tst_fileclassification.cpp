@@ -39,38 +39,37 @@ private Q_SLOTS:
         QTest::addColumn<int>("primary"); // -1: none
 
         using K = FileKind;
-        QTest::newRow("screenshot png") << u"Screenshot 2024-05-01 at 10.00.00.png"_qs << false
-                                        << false << QList<K>{K::images, K::screenshots}
-                                        << int(K::images);
+        QTest::newRow("screenshot png")
+            << u"Screenshot 2024-05-01 at 10.00.00.png"_qs << false << false
+            << QList<K>{K::images, K::screenshots} << int(K::images);
         QTest::newRow("cleanshot unknown ext") << u"CleanShot 2024.xyz"_qs << false << false
                                                << QList<K>{K::screenshots} << int(K::screenshots);
-        QTest::newRow("screen recording mov") << u"Screen Recording 1.MOV"_qs << false << false
-                                              << QList<K>{K::screenshots, K::video}
-                                              << int(K::video);
-        QTest::newRow("screen shot folder") << u"screen shot stuff"_qs << true << false
-                                            << QList<K>{K::screenshots, K::folders}
-                                            << int(K::folders);
-        QTest::newRow("app bundle") << u"Photos.app"_qs << true << true << QList<K>{K::apps}
-                                    << int(K::apps);
-        QTest::newRow("plain folder") << u"Projects"_qs << true << false << QList<K>{K::folders}
-                                      << int(K::folders);
-        QTest::newRow("package, no kind") << u"Thing.bundle"_qs << true << true << QList<K>{}
-                                          << -1;
-        QTest::newRow("tar gz upper") << u"archive.TAR.GZ"_qs << false << false
-                                      << QList<K>{K::archives} << int(K::archives);
+        QTest::newRow("screen recording mov")
+            << u"Screen Recording 1.MOV"_qs << false << false << QList<K>{K::screenshots, K::video}
+            << int(K::video);
+        QTest::newRow("screen shot folder")
+            << u"screen shot stuff"_qs << true << false << QList<K>{K::screenshots, K::folders}
+            << int(K::folders);
+        QTest::newRow("app bundle")
+            << u"Photos.app"_qs << true << true << QList<K>{K::apps} << int(K::apps);
+        QTest::newRow("plain folder")
+            << u"Projects"_qs << true << false << QList<K>{K::folders} << int(K::folders);
+        QTest::newRow("package, no kind") << u"Thing.bundle"_qs << true << true << QList<K>{} << -1;
+        QTest::newRow("tar gz upper")
+            << u"archive.TAR.GZ"_qs << false << false << QList<K>{K::archives} << int(K::archives);
         QTest::newRow("no extension") << u"Makefile"_qs << false << false << QList<K>{} << -1;
         QTest::newRow("trailing dot") << u"notes."_qs << false << false << QList<K>{} << -1;
         QTest::newRow("pdf") << u"Invoice.PDF"_qs << false << false << QList<K>{K::pdfs}
                              << int(K::pdfs);
         QTest::newRow("code h") << u"main.h"_qs << false << false << QList<K>{K::code}
                                 << int(K::code);
-        QTest::newRow("long unknown ext") << u"a.verylongextension"_qs << false << false
-                                          << QList<K>{} << -1;
+        QTest::newRow("long unknown ext")
+            << u"a.verylongextension"_qs << false << false << QList<K>{} << -1;
         QTest::newRow("non-ascii ext") << u"a.pnġ"_qs << false << false << QList<K>{} << -1;
         QTest::newRow("ipynb") << u"nb.IPYNB"_qs << false << false << QList<K>{K::code}
                                << int(K::code);
-        QTest::newRow("installer") << u"setup.iso"_qs << false << false
-                                   << QList<K>{K::installers} << int(K::installers);
+        QTest::newRow("installer")
+            << u"setup.iso"_qs << false << false << QList<K>{K::installers} << int(K::installers);
     }
     void kindTests()
     {
@@ -140,26 +139,26 @@ private Q_SLOTS:
                                              << u"report.pdf"_qs << false << false;
         QTest::newRow("extensions admit") << QList<K>{} << u" .Sketch , fig"_qs << QString()
                                           << u"logo.sketch"_qs << false << true;
-        QTest::newRow("extensions reject") << QList<K>{} << u" .Sketch , fig"_qs << QString()
-                                           << u"logo.png"_qs << false << false;
-        QTest::newRow("empty matches nothing") << QList<K>{} << QString() << QString()
-                                               << u"a.png"_qs << false << false;
-        QTest::newRow("blank criteria match nothing") << QList<K>{} << u" , . "_qs << u"  "_qs
-                                                      << u"a.png"_qs << false << false;
-        QTest::newRow("kind or extension") << QList<K>{K::images} << u"fig"_qs << QString()
-                                           << u"a.fig"_qs << false << true;
-        QTest::newRow("kind fails, no extra") << QList<K>{K::images} << QString() << QString()
-                                              << u"a.fig"_qs << false << false;
-        QTest::newRow("name only") << QList<K>{} << QString() << u" Tax "_qs
-                                   << u"my taxes 2024"_qs << false << true;
-        QTest::newRow("name only rejects") << QList<K>{} << QString() << u"tax"_qs
-                                           << u"receipt"_qs << false << false;
-        QTest::newRow("name narrows extension") << QList<K>{} << u"fig"_qs << u"logo"_qs
-                                                << u"icon.fig"_qs << false << false;
-        QTest::newRow("folders kind") << QList<K>{K::folders} << QString() << QString()
-                                      << u"Stuff"_qs << true << true;
-        QTest::newRow("name with line break not trimmed") << QList<K>{} << QString() << u"a\n"_qs
-                                                          << u"a"_qs << false << false;
+        QTest::newRow("extensions reject")
+            << QList<K>{} << u" .Sketch , fig"_qs << QString() << u"logo.png"_qs << false << false;
+        QTest::newRow("empty matches nothing")
+            << QList<K>{} << QString() << QString() << u"a.png"_qs << false << false;
+        QTest::newRow("blank criteria match nothing")
+            << QList<K>{} << u" , . "_qs << u"  "_qs << u"a.png"_qs << false << false;
+        QTest::newRow("kind or extension")
+            << QList<K>{K::images} << u"fig"_qs << QString() << u"a.fig"_qs << false << true;
+        QTest::newRow("kind fails, no extra")
+            << QList<K>{K::images} << QString() << QString() << u"a.fig"_qs << false << false;
+        QTest::newRow("name only")
+            << QList<K>{} << QString() << u" Tax "_qs << u"my taxes 2024"_qs << false << true;
+        QTest::newRow("name only rejects")
+            << QList<K>{} << QString() << u"tax"_qs << u"receipt"_qs << false << false;
+        QTest::newRow("name narrows extension")
+            << QList<K>{} << u"fig"_qs << u"logo"_qs << u"icon.fig"_qs << false << false;
+        QTest::newRow("folders kind")
+            << QList<K>{K::folders} << QString() << QString() << u"Stuff"_qs << true << true;
+        QTest::newRow("name with line break not trimmed")
+            << QList<K>{} << QString() << u"a\n"_qs << u"a"_qs << false << false;
     }
     void matchTest()
     {

@@ -25,8 +25,8 @@ QByteArray readFile(const QString& path)
 
 QStringList listing(const QString& folder)
 {
-    QStringList out = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
-                                             QDir::System);
+    QStringList out = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                             QDir::Hidden | QDir::System);
     out.sort();
     return out;
 }
@@ -65,8 +65,8 @@ private Q_SLOTS:
         QTest::newRow("two taken") << QStringList{u"report.pdf"_qs, u"report 2.pdf"_qs}
                                    << u"report.pdf"_qs << u"report 3.pdf"_qs;
         QTest::newRow("no extension") << QStringList{u"notes"_qs} << u"notes"_qs << u"notes 2"_qs;
-        QTest::newRow("double extension") << QStringList{u"a.tar.gz"_qs} << u"a.tar.gz"_qs
-                                          << u"a.tar 2.gz"_qs;
+        QTest::newRow("double extension")
+            << QStringList{u"a.tar.gz"_qs} << u"a.tar.gz"_qs << u"a.tar 2.gz"_qs;
     }
     void freeNames()
     {
@@ -89,8 +89,8 @@ private Q_SLOTS:
         const QString dest = dir.filePath(u"deep/er/dest"_qs);
         QVERIFY(QDir().mkpath(dest));
         QVERIFY(writeFile(dest + u"/a.txt"_qs, "old"));
-        const auto moved = FileTransfer::moveInto(QUrl::fromLocalFile(dir.filePath(u"src/a.txt"_qs)),
-                                                  QUrl::fromLocalFile(dest));
+        const auto moved = FileTransfer::moveInto(
+            QUrl::fromLocalFile(dir.filePath(u"src/a.txt"_qs)), QUrl::fromLocalFile(dest));
         QVERIFY2(moved.ok(), qPrintable(moved.error()));
         QCOMPARE(moved.value(), QUrl::fromLocalFile(dest + u"/a 2.txt"_qs));
         QCOMPARE(readFile(dest + u"/a.txt"_qs), QByteArray("old"));
@@ -113,8 +113,9 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(dir.filePath(u"d"_qs))); // nothing else changed
 
         QVERIFY(QDir(dir.path()).mkpath(u"f/inner"_qs));
-        const auto intoItself = FileTransfer::moveInto(QUrl::fromLocalFile(dir.filePath(u"f"_qs)),
-                                                       QUrl::fromLocalFile(dir.filePath(u"f/inner"_qs)));
+        const auto intoItself =
+            FileTransfer::moveInto(QUrl::fromLocalFile(dir.filePath(u"f"_qs)),
+                                   QUrl::fromLocalFile(dir.filePath(u"f/inner"_qs)));
         QVERIFY(!intoItself.ok());
         QCOMPARE(listing(dir.filePath(u"f"_qs)), QStringList{u"inner"_qs});
         QCOMPARE(listing(dir.filePath(u"f/inner"_qs)), QStringList{});
@@ -144,7 +145,8 @@ private Q_SLOTS:
                 }
                 for (int i = 0; i < perThread; ++i) {
                     const QString item = dir.filePath(u"src%1-%2/same.txt"_qs.arg(t).arg(i));
-                    if (!FileTransfer::moveInto(QUrl::fromLocalFile(item), QUrl::fromLocalFile(dest)))
+                    if (!FileTransfer::moveInto(QUrl::fromLocalFile(item),
+                                                QUrl::fromLocalFile(dest)))
                         ++failures;
                 }
             });
@@ -197,8 +199,9 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         QVERIFY(writeFile(dir.filePath(u"f.txt"_qs), "f"));
-        const auto r = FileTransfer::transferInto(QUrl::fromLocalFile(dir.filePath(u"f.txt"_qs)),
-                                                  QUrl::fromLocalFile(dir.filePath(u"new/dest"_qs)));
+        const auto r =
+            FileTransfer::transferInto(QUrl::fromLocalFile(dir.filePath(u"f.txt"_qs)),
+                                       QUrl::fromLocalFile(dir.filePath(u"new/dest"_qs)));
         QVERIFY(r.ok());
         QVERIFY(!QFile::exists(dir.filePath(u"f.txt"_qs)));
         QCOMPARE(readFile(dir.filePath(u"new/dest/f.txt"_qs)), QByteArray("f"));
@@ -215,7 +218,8 @@ private Q_SLOTS:
         QTemporaryDir external(other + u"/tessaly-test-XXXXXX"_qs);
         QVERIFY(external.isValid());
         qInfo("copying from %s (device %lu) to %s (device %lu)", qPrintable(external.path()),
-              ulong(deviceOf(external.path())), qPrintable(local.path()), ulong(deviceOf(local.path())));
+              ulong(deviceOf(external.path())), qPrintable(local.path()),
+              ulong(deviceOf(local.path())));
         QVERIFY(!FileTransfer::sameVolume(external.path(), local.path()));
         QVERIFY(FileTransfer::sameVolume(local.path(), local.filePath(u"not/yet"_qs)));
 
@@ -227,8 +231,8 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(dest));
         QVERIFY(writeFile(dest + u"/photo.jpg"_qs, "mine"));
 
-        const auto file = FileTransfer::transferInto(QUrl::fromLocalFile(external.filePath(u"photo.jpg"_qs)),
-                                                     QUrl::fromLocalFile(dest));
+        const auto file = FileTransfer::transferInto(
+            QUrl::fromLocalFile(external.filePath(u"photo.jpg"_qs)), QUrl::fromLocalFile(dest));
         QVERIFY(file.ok());
         QCOMPARE(file.value(), QUrl::fromLocalFile(dest + u"/photo 2.jpg"_qs));
         QCOMPARE(readFile(dest + u"/photo 2.jpg"_qs), QByteArray("jpeg"));
@@ -237,16 +241,17 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(dest + u"/photo 2.jpg"_qs).lastModified(),
                  QFileInfo(external.filePath(u"photo.jpg"_qs)).lastModified());
 
-        const auto folder = FileTransfer::transferInto(QUrl::fromLocalFile(external.filePath(u"Album"_qs)),
-                                                       QUrl::fromLocalFile(dest));
+        const auto folder = FileTransfer::transferInto(
+            QUrl::fromLocalFile(external.filePath(u"Album"_qs)), QUrl::fromLocalFile(dest));
         QVERIFY(folder.ok());
         QCOMPARE(readFile(dest + u"/Album/sub/x.txt"_qs), QByteArray("x"));
-        QCOMPARE(QFileInfo(dest + u"/Album/link"_qs).symLinkTarget(), dest + u"/Album/sub/x.txt"_qs);
+        QCOMPARE(QFileInfo(dest + u"/Album/link"_qs).symLinkTarget(),
+                 dest + u"/Album/sub/x.txt"_qs);
         QVERIFY(QFileInfo::exists(external.filePath(u"Album/sub/x.txt"_qs)));
 
         // moveInto across file systems copies and then removes the original.
-        const auto moved = FileTransfer::moveInto(QUrl::fromLocalFile(external.filePath(u"Album"_qs)),
-                                                  QUrl::fromLocalFile(dest));
+        const auto moved = FileTransfer::moveInto(
+            QUrl::fromLocalFile(external.filePath(u"Album"_qs)), QUrl::fromLocalFile(dest));
         QVERIFY(moved.ok());
         QCOMPARE(moved.value(), QUrl::fromLocalFile(dest + u"/Album 2"_qs));
         QVERIFY(!QFileInfo::exists(external.filePath(u"Album"_qs)));

@@ -1,8 +1,8 @@
 #include "IconCache.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QBuffer>
+#include <QDir>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,9 +67,9 @@ std::optional<QImage> thumbnailOf(IconCache& cache, const QString& path, double 
     QObject context;
     cache.thumbnail(QUrl::fromLocalFile(path), QFileInfo(path).lastModified(), size, &context,
                     [&](const std::optional<QImage>& image) {
-        out = image;
-        finished = true;
-    });
+                        out = image;
+                        finished = true;
+                    });
     if (!QTest::qWaitFor([&] { return finished; }, 10000))
         return std::nullopt;
     return out;
@@ -128,7 +128,8 @@ private Q_SLOTS:
         QVERIFY(thumb);
         QCOMPARE(thumb->size(), QSize(pixels, pixels / 2));
         QCOMPARE(thumb->pixelColor(2, 2), QColor(Qt::red));
-        QVERIFY(cache.cachedThumbnail(QUrl::fromLocalFile(image), QFileInfo(image).lastModified(), 64));
+        QVERIFY(
+            cache.cachedThumbnail(QUrl::fromLocalFile(image), QFileInfo(image).lastModified(), 64));
         // Small images are not enlarged.
         const QString small = dir.filePath(u"small.png"_qs);
         QVERIFY(filled(10, 5, Qt::red).save(small));
@@ -177,9 +178,9 @@ private Q_SLOTS:
         QObject context;
         cache.thumbnail(QUrl::fromLocalFile(text), QFileInfo(text).lastModified(), 64, &context,
                         [&](const std::optional<QImage>& image) {
-            gotImage = image.has_value();
-            finished = true;
-        });
+                            gotImage = image.has_value();
+                            finished = true;
+                        });
         QTRY_VERIFY(finished);
         QVERIFY(!gotImage);
         QCOMPARE(cache.count(), 0);

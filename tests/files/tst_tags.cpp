@@ -25,7 +25,8 @@ bool setRaw(const QString& path, const QByteArray& value)
 QByteArray raw(const QString& path)
 {
     char buf[1024];
-    const ssize_t n = ::getxattr(QFile::encodeName(path).constData(), "user.xdg.tags", buf, sizeof buf);
+    const ssize_t n =
+        ::getxattr(QFile::encodeName(path).constData(), "user.xdg.tags", buf, sizeof buf);
     return n < 0 ? QByteArray("<none>") : QByteArray(buf, int(n));
 }
 
@@ -138,8 +139,9 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(base + u"/Tagged folder"_qs));
         QVERIFY(QFile::link(base + u"/deep"_qs, base + u"/link-to-deep"_qs));
         QVERIFY(QFile::link(base + u"/top.txt"_qs, base + u"/link-to-top"_qs));
-        for (const QString& rel : {u"/top.txt"_qs, u"/deep/er/inner.txt"_qs, u"/.hidden/secret.txt"_qs,
-                                   u"/.dotfile"_qs, u"/Tagged folder"_qs})
+        for (const QString& rel :
+             {u"/top.txt"_qs, u"/deep/er/inner.txt"_qs, u"/.hidden/secret.txt"_qs, u"/.dotfile"_qs,
+              u"/Tagged folder"_qs})
             QVERIFY(setRaw(base + rel, "Project,None,,Blue"));
         QVERIFY(setRaw(base + u"/plain.txt"_qs, "Other"));
 
@@ -151,11 +153,12 @@ private Q_SLOTS:
         found.sort();
         QCOMPARE(found, (QStringList{base + u"/Tagged folder"_qs, base + u"/deep/er/inner.txt"_qs,
                                      base + u"/top.txt"_qs}));
-        QCOMPARE(result.tagsInUse, (QSet<QString>{u"Project"_qs, u"None"_qs, u"Blue"_qs, u"Other"_qs}));
+        QCOMPARE(result.tagsInUse,
+                 (QSet<QString>{u"Project"_qs, u"None"_qs, u"Blue"_qs, u"Other"_qs}));
         QVERIFY(!result.cancelled);
 
-        const QStringList offered = TagIndex::labelNames(QStringList(result.tagsInUse.cbegin(),
-                                                                     result.tagsInUse.cend()));
+        const QStringList offered =
+            TagIndex::labelNames(QStringList(result.tagsInUse.cbegin(), result.tagsInUse.cend()));
         QVERIFY(!offered.contains(u"None"_qs));
         QVERIFY(!offered.contains(QString()));
         QCOMPARE(offered.count(u"Blue"_qs), 1);

@@ -16,7 +16,7 @@ private Q_SLOTS:
         QObject context;
         std::atomic<int> running{0};
         std::atomic<int> overlap{0};
-        QStringList ran;     // written by the worker only, read after the last completion
+        QStringList ran; // written by the worker only, read after the last completion
         QStringList completed;
         for (int i = 0; i < 5; ++i) {
             queue.enqueue(
@@ -25,8 +25,8 @@ private Q_SLOTS:
                         ++overlap;
                     QThread::msleep(i == 0 ? 200 : 10); // the first is slow: later ones wait
                     ran << QString::number(i);
-                    const bool onWorker = queue.isCurrentThread() &&
-                                          QThread::currentThread() != qApp->thread();
+                    const bool onWorker =
+                        queue.isCurrentThread() && QThread::currentThread() != qApp->thread();
                     --running;
                     return onWorker ? std::optional<QString>(QString::number(i)) : std::nullopt;
                 },
@@ -66,11 +66,18 @@ private Q_SLOTS:
     {
         AutomationQueue queue;
         std::atomic<bool> ran{false};
-        queue.enqueue([&] { ran = true; return std::optional<QString>(u"x"_qs); });
+        queue.enqueue([&] {
+            ran = true;
+            return std::optional<QString>(u"x"_qs);
+        });
         bool called = false;
         auto context = std::make_unique<QObject>();
-        queue.enqueue([] { QThread::msleep(50); return std::optional<QString>(u"y"_qs); },
-                      context.get(), [&](const std::optional<QString>&) { called = true; });
+        queue.enqueue(
+            [] {
+                QThread::msleep(50);
+                return std::optional<QString>(u"y"_qs);
+            },
+            context.get(), [&](const std::optional<QString>&) { called = true; });
         context.reset();
         bool probe = false;
         QObject probeContext;

@@ -11,7 +11,10 @@
 #include <sys/types.h>
 
 namespace {
-bool processGone(qint64 pid) { return ::kill(pid_t(pid), 0) != 0; }
+bool processGone(qint64 pid)
+{
+    return ::kill(pid_t(pid), 0) != 0;
+}
 
 qint64 readPid(const QString& file)
 {
@@ -56,8 +59,8 @@ private Q_SLOTS:
         const ShellResult r = CommandRunner::runBlocking(u"printf %s \"$PATH\""_qs, 10);
         QVERIFY(r.success);
         QCOMPARE(r.output, CommandRunner::commandPath(qEnvironmentVariable("PATH")));
-        QVERIFY(r.output.startsWith(QDir::homePath() +
-                                    u"/.local/bin:/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin:"_qs));
+        QVERIFY(r.output.startsWith(
+            QDir::homePath() + u"/.local/bin:/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin:"_qs));
     }
 
     void shellChoice()
@@ -119,10 +122,10 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString pidFile = dir.filePath(u"pid"_qs);
-        const ShellResult r = CommandRunner::runBlocking(
-            u"echo partial; echo $$ > "_qs + ShellQuote::quote(pidFile) +
-                u"; trap '' TERM; sleep 30; sleep 30"_qs,
-            1.5);
+        const ShellResult r =
+            CommandRunner::runBlocking(u"echo partial; echo $$ > "_qs + ShellQuote::quote(pidFile) +
+                                           u"; trap '' TERM; sleep 30; sleep 30"_qs,
+                                       1.5);
         QCOMPARE(r.output, u"Timed out after 1s"_qs);
         QVERIFY(!r.success);
         const qint64 pid = readPid(pidFile);

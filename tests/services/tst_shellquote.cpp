@@ -56,7 +56,8 @@ private Q_SLOTS:
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const QString name = u"-x it's \"q\" \\ \nline; rm -rf ~"_qs;
         const QString command = ShellQuote::shortcutsRunCommand(program, name);
-        QCOMPARE(command, ShellQuote::quote(program) + u" shortcuts run "_qs + ShellQuote::quote(name));
+        QCOMPARE(command,
+                 ShellQuote::quote(program) + u" shortcuts run "_qs + ShellQuote::quote(name));
         const ShellResult r = CommandRunner::runBlocking(command, 10);
         QVERIFY2(r.success, qPrintable(r.output));
         QCOMPARE(r.output, u"3|shortcuts run|["_qs + name + u"]|"_qs);

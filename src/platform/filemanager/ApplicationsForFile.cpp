@@ -17,7 +17,8 @@ QList<Application> forType(const QString& mimeType, int limit)
         const char* id = g_app_info_get_id(info);
         if (!id || !g_app_info_should_show(info))
             continue;
-        Application app{QString::fromUtf8(id), QString::fromUtf8(g_app_info_get_display_name(info))};
+        Application app{QString::fromUtf8(id),
+                        QString::fromUtf8(g_app_info_get_display_name(info))};
         if (!out.contains(app))
             out << app;
     }

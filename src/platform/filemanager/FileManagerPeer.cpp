@@ -16,7 +16,10 @@ QDBusMessage fileManagerCall(const char* method, const QStringList& uris)
 }
 } // namespace
 
-QDBusMessage showItemsCall(const QStringList& uris) { return fileManagerCall("ShowItems", uris); }
+QDBusMessage showItemsCall(const QStringList& uris)
+{
+    return fileManagerCall("ShowItems", uris);
+}
 
 QDBusMessage showItemPropertiesCall(const QStringList& uris)
 {
@@ -37,7 +40,8 @@ bool isOnBus(const char* service)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface())
         return false;
-    const QDBusReply<bool> reply = bus.interface()->isServiceRegistered(QString::fromLatin1(service));
+    const QDBusReply<bool> reply =
+        bus.interface()->isServiceRegistered(QString::fromLatin1(service));
     return reply.isValid() && reply.value();
 }
 
