@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
@@ -20,6 +22,30 @@
 #include <vector>
 
 extern char** environ;
+
+// A flag plus an eventfd that becomes readable for good when raised, so waiting runs wake at
+// once instead of polling the flag.
+struct CommandRunner::Cancel {
+    std::atomic<bool> raised{false};
+    int fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+
+    Cancel() = default;
+    Cancel(const Cancel&) = delete;
+    Cancel& operator=(const Cancel&) = delete;
+    ~Cancel()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    void raise()
+    {
+        raised.store(true);
+        const uint64_t one = 1;
+        if (fd >= 0)
+            (void)!::write(fd, &one, sizeof one);
+    }
+    bool isRaised() const { return raised.load(); }
+};
 
 namespace {
 
@@ -104,7 +130,7 @@ std::vector<QByteArray> commandEnvironment()
 } // namespace
 
 CommandRunner::CommandRunner()
-    : m_pool(std::make_unique<QThreadPool>()), m_cancel(std::make_shared<std::atomic<bool>>(false))
+    : m_pool(std::make_unique<QThreadPool>()), m_cancel(std::make_shared<Cancel>())
 {
     // Each run blocks a thread for its whole life; several may run at once.
     m_pool->setMaxThreadCount(64);
@@ -113,7 +139,7 @@ CommandRunner::CommandRunner()
 
 CommandRunner::~CommandRunner()
 {
-    m_cancel->store(true);
+    m_cancel->raise();
     m_pool->waitForDone();
 }
 
@@ -149,7 +175,7 @@ void CommandRunner::run(const QString& command, double timeout, QObject* context
     auto cancel = m_cancel;
     m_pool->start([command, timeout, guard, cancel, completion = std::move(completion)] {
         const ShellResult result = runBlocking(command, timeout, cancel.get());
-        if (cancel->load() || !completion)
+        if (cancel->isRaised() || !completion)
             return;
         QCoreApplication* app = QCoreApplication::instance();
         if (!app)
@@ -164,8 +190,7 @@ void CommandRunner::run(const QString& command, double timeout, QObject* context
     });
 }
 
-ShellResult CommandRunner::runBlocking(const QString& command, double timeout,
-                                       const std::atomic<bool>* cancel)
+ShellResult CommandRunner::runBlocking(const QString& command, double timeout, const Cancel* cancel)
 {
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
@@ -223,7 +248,7 @@ ShellResult CommandRunner::runBlocking(const QString& command, double timeout,
     Clock::time_point killAt;
     char chunk[16384];
     while (!eof) {
-        if (cancel && cancel->load()) {
+        if (cancel && cancel->isRaised()) {
             timedOut = true;
             break;
         }
@@ -241,13 +266,11 @@ ShellResult CommandRunner::runBlocking(const QString& command, double timeout,
         if (killPending)
             wait =
                 std::min(wait, std::chrono::duration_cast<std::chrono::milliseconds>(killAt - now));
-        if (cancel)
-            wait = std::min(wait, std::chrono::milliseconds(250));
-        pollfd p{readFd, POLLIN, 0};
-        const int ready = ::poll(&p, 1, int(wait.count()) + 1);
+        pollfd p[2] = {{readFd, POLLIN, 0}, {cancel ? cancel->fd : -1, POLLIN, 0}};
+        const int ready = ::poll(p, 2, int(wait.count()) + 1);
         if (ready < 0 && errno != EINTR)
             break;
-        if (ready <= 0)
+        if (ready <= 0 || !(p[0].revents & (POLLIN | POLLHUP | POLLERR)))
             continue;
         for (;;) {
             const ssize_t n = ::read(readFd, chunk, sizeof chunk);
@@ -274,7 +297,7 @@ ShellResult CommandRunner::runBlocking(const QString& command, double timeout,
     ::close(readFd);
 
     if (timedOut) {
-        if (cancel && cancel->load()) {
+        if (cancel && cancel->isRaised()) {
             terminateAndReap(pid, pidfd);
         } else {
             // Nothing waits for the end of a timed-out command: a small reaper does.

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QString>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -40,10 +39,13 @@ public:
     void run(const QString& command, double timeout, QObject* context,
              std::function<void(const ShellResult&)> completion);
 
-    /// The blocking form, for background threads and tests. `cancel`, when given and set, ends
-    /// the run early as if it had timed out.
+    /// Ends the runs that share it early, as if they had timed out.
+    struct Cancel;
+
+    /// The blocking form, for background threads and tests. `cancel`, when given and raised,
+    /// ends the run early as if it had timed out.
     static ShellResult runBlocking(const QString& command, double timeout,
-                                   const std::atomic<bool>* cancel = nullptr);
+                                   const Cancel* cancel = nullptr);
 
     /// The shell commands run through: $SHELL when it is an absolute executable, else /bin/sh.
     static QString shellPath();
@@ -54,5 +56,5 @@ public:
 
 private:
     std::unique_ptr<QThreadPool> m_pool;
-    std::shared_ptr<std::atomic<bool>> m_cancel;
+    std::shared_ptr<Cancel> m_cancel;
 };
