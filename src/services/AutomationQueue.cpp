@@ -87,6 +87,10 @@ void AutomationQueue::work()
 
 std::optional<QString> AutomationQueue::callDBus(const QDBusMessage& call, int timeoutMs)
 {
+    // Blocking calls never run on the main thread: refused there, as a failed call.
+    if (QCoreApplication* app = QCoreApplication::instance();
+        app && QThread::currentThread() == app->thread())
+        return std::nullopt;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return std::nullopt;

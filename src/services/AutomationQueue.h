@@ -44,7 +44,8 @@ public:
 
     /// A blocking D-Bus call on the session bus: the reply's first argument as text (empty when
     /// the reply carries none), or nothing when the peer is missing, fails or does not answer
-    /// within `timeoutMs`. Call it from the queue's worker only.
+    /// within `timeoutMs`. Call it from the queue's worker; on the main thread it refuses and
+    /// gives nothing.
     static std::optional<QString> callDBus(const QDBusMessage& call, int timeoutMs);
 
     /// org.freedesktop.Notifications.Notify for a plain notification from Tessaly.

@@ -45,7 +45,8 @@ bool settle(DirectoryModel& model)
 {
     if (!QTest::qWaitFor([&] { return model.loaded() && model.isWatching(); }, 5000))
         return false;
-    QTest::qWait(300);
+    // Generous: under load the listing the watch started may still be on its way.
+    QTest::qWait(800);
     return true;
 }
 } // namespace
