@@ -5,6 +5,7 @@
 #include "FilePropertiesDialog.h"
 #include "PreviewWindow.h"
 #include "QuickLook.h"
+#include "filemanager/FileManagerPeer.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -88,6 +89,11 @@ private Q_SLOTS:
         QVERIFY(writeFile(odd));
         QVERIFY(writeFile(plain));
         AutomationQueue queue;
+
+        // A blocking call is refused on the main thread, even with the peer there.
+        QVERIFY(
+            !AutomationQueue::callDBus(FileManagerPeer::showItemsCall({u"file:///x"_qs}), 2000));
+        QVERIFY(m_fake.shownItems.isEmpty());
 
         FileActions::showInFileManager({QUrl::fromLocalFile(odd), QUrl::fromLocalFile(plain)},
                                        queue);
