@@ -45,6 +45,8 @@ public:
 
     /// Places every widget for the current displays; `force` as if the arrangement changed.
     void displaysChanged(bool force);
+    /// Brings the panels to front in "layer" order, so higher layers cover lower ones.
+    void restack();
 
     WidgetPanel* panel(const QUuid& id) const;
     QList<WidgetPanel*> mirrors(const QUuid& id) const;
@@ -59,7 +61,6 @@ private:
     void syncPanels();
     void updateVisibility(const WidgetModelPtr& model);
     void updateAllVisibility();
-    void restack();
     void refreshMirrors();
     void refreshMirrors(const WidgetModelPtr& model);
     void applyPause();
