@@ -4,7 +4,7 @@
 #include "DisplayArrangement.h"
 #include "DisplayGeometry.h"
 #include "DragRegionView.h"
-#include "PlaceholderView.h"
+#include "chrome/WidgetHost.h"
 
 #include <QKeyEvent>
 
@@ -18,7 +18,7 @@ WidgetPanel::WidgetPanel(WidgetModelPtr model, AppStore& store, DisplayArrangeme
       m_displays(displays), m_mirrorOn(std::move(mirrorOn))
 {
     setWindowTitle(m_model->title());
-    m_content = new PlaceholderView(m_model, this);
+    m_content = new WidgetHost(m_model, m_store, this);
     m_mover = new DragRegionView(this);
     m_mover->setModel(m_model);
     m_mover->setMode(WindowTracker::Mode::move);

@@ -177,7 +177,7 @@ private Q_SLOTS:
     {
         const QFont system = FontDesign::font(FontStyle::system, 13);
         QCOMPARE(system.families(), QGuiApplication::font().families());
-        QCOMPARE(system.pixelSize(), 13);
+        QCOMPARE(QFontInfo(system).pixelSize(), 13);
 
         const QFont rounded = FontDesign::font(FontStyle::rounded, 13, QFont::Bold);
         QCOMPARE(rounded.weight(), QFont::Bold);
@@ -199,10 +199,10 @@ private Q_SLOTS:
 
         // The design keeps the size and weight of the font it is applied to.
         QFont base;
-        base.setPixelSize(21);
+        base.setPointSizeF(15.5);
         base.setWeight(QFont::DemiBold);
         const QFont applied = FontDesign::apply(FontStyle::mono, base);
-        QCOMPARE(applied.pixelSize(), 21);
+        QCOMPARE(applied.pointSizeF(), base.pointSizeF());
         QCOMPARE(applied.weight(), QFont::DemiBold);
     }
 };

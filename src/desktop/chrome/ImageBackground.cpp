@@ -4,7 +4,7 @@
 #include <QPainterPath>
 
 #include <cmath>
-#include <vector>
+
 
 namespace {
 // One horizontal box pass over premultiplied ARGB rows, radius r, edges clamped.
@@ -13,7 +13,6 @@ void boxPass(const QImage& in, QImage& out, int r)
     const int w = in.width();
     const int h = in.height();
     const int window = 2 * r + 1;
-    std::vector<int> sum(4);
     for (int y = 0; y < h; ++y) {
         const QRgb* src = reinterpret_cast<const QRgb*>(in.constScanLine(y));
         QRgb* dst = reinterpret_cast<QRgb*>(out.scanLine(y));

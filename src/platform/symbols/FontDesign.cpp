@@ -2,6 +2,9 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace FontDesign {
 
@@ -51,10 +54,17 @@ QFont apply(FontStyle style, const QFont& base)
     return f;
 }
 
+double pointSizeFor(double pixels)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen && screen->logicalDotsPerInchY() > 0 ? screen->logicalDotsPerInchY() : 96;
+    return std::max(1.0, pixels) * 72.0 / dpi;
+}
+
 QFont font(FontStyle style, double size, QFont::Weight weight)
 {
     QFont base = QGuiApplication::font();
-    base.setPixelSize(qMax(1, qRound(size)));
+    base.setPointSizeF(pointSizeFor(size));
     base.setWeight(weight);
     return apply(style, base);
 }

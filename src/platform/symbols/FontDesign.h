@@ -16,6 +16,9 @@ QStringList roundedCandidates();
 QString roundedFamily();
 /// A font of the design at `size` points (one point is one device-independent pixel).
 QFont font(FontStyle style, double size, QFont::Weight weight = QFont::Normal);
+/// The point size Qt needs for a font `pixels` device-independent pixels high, so that fonts
+/// keep a point size that views may scale.
+double pointSizeFor(double pixels);
 /// The same design with the size and weight of `base` kept.
 QFont apply(FontStyle style, const QFont& base);
 

@@ -1,0 +1,7 @@
+#include "ChromeHooks.h"
+
+ChromeHooks& ChromeHooks::current()
+{
+    static ChromeHooks hooks;
+    return hooks;
+}
