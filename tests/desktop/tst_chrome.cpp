@@ -241,6 +241,37 @@ private Q_SLOTS:
         QVERIFY(!glass.contentShadow);
     }
 
+    void lightOrDarkLook_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<ConfigMap>("config");
+        QTest::addColumn<bool>("dark");
+        const int automatic = int(AppearanceMode::automatic);
+        const int light = int(AppearanceMode::light);
+        const int dark = int(AppearanceMode::dark);
+        QTest::newRow("dark theme") << dark << ConfigMap{} << true;
+        QTest::newRow("light theme") << light << ConfigMap{} << false;
+        QTest::newRow("light theme, picture") << light << ConfigMap{{"bgImage", "/x.jpg"}} << false;
+        QTest::newRow("heads-up is always dark") << light << ConfigMap{{"material", "dark"}} << true;
+        QTest::newRow("auto, dark solid") << automatic << ConfigMap{{"material", "solid"}} << true;
+        QTest::newRow("auto, light gradient")
+            << automatic << ConfigMap{{"material", "gradient"}, {"gradA", "#FFFFFF"}, {"gradB", "#FFD60A"}}
+            << false;
+        QTest::newRow("auto, dark gradient")
+            << automatic << ConfigMap{{"material", "gradient"}, {"gradA", "#101010"}, {"gradB", "#5E5CE6"}}
+            << true;
+        QTest::newRow("auto, picture") << automatic << ConfigMap{{"bgImage", "/x.jpg"}} << true;
+    }
+
+    void lightOrDarkLook()
+    {
+        QFETCH(int, mode);
+        QFETCH(ConfigMap, config);
+        QFETCH(bool, dark);
+        const HostAppearance a = HostAppearance::of(Theme{}, WidgetModel(itemOf(WidgetKind::clock, config)));
+        QCOMPARE(isDarkAppearance(AppearanceMode(mode), a), dark);
+    }
+
     // ---- backgrounds ----
 
     void solidColours_data()
@@ -477,6 +508,7 @@ private Q_SLOTS:
         QApplication::sendEvent(h.get(), &enter);
         QVERIFY(h->hoverHandles()->isShown());
         QVERIFY(h->hoverHandles()->isVisible()); // fading in
+        QTRY_COMPARE(h->hoverHandles()->opacity(), 1.0);
         QVERIFY(h->hoverHandles()->capsuleRegion());
         QCOMPARE(h->hoverHandles()->capsuleRegion()->toolTip(), QStringLiteral("Drag to move"));
         QVERIFY(h->hoverHandles()->grip()->isSubtle());

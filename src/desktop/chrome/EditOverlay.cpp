@@ -72,8 +72,8 @@ void EditOverlay::resizeEvent(QResizeEvent*)
         button->move(x, overlayPadding);
         x += side + buttonSpacing;
     }
-    m_grip->move(width() - m_grip->width() - overlayPadding + int(ResizeGrip::padding),
-                 height() - m_grip->height() - overlayPadding + int(ResizeGrip::padding));
+    m_grip->move(width() - m_grip->width() - overlayPadding,
+                 height() - m_grip->height() - overlayPadding);
     m_grip->raise();
 }
 

@@ -1,6 +1,7 @@
 #include "HostAppearance.h"
 
-#include "AppStore.h" // WidgetModel.h needs the complete type
+#include "AppStore.h"
+#include "Colour.h" // WidgetModel.h needs the complete type
 #include "WidgetModel.h"
 
 #include <QGuiApplication>
@@ -54,10 +55,18 @@ bool HostAppearance::drawsTint() const
     return material != MaterialStyle::clear && !tintHex.isEmpty() && tintOpacity > 0;
 }
 
-bool isDarkAppearance(AppearanceMode mode, MaterialStyle material)
+namespace {
+double luminance(const QString& colour)
+{
+    const Rgb c = parseColour(colour);
+    return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
+}
+} // namespace
+
+bool isDarkAppearance(AppearanceMode mode, const HostAppearance& appearance)
 {
     // The heads-up material is dark whatever the theme asks, like the panels it imitates.
-    if (material == MaterialStyle::dark)
+    if (appearance.material == MaterialStyle::dark)
         return true;
     switch (mode) {
     case AppearanceMode::light:
@@ -67,5 +76,11 @@ bool isDarkAppearance(AppearanceMode mode, MaterialStyle material)
     case AppearanceMode::automatic:
         break;
     }
+    if (!appearance.bgImage.isEmpty())
+        return true;
+    if (appearance.material == MaterialStyle::solid)
+        return luminance(appearance.solidHex) < 0.5;
+    if (appearance.material == MaterialStyle::gradient)
+        return (luminance(appearance.gradientA) + luminance(appearance.gradientB)) / 2 < 0.5;
     return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
 }

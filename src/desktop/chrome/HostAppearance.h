@@ -41,5 +41,8 @@ struct HostAppearance final {
     bool drawsTint() const;
 };
 
-/// The look of the window: dark or light text and controls.
-bool isDarkAppearance(AppearanceMode mode, MaterialStyle material);
+/// The look of the window: dark or light text and controls. `light` and `dark` are the theme's
+/// word; `automatic` follows what lies behind the text where the chrome knows it (the solid
+/// colour, the gradient's two colours, a picture under its black veil) and the system's look
+/// over the translucent materials. The heads-up material is always dark.
+bool isDarkAppearance(AppearanceMode mode, const HostAppearance& appearance);

@@ -4,9 +4,8 @@
 #include "ResizeGrip.h"
 #include "WindowDragRegion.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QPainter>
-#include <QPropertyAnimation>
+#include <QVariantAnimation>
 
 namespace {
 constexpr int fadeMilliseconds = 160;
@@ -23,12 +22,12 @@ HoverHandles::HoverHandles(const WidgetModelPtr& model, QWidget* parent) : QWidg
         m_capsule->setToolTip(tr("Drag to move"));
     }
     m_grip = new ResizeGrip(model, true, this);
-    m_fade = new QGraphicsOpacityEffect(this);
-    m_fade->setOpacity(0);
-    setGraphicsEffect(m_fade);
-    m_animation = new QPropertyAnimation(m_fade, "opacity", this);
+    m_grip->setOpacity(0);
+    m_animation = new QVariantAnimation(this);
     m_animation->setDuration(fadeMilliseconds);
-    connect(m_animation, &QPropertyAnimation::finished, this, [this] {
+    connect(m_animation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { setOpacity(value.toDouble()); });
+    connect(m_animation, &QVariantAnimation::finished, this, [this] {
         if (!m_shown)
             hide();
     });
@@ -41,13 +40,20 @@ void HoverHandles::setShown(bool shown)
         return;
     m_shown = shown;
     m_animation->stop();
-    m_animation->setStartValue(m_fade->opacity());
+    m_animation->setStartValue(m_opacity);
     m_animation->setEndValue(shown ? 1.0 : 0.0);
     if (shown) {
         show();
         raise();
     }
     m_animation->start();
+}
+
+void HoverHandles::setOpacity(double opacity)
+{
+    m_opacity = opacity;
+    m_grip->setOpacity(opacity);
+    update();
 }
 
 void HoverHandles::setAccent(const QColor& accent) { m_grip->setAccent(accent); }
@@ -80,6 +86,7 @@ void HoverHandles::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(m_opacity);
     QColor secondary = palette().color(QPalette::WindowText);
     secondary.setAlphaF(0.55f * 0.7f);
     QRectF capsule(0, 0, capsuleWidth, capsuleHeight);

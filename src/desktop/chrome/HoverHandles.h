@@ -5,8 +5,7 @@
 #include <QWidget>
 
 class DragRegionView;
-class QGraphicsOpacityEffect;
-class QPropertyAnimation;
+class QVariantAnimation;
 class ResizeGrip;
 
 /// The handles shown while the pointer is over a widget outside edit mode: a grip capsule at
@@ -25,6 +24,7 @@ public:
     void setShown(bool shown);
     /// The state asked for last, whatever the fade is doing.
     bool isShown() const { return m_shown; }
+    double opacity() const { return m_opacity; }
 
     DragRegionView* capsuleRegion() const { return m_capsule; }
     ResizeGrip* grip() const { return m_grip; }
@@ -40,9 +40,12 @@ protected:
 private:
     QRect capsuleArea() const;
 
-    DragRegionView* m_capsule = nullptr;        // child; none for zones
-    ResizeGrip* m_grip = nullptr;               // child
-    QGraphicsOpacityEffect* m_fade = nullptr;   // owned by this widget
-    QPropertyAnimation* m_animation = nullptr;  // child
+    void setOpacity(double opacity);
+
+    DragRegionView* m_capsule = nullptr;      // child; none for zones
+    ResizeGrip* m_grip = nullptr;             // child
+    QVariantAnimation* m_animation = nullptr; // child
+    double m_opacity = 0;                     // of the fade, drawn by hand: a graphics effect
+                                              // would misplace a masked widget's pixels
     bool m_shown = false;
 };

@@ -26,12 +26,19 @@ void ResizeGrip::setAccent(const QColor& accent)
     update();
 }
 
+void ResizeGrip::setOpacity(double opacity)
+{
+    m_opacity = opacity;
+    update();
+}
+
 void ResizeGrip::resizeEvent(QResizeEvent*) { m_region->setGeometry(rect()); }
 
 void ResizeGrip::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(m_opacity);
     const QRectF circle = QRectF(rect()).adjusted(padding, padding, -padding, -padding);
     if (m_subtle) {
         const QColor text = palette().color(QPalette::WindowText);
@@ -46,7 +53,9 @@ void ResizeGrip::paintEvent(QPaintEvent*)
         painter.setPen(Qt::NoPen);
         painter.setBrush(m_accent);
         painter.drawEllipse(circle);
+        // White on the accent; dark on an accent too light to carry white (a white accent).
+        const QColor symbol = m_accent.lightnessF() > 0.85 ? QColor(0, 0, 0, 200) : Qt::white;
         SymbolFont::draw(painter, circle, QStringLiteral("arrow.up.left.and.arrow.down.right"),
-                         Qt::white, 14);
+                         symbol, 14);
     }
 }

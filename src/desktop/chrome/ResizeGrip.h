@@ -21,6 +21,8 @@ public:
 
     bool isSubtle() const { return m_subtle; }
     void setAccent(const QColor& accent);
+    /// Drawn at this opacity (the hover handles fade it).
+    void setOpacity(double opacity);
     DragRegionView* region() const { return m_region; }
 
 protected:
@@ -30,5 +32,6 @@ protected:
 private:
     const bool m_subtle;
     QColor m_accent = QColor(10, 132, 255);
+    double m_opacity = 1;
     DragRegionView* m_region = nullptr; // child
 };

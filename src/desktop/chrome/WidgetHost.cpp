@@ -109,7 +109,7 @@ void WidgetHost::applyAppearance()
 {
     const Theme& theme = m_store.theme().theme();
     const HostAppearance next = HostAppearance::of(theme, *m_model);
-    const bool dark = isDarkAppearance(theme.appearance, next.material);
+    const bool dark = isDarkAppearance(theme.appearance, next);
     const QColor accent = colourOf(next.accentHex);
     m_appearance = next;
     m_dark = dark;
