@@ -9,6 +9,8 @@
 #include "QtDisplayArrangement.h"
 #include "ScreenCoordinates.h"
 #include "SettingsCodec.h"
+#include "Studio.h"
+#include "chrome/ChromeHooks.h"
 #include "Ticker.h"
 #include "UnixSignals.h"
 #include "X11DesktopWindowList.h"
@@ -68,6 +70,32 @@ void Application::launch(bool /*control*/)
     // 9. Power-off observer.
     watchPowerOff();
     // 10. LAUNCH: studio (first run: Welcome, 0.4 s later, while not onboarded)
+    StudioHooks studioHooks;
+    studioHooks.quit = [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); };
+    const QPointer<DesktopWindowManager> manager(windowManager);
+    studioHooks.reveal = [manager](const QUuid& id) {
+        if (manager)
+            manager->reveal(id);
+    };
+    studioHooks.bringToFront = [this, manager](const QUuid& id) {
+        if (const WidgetModelPtr model = m_store->model(id); model && manager)
+            manager->bringToFront(*model);
+    };
+    studioHooks.sendToBack = [this, manager](const QUuid& id) {
+        if (const WidgetModelPtr model = m_store->model(id); model && manager)
+            manager->sendToBack(*model);
+    };
+    m_studio = std::make_unique<Studio>(*m_store, std::move(studioHooks));
+    ChromeHooks::current().openStudio = [this](std::optional<QString> section, QUuid widget) {
+        m_studio->open(section ? studioSectionFromName(*section) : std::nullopt,
+                       widget.isNull() ? std::nullopt : std::optional<QUuid>(widget));
+    };
+    if (!m_store->onboarded()) {
+        QTimer::singleShot(400, this, [this] {
+            if (!m_store->onboarded())
+                m_studio->open(StudioSection::welcome);
+        });
+    }
 }
 
 void Application::watchPowerOff()
@@ -104,9 +132,21 @@ ControlReply Application::quit()
     return {true, {}};
 }
 
-ControlReply Application::openStudio(const QString& /*section*/)
+ControlReply Application::openStudio(const QString& section)
 {
-    return notYet(QStringLiteral("Studio"));
+    std::optional<StudioSection> target;
+    if (!section.isEmpty()) {
+        target = studioSectionFromName(section);
+        if (!target)
+            return {false, QStringLiteral("There is no Studio section named “%1”. Sections: "
+                                          "welcome, gallery, desktop, organizer, appearance, "
+                                          "profiles, privacy, general.")
+                               .arg(section)};
+    }
+    if (!m_studio)
+        return {false, QStringLiteral("Tessaly is still starting.")};
+    m_studio->open(target);
+    return {true, {}};
 }
 
 ControlReply Application::toggleEdit()

@@ -7,6 +7,7 @@
 #include <memory>
 
 class AppStore;
+class Studio;
 class ControlService;
 class UnixSignals;
 
@@ -24,6 +25,7 @@ public:
     void shutdown();
 
     AppStore& store() { return *m_store; }
+    Studio& studio() { return *m_studio; }
     bool poweringOff() const { return m_poweringOff; }
 
     // ControlActions
@@ -43,6 +45,7 @@ private:
 
     std::unique_ptr<AppStore> m_store;
     std::unique_ptr<UnixSignals> m_signals;
+    std::unique_ptr<Studio> m_studio;
     bool m_poweringOff = false;
     bool m_shutDown = false;
 };

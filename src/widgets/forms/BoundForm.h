@@ -37,9 +37,11 @@ protected:
     void write(const QString& key, const std::optional<ConfigValue>& value);
     void writeConfig(const ConfigMap& config);
     ConfigMap config() const { return m_model->config(); }
+    /// Refreshes the controls, or rebuilds the form when its structure changed; subclasses
+    /// call it for outside changes that the form shows (such as the theme).
+    void modelChanged();
 
 private:
-    void modelChanged();
 
     WidgetModelPtr m_model;
     QWidget* m_content = nullptr;

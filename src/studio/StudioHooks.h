@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QUuid>
+
+#include <functional>
+
+/// What Studio asks of the rest of the program, set by the composition root; an empty hook
+/// leaves its control without effect (or disabled, for the login item).
+struct StudioHooks final {
+    /// Shows the widget's panel and makes it blink.
+    std::function<void(const QUuid&)> reveal;
+    std::function<void(const QUuid&)> bringToFront;
+    std::function<void(const QUuid&)> sendToBack;
+    /// Ends the program through its quit sequence.
+    std::function<void()> quit;
+    /// The login item: whether it is on, and switching it (failures ignored).
+    std::function<bool()> loginItemEnabled;
+    std::function<void(bool)> setLoginItemEnabled;
+};

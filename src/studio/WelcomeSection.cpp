@@ -1,0 +1,137 @@
+#include "WelcomeSection.h"
+
+#include "AppStore.h"
+#include "FormSection.h"
+#include "Studio.h"
+#include "StudioStyle.h"
+#include "SymbolTile.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+QString s(const char* text) { return QString::fromUtf8(text); }
+
+struct Feature {
+    const char* symbol;
+    const char* heading;
+    const char* text;
+};
+} // namespace
+
+WelcomeSection::WelcomeSection(Studio& studio, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(s("section-welcome"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll);
+    auto* page = new QWidget;
+    scroll->setWidget(page);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(36, 28, 36, 28);
+    column->setSpacing(14);
+
+    auto* title = new QLabel(tr("Welcome to Tessaly"));
+    title->setObjectName(s("title"));
+    StudioStyle::heading(title, 26);
+    auto* subtitle = new QLabel(
+        tr("A tidy desktop and the widgets you actually use, in one light app."));
+    StudioStyle::secondary(subtitle);
+    subtitle->setWordWrap(true);
+    column->addWidget(title);
+    column->addWidget(subtitle);
+    column->addSpacing(6);
+
+    static const Feature features[] = {
+        {"tray.full.fill", "Zones are your desktop",
+         "Files are grouped into zones by type, or wherever you drag them. The desktop's own "
+         "icons are hidden so each file shows once. Nothing is moved: your files stay in your "
+         "Desktop folder."},
+        {"hand.draw.fill", "Drag everything",
+         "Drag a zone by its title, any widget by the bar that appears on hover, and files "
+         "between zones, into folders, or out to other apps."},
+        {"square.grid.3x2.fill", "30+ widgets, including for apps that have none",
+         "Clocks, calendar, weather, stats, notes and more. Web, Script and Shortcuts widgets "
+         "turn any site, command or app action into a widget."},
+        {"leaf.fill", "Built to stay out of the way",
+         "Native and tiny: widgets pause when covered or when your screen sleeps, so Tessaly "
+         "uses almost no CPU in the background."},
+    };
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(14);
+    grid->setVerticalSpacing(14);
+    grid->setColumnStretch(1, 1);
+    int row = 0;
+    for (const Feature& f : features) {
+        auto* tile = new SymbolTile(s(f.symbol), StudioStyle::accent().name(), 36, s(f.heading));
+        auto* heading = new QLabel(tr(f.heading));
+        QFont bold = heading->font();
+        bold.setBold(true);
+        heading->setFont(bold);
+        auto* text = new QLabel(tr(f.text));
+        text->setWordWrap(true);
+        StudioStyle::secondary(text);
+        auto* words = new QVBoxLayout;
+        words->setSpacing(2);
+        words->addWidget(heading);
+        words->addWidget(text);
+        grid->addWidget(tile, row, 0, Qt::AlignTop);
+        grid->addLayout(words, row, 1);
+        ++row;
+    }
+    column->addLayout(grid);
+    column->addSpacing(6);
+
+    auto* setup = new FormSection(tr("Set up"));
+    auto* zones = new QCheckBox(tr("Let zones replace desktop icons"));
+    zones->setObjectName(s("zonesReplaceIcons"));
+    AppStore& store = studio.store();
+    zones->setChecked(store.zonesReplaceIcons());
+    connect(zones, &QCheckBox::toggled, &store, &AppStore::setZonesReplaceIcons);
+    connect(&store, &AppStore::zonesReplaceIconsChanged, zones, [zones, &store] {
+        const QSignalBlocker block(zones);
+        zones->setChecked(store.zonesReplaceIcons());
+    });
+    setup->addRow(zones);
+    auto* login = new QCheckBox(tr("Open Tessaly at login"));
+    login->setObjectName(s("loginItem"));
+    const StudioHooks& hooks = studio.hooks();
+    if (hooks.loginItemEnabled && hooks.setLoginItemEnabled) {
+        login->setChecked(hooks.loginItemEnabled());
+        connect(login, &QCheckBox::toggled, this, [login, &studio](bool on) {
+            studio.hooks().setLoginItemEnabled(on);
+            // The switch shows what the item really is, whatever the attempt did.
+            const QSignalBlocker block(login);
+            login->setChecked(studio.hooks().loginItemEnabled());
+        });
+    } else {
+        login->setEnabled(false);
+    }
+    setup->addRow(login);
+    column->addWidget(setup);
+
+    auto* keys = new QLabel(tr("Shortcuts: Meta+Alt+E edit layout · Meta+Alt+W hide all · "
+                               "Meta+Alt+G Studio · double-click the desktop to hide everything"));
+    keys->setWordWrap(true);
+    StudioStyle::secondary(keys, true);
+    column->addWidget(keys);
+
+    auto* start = new QPushButton(tr("Get Started"));
+    start->setObjectName(s("getStarted"));
+    start->setProperty("prominent", true);
+    start->setMinimumHeight(32);
+    connect(start, &QPushButton::clicked, this, [&studio] {
+        studio.store().setOnboarded(true);
+        studio.state().setSection(StudioSection::gallery);
+    });
+    column->addWidget(start, 0, Qt::AlignLeft);
+    column->addStretch(1);
+}

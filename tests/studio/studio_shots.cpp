@@ -1,0 +1,54 @@
+// Writes screenshots of Studio's built sections (run by studio_screenshots.sh; not a test).
+#include "AppStore.h"
+#include "Catalogue.h"
+#include "Studio.h"
+#include "StudioWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+void settle()
+{
+    for (int i = 0; i < 20; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(15);
+    }
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    QDir().mkpath(out);
+    QTemporaryDir data;
+    AppStore store(data.path());
+    store.load();
+    const WidgetModelPtr clock = store.addWidget(*Catalogue::preset("clock.world"));
+    const WidgetModelPtr zone = store.addWidget(*Catalogue::preset("zone.desktop"));
+    zone->setList(QStringLiteral("pinned"), {QDir::homePath() + QStringLiteral("/Desktop/Plan.pdf")});
+    clock->setText(QStringLiteral("tintHex"), QStringLiteral("#5E5CE6"));
+
+    Studio studio(store);
+    const auto shoot = [&](const QString& name) {
+        settle();
+        studio.window()->grab().save(out + QLatin1Char('/') + name + QStringLiteral(".png"));
+    };
+    studio.open(StudioSection::welcome);
+    shoot(QStringLiteral("studio-welcome"));
+    studio.open(StudioSection::gallery);
+    shoot(QStringLiteral("studio-gallery"));
+    studio.open(StudioSection::desktop, clock->id());
+    shoot(QStringLiteral("studio-desktop-clock"));
+    studio.open(StudioSection::desktop, zone->id());
+    shoot(QStringLiteral("studio-desktop-zone"));
+    studio.state().setSelectedWidget(std::nullopt);
+    shoot(QStringLiteral("studio-desktop-none"));
+    studio.open(StudioSection::privacy);
+    shoot(QStringLiteral("studio-coming"));
+    return 0;
+}
