@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Studio through the real program: the first launch opens Welcome by itself, a second launch
+# and "tessaly studio SECTION" open it, an unknown section is refused, and a launch after
+# onboarding opens nothing.
+#   e2e_studio.sh PATH_TO_TESSALY      (run inside scripts/with-desktop)
+set -uo pipefail
+tessaly="$1"
+work=$(mktemp -d /tmp/tessaly-studio-e2e.XXXXXX)
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+mkdir -p "$HOME/Desktop"
+unset TESSALY_TEST_MODE QT_QPA_PLATFORM
+export TESSALY_HOME="$work/data/tessaly"
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+check() { local what="$1"; shift; "$@" || fail "$what"; }
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done; rm -rf "$work"; }
+trap cleanup EXIT
+
+start() {
+    "$tessaly" >"$work/out.log" 2>"$work/err.log" &
+    pid=$!
+    pids+=("$pid")
+    for _ in $(seq 200); do
+        "$tessaly" widgets >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    fail "instance did not answer"
+}
+studio_window() { xwininfo -root -tree 2>/dev/null | grep '"Tessaly Studio"' | awk '{print $1}' | head -1; }
+wait_studio() {
+    for _ in $(seq 100); do [ -n "$(studio_window)" ] && return 0; sleep 0.05; done
+    return 1
+}
+stop() { "$tessaly" quit >/dev/null 2>&1; wait "$pid" 2>/dev/null; }
+
+# --- first launch: Welcome opens by itself, with a taskbar entry ---
+start
+check "first launch opens Studio" wait_studio
+id=$(studio_window)
+state=$(xprop -id "$id" _NET_WM_STATE 2>/dev/null)
+check "Studio is in the taskbar" bash -c "! grep -q SKIP_TASKBAR <<<'$state'"
+size=$(xwininfo -id "$id" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w"x"h}')
+check "Studio is 1000 by 660 (got $size)" [ "$size" = "1000x660" ]
+
+# --- the control bus: sections by name, unknown names refused ---
+out=$("$tessaly" studio gallery 2>&1); rc=$?
+check "studio gallery succeeds ($out)" [ $rc -eq 0 ]
+out=$("$tessaly" studio nowhere 2>&1); rc=$?
+check "unknown section fails" [ $rc -ne 0 ]
+check "unknown section is named" grep -q "nowhere" <<<"$out"
+check "still one Studio window" [ "$(xwininfo -root -tree | grep -c '"Tessaly Studio"')" -eq 1 ]
+stop
+
+# --- after onboarding nothing opens at launch; a second launch opens Studio ---
+sed -i -E 's/"onboarded": *false/"onboarded": true/' "$TESSALY_HOME/layout.json"
+check "document says onboarded" grep -Eq '"onboarded": *true' "$TESSALY_HOME/layout.json"
+start
+sleep 1.2 # three times the first-run delay
+check "no Studio after onboarding" [ -z "$(studio_window)" ]
+"$tessaly"; rc=$?
+check "second launch exits 0" [ $rc -eq 0 ]
+check "second launch opens Studio" wait_studio
+check "first instance keeps running" kill -0 "$pid"
+stop
+
+if [ $failures -ne 0 ]; then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "all Studio checks passed"
