@@ -70,7 +70,7 @@ DesktopSection::DesktopSection(Studio& studio, QWidget* parent)
     auto* left = new QVBoxLayout;
     left->setSpacing(8);
     m_header->setObjectName(s("listHeader"));
-    StudioStyle::heading(m_header, 13);
+    StudioStyle::heading(m_header, 16);
     left->addWidget(m_header);
     m_list->setObjectName(s("widgetList"));
     m_list->setFixedWidth(250);
@@ -152,7 +152,7 @@ QWidget* DesktopSection::placeholder(const QString& symbol, const QString& title
     icon->setAlignment(Qt::AlignCenter);
     auto* heading = new QLabel(title);
     heading->setObjectName(s("placeholderTitle"));
-    StudioStyle::heading(heading, 15);
+    StudioStyle::heading(heading, 18);
     heading->setAlignment(Qt::AlignCenter);
     auto* words = new QLabel(text);
     words->setWordWrap(true);

@@ -42,7 +42,7 @@ GallerySection::GallerySection(Studio& studio, QWidget* parent)
 
     auto* title = new QLabel(tr("Widget Gallery"));
     title->setObjectName(s("title"));
-    StudioStyle::heading(title, 21); // 28 px
+    StudioStyle::heading(title, 28);
     auto* text = new QLabel(tr("Add widgets and file zones to your desktop. They sit on the "
                                "desktop below your windows, on every workspace. Hover a widget to "
                                "drag or resize it."));
@@ -92,7 +92,7 @@ void GallerySection::fill()
     for (const GallerySearch::Group& group : groups) {
         auto* heading = new QLabel(presetCategoryTitle(group.category));
         heading->setObjectName(s("category"));
-        StudioStyle::heading(heading, 13);
+        StudioStyle::heading(heading, 16);
         m_groupsColumn->addSpacing(6);
         m_groupsColumn->addWidget(heading);
         auto* gridHost = new QWidget;

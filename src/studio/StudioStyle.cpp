@@ -46,17 +46,17 @@ QScrollArea > QWidget > QWidget { background: transparent; }
 
 void heading(QLabel* label, int points)
 {
+    // One point is one device-independent pixel.
     QFont font = label->font();
-    font.setPointSize(points);
+    font.setPixelSize(points);
     font.setBold(true);
     label->setFont(font);
 }
 
 void secondary(QLabel* label, bool caption)
 {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(0x6E, 0x6E, 0x73));
-    label->setPalette(palette);
+    // A style sheet, not the palette: the window's style sheet would win over a palette.
+    label->setStyleSheet(QStringLiteral("color: #6E6E73;"));
     if (caption) {
         QFont font = label->font();
         font.setPointSizeF(font.pointSizeF() * 0.85);

@@ -41,7 +41,7 @@ WelcomeSection::WelcomeSection(Studio& studio, QWidget* parent) : QWidget(parent
 
     auto* title = new QLabel(tr("Welcome to Tessaly"));
     title->setObjectName(s("title"));
-    StudioStyle::heading(title, 26);
+    StudioStyle::heading(title, 30);
     auto* subtitle = new QLabel(
         tr("A tidy desktop and the widgets you actually use, in one light app."));
     StudioStyle::secondary(subtitle);

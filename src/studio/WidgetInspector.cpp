@@ -38,7 +38,7 @@ WidgetInspector::WidgetInspector(Studio& studio, WidgetModelPtr model, QWidget* 
     names->setSpacing(1);
     auto* title = new QLabel(m_model->title());
     title->setObjectName(s("displayTitle"));
-    StudioStyle::heading(title, 13);
+    StudioStyle::heading(title, 17);
     auto* kindTitle = new QLabel(Catalogue::kindTitle(kind));
     StudioStyle::secondary(kindTitle);
     names->addWidget(title);

@@ -5,6 +5,8 @@
 #include "StudioWindow.h"
 
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QThread>
@@ -42,10 +44,18 @@ int main(int argc, char** argv)
     shoot(QStringLiteral("studio-welcome"));
     studio.open(StudioSection::gallery);
     shoot(QStringLiteral("studio-gallery"));
+    const auto scrollDown = [&] {
+        if (auto* detail = studio.window()->findChild<QScrollArea*>(QStringLiteral("detail")))
+            detail->verticalScrollBar()->setValue(detail->verticalScrollBar()->maximum());
+    };
     studio.open(StudioSection::desktop, clock->id());
     shoot(QStringLiteral("studio-desktop-clock"));
+    scrollDown();
+    shoot(QStringLiteral("studio-desktop-clock-lower"));
     studio.open(StudioSection::desktop, zone->id());
     shoot(QStringLiteral("studio-desktop-zone"));
+    scrollDown();
+    shoot(QStringLiteral("studio-desktop-zone-lower"));
     studio.state().setSelectedWidget(std::nullopt);
     shoot(QStringLiteral("studio-desktop-none"));
     studio.open(StudioSection::privacy);
