@@ -204,6 +204,31 @@ private Q_SLOTS:
         QCOMPARE(model->config().value("style"), ConfigValue("analog"));
     }
 
+    void wrongTypeInTheDocumentSurvivesOtherEdits()
+    {
+        m_store->load();
+        const WidgetModelPtr clock = m_store->addWidget(*Catalogue::preset("clock.digital"));
+        const QUuid id = clock->id();
+        clock->setValue("style", ConfigValue(7));
+        m_store->flush();
+
+        // A fresh store reads the document as a new launch would.
+        m_store = std::make_unique<AppStore>(m_dir.path());
+        m_store->load();
+        const WidgetModelPtr loaded = m_store->model(id);
+        QVERIFY(loaded);
+        QCOMPARE(loaded->config().value("style"), ConfigValue(7));
+        WidgetConfigForm form(loaded);
+        QCOMPARE(form.findChild<SegmentedPicker*>("style")->currentIndex(), 0);
+        form.findChild<QCheckBox*>("seconds")->click();
+        m_store->flush();
+        QFile file(m_store->layoutPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray saved = file.readAll();
+        QVERIFY(saved.contains("\"style\": 7"));
+        QVERIFY(saved.contains("\"seconds\": true"));
+    }
+
     void labelSizeSliderShowsItsEnd()
     {
         auto model = make(WidgetKind::label, {{"size", ConfigValue(1000)}});
