@@ -56,6 +56,13 @@ int main(int argc, char** argv)
     shoot(QStringLiteral("studio-desktop-zone"));
     scrollDown();
     shoot(QStringLiteral("studio-desktop-zone-lower"));
+    // The forms of a few kinds with special rows.
+    for (const char* id : {"label", "web", "script", "links", "launcher", "countdown", "zone.tag",
+                           "shortcuts", "quote"}) {
+        const WidgetModelPtr model = store.addWidget(*Catalogue::preset(QString::fromLatin1(id)));
+        studio.open(StudioSection::desktop, model->id());
+        shoot(QStringLiteral("studio-form-") + QString::fromLatin1(id));
+    }
     studio.state().setSelectedWidget(std::nullopt);
     shoot(QStringLiteral("studio-desktop-none"));
     studio.open(StudioSection::privacy);

@@ -309,12 +309,12 @@ QPlainTextEdit* WidgetConfigForm::multiline(FormSection* section, const QString&
         edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     const int line = edit->fontMetrics().lineSpacing();
     const int frame = 2 * (edit->frameWidth() + int(edit->document()->documentMargin())) + 2;
-    edit->setMinimumHeight(minLines * line + frame);
-    edit->setMaximumHeight(maxLines * line + frame);
-    // Grows with its text between the two heights.
-    connect(edit->document(), &QTextDocument::blockCountChanged, edit, [edit, line, frame, minLines, maxLines](int blocks) {
+    // Grows with its lines between the two heights.
+    const auto fit = [edit, line, frame, minLines, maxLines](int blocks) {
         edit->setFixedHeight(std::clamp(blocks, minLines, maxLines) * line + frame);
-    });
+    };
+    fit(1);
+    connect(edit->document(), &QTextDocument::blockCountChanged, edit, fit);
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -815,6 +815,7 @@ void WidgetConfigForm::buildZone(QVBoxLayout* column)
         menuButton->setObjectName(s("tagsMenu"));
         menuButton->setText(tr("Tags"));
         menuButton->setPopupMode(QToolButton::InstantPopup);
+        menuButton->setMinimumWidth(64);
         auto* menu = new QMenu(menuButton);
         menuButton->setMenu(menu);
         tagLayout->addWidget(menuButton);
