@@ -17,6 +17,7 @@
 #include "chrome/WidgetTitle.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QGraphicsDropShadowEffect>
 #include <QImage>
@@ -773,6 +774,29 @@ private Q_SLOTS:
         ChromeHooks::current().quit = [&] { quit = true; };
         WidgetContextMenu(model, *m_store).action(QStringLiteral("Quit Tessaly"))->trigger();
         QTRY_VERIFY(quit);
+    }
+
+    void controlClickOrRightClickOpensTheMenu()
+    {
+        const WidgetModelPtr model = add(WidgetKind::clock);
+        auto h = host(model);
+        QVERIFY(!h->findChild<WidgetContextMenu*>());
+        // Control-click on a drag region (here the edit overlay's) is passed on as a menu request.
+        m_store->edit().setEditing(true);
+        QTest::mouseClick(h->editOverlay()->moveRegion(), Qt::LeftButton, Qt::ControlModifier,
+                          QPoint(120, 80));
+        auto* menu = h->findChild<WidgetContextMenu*>();
+        QVERIFY(menu);
+        QVERIFY(menu->action(QStringLiteral("Done Editing Layout")));
+        menu->close();
+        QTRY_VERIFY(!h->findChild<WidgetContextMenu*>()); // deleted on close
+        m_store->edit().setEditing(false);
+
+        // A content view without a menu of its own leaves the request to the host.
+        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(30, 30), h->mapToGlobal(QPoint(30, 30)));
+        QApplication::sendEvent(h->content(), &request);
+        QVERIFY(h->findChild<WidgetContextMenu*>());
+        QVERIFY(h->findChild<WidgetContextMenu*>()->action(QStringLiteral("Edit Layout")));
     }
 
     // ---- title ----
