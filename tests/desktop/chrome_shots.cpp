@@ -166,7 +166,10 @@ int main(int argc, char** argv)
         settle(300);
         run(QStringLiteral("xdotool"), {"click", "3"});
         shoot(QStringLiteral("menu"));
-        run(QStringLiteral("xdotool"), {"key", "Escape"});
+        // Down to "Arrange" (separators are skipped) and open it.
+        run(QStringLiteral("xdotool"), {"key", "--delay", "80", "Down", "Down", "Down", "Down", "Down", "Right"});
+        shoot(QStringLiteral("menu-arrange"));
+        run(QStringLiteral("xdotool"), {"key", "--delay", "80", "Escape", "Escape"});
         run(QStringLiteral("xdotool"), {"mousemove", "5", "5"});
         settle(300);
     }
