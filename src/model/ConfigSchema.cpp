@@ -50,13 +50,20 @@ QStringList texts(std::initializer_list<const char*> items)
 
 QList<ConfigKey> commonKeys()
 {
-    return {text("title"),         number("layer", 0),
-            flag("allDisplays", false), flag("floating", false),
-            flag("clickThrough", false), flag("private", false),
-            flag("locked", false),      text("material"),
-            text("tintHex"),            number("tintOpacity", 0.45),
-            text("gradA"),              text("gradB"),
-            text("bgImage"),            number("bgBlur", 0, 0, 30),
+    return {text("title"),
+            number("layer", 0),
+            flag("allDisplays", false),
+            flag("floating", false),
+            flag("clickThrough", false),
+            flag("private", false),
+            flag("locked", false),
+            text("material"),
+            text("tintHex"),
+            number("tintOpacity", 0.45),
+            text("gradA"),
+            text("gradB"),
+            text("bgImage"),
+            number("bgBlur", 0, 0, 30),
             number("bgDim", 0.25, 0, 0.8)};
 }
 
@@ -90,8 +97,7 @@ QList<ConfigKey> kindKeys(WidgetKind kind)
     case WidgetKind::script:
         return {text("command"), text("approvedCommand", std::nullopt),
                 numberChoice("interval", 60, {0, 5, 30, 60, 300, 900, 3600}),
-                choice("display", "text", texts({"text", "mono", "big"})),
-                number("fontSize", 12)};
+                choice("display", "text", texts({"text", "mono", "big"})), number("fontSize", 12)};
     case WidgetKind::shortcuts:
         return {list("shortcuts")};
     case WidgetKind::timer:
@@ -103,8 +109,7 @@ QList<ConfigKey> kindKeys(WidgetKind kind)
     case WidgetKind::label:
         return {text("text", ConfigValue("Label")), number("size", 40, 6, 400),
                 choice("weight", "bold", texts({"light", "regular", "bold", "black"})),
-                choice("align", "center", texts({"left", "center", "right"})),
-                text("colorHex")};
+                choice("align", "center", texts({"left", "center", "right"})), text("colorHex")};
     case WidgetKind::zone:
         return {text("title", ConfigValue("Zone")),
                 choice("mode", "rules", texts({"rules", "unsorted", "everything", "shelf", "tag"})),
@@ -169,7 +174,10 @@ bool localeUses24Hour()
     return !format.contains(QLatin1Char('a'), Qt::CaseInsensitive);
 }
 
-bool localeWeekStartsMonday() { return QLocale::system().firstDayOfWeek() == Qt::Monday; }
+bool localeWeekStartsMonday()
+{
+    return QLocale::system().firstDayOfWeek() == Qt::Monday;
+}
 
 bool localeUsesFahrenheit()
 {

@@ -18,7 +18,10 @@
 #include <QVBoxLayout>
 
 namespace {
-QString s(const char* text) { return QString::fromUtf8(text); }
+QString s(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 QWidget* rowWidget(const WidgetModel& model)
 {
@@ -27,8 +30,9 @@ QWidget* rowWidget(const WidgetModel& model)
     layout->setContentsMargins(8, 5, 8, 5);
     layout->setSpacing(10);
     const WidgetKind kind = model.kind();
-    layout->addWidget(new SymbolTile(Catalogue::kindSymbol(kind), nameColourHex(widgetKindName(kind)),
-                                     26, Catalogue::kindTitle(kind)));
+    layout->addWidget(new SymbolTile(Catalogue::kindSymbol(kind),
+                                     nameColourHex(widgetKindName(kind)), 26,
+                                     Catalogue::kindTitle(kind)));
     auto* names = new QVBoxLayout;
     names->setSpacing(0);
     auto* title = new QLabel(model.title());
@@ -170,7 +174,8 @@ void DesktopSection::showDetail()
     AppStore& store = m_studio.store();
     const auto selected = m_studio.state().selectedWidget();
     const WidgetModelPtr model = selected ? store.model(*selected) : WidgetModelPtr();
-    if (auto* current = m_detail->widget() ? m_detail->widget()->findChild<WidgetInspector*>() : nullptr;
+    if (auto* current =
+            m_detail->widget() ? m_detail->widget()->findChild<WidgetInspector*>() : nullptr;
         current && model && current->model() == model)
         return;
     QWidget* page = nullptr;

@@ -20,7 +20,10 @@
 #include <QVBoxLayout>
 
 namespace {
-QString s(const char* text) { return QString::fromUtf8(text); }
+QString s(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 constexpr int columns = 3;
 } // namespace
 
@@ -54,8 +57,7 @@ GallerySection::GallerySection(Studio& studio, QWidget* parent)
     m_search->setObjectName(s("search"));
     m_search->setMaximumWidth(320);
     m_search->setClearButtonEnabled(true);
-    m_search->setPlaceholderText(
-        tr("Search %1 widgets").arg(Catalogue::presets().size()));
+    m_search->setPlaceholderText(tr("Search %1 widgets").arg(Catalogue::presets().size()));
     column->addWidget(m_search);
 
     m_groups = new QWidget;
@@ -112,7 +114,8 @@ void GallerySection::fill()
             cardColumn->setSpacing(6);
             auto* top = new QHBoxLayout;
             top->setSpacing(10);
-            top->addWidget(new SymbolTile(preset.symbol, nameColourHex(preset.id), 36, preset.title));
+            top->addWidget(
+                new SymbolTile(preset.symbol, nameColourHex(preset.id), 36, preset.title));
             auto* name = new QLabel(preset.title);
             name->setObjectName(s("cardTitle"));
             QFont bold = name->font();

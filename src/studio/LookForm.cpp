@@ -16,7 +16,10 @@
 #include <QVBoxLayout>
 
 namespace {
-QString s(const char* text) { return QString::fromUtf8(text); }
+QString s(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 } // namespace
 
 LookForm::LookForm(WidgetModelPtr model, ThemeStore& theme, QWidget* parent)
@@ -29,7 +32,8 @@ LookForm::LookForm(WidgetModelPtr model, ThemeStore& theme, QWidget* parent)
 
 bool LookForm::effectiveGradient() const
 {
-    const auto own = materialStyleFromName(ConfigSchema::text(model().kind(), config(), s("material")));
+    const auto own =
+        materialStyleFromName(ConfigSchema::text(model().kind(), config(), s("material")));
     return own.value_or(m_theme.theme().material) == MaterialStyle::gradient;
 }
 
@@ -45,7 +49,9 @@ QString LookForm::structure() const
 void LookForm::build(QVBoxLayout* column)
 {
     const WidgetKind kind = model().kind();
-    const auto text = [this, kind](const char* key) { return ConfigSchema::text(kind, config(), s(key)); };
+    const auto text = [this, kind](const char* key) {
+        return ConfigSchema::text(kind, config(), s(key));
+    };
     auto* sec = new FormSection(tr("Look"));
     column->addWidget(sec);
 
@@ -59,7 +65,8 @@ void LookForm::build(QVBoxLayout* column)
         if (index <= 0)
             write(s("material"), std::nullopt);
         else
-            write(s("material"), ConfigValue(materialStyleName(allMaterialStyles()[size_t(index - 1)])));
+            write(s("material"),
+                  ConfigValue(materialStyleName(allMaterialStyles()[size_t(index - 1)])));
     });
     addRefresher([background, text] {
         const auto style = materialStyleFromName(text("material"));
@@ -113,7 +120,8 @@ void LookForm::build(QVBoxLayout* column)
             addRefresher([this, button, text, key, first] {
                 const QString own = text(key);
                 const Theme& theme = m_theme.theme();
-                button->setColour(own.isEmpty() ? (first ? theme.gradientA : theme.gradientB) : own);
+                button->setColour(own.isEmpty() ? (first ? theme.gradientA : theme.gradientB)
+                                                : own);
             });
         };
         gradient(tr("Gradient start"), "gradA", true);

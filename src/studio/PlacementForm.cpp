@@ -13,8 +13,14 @@
 #include <cmath>
 
 namespace {
-QString s(const char* text) { return QString::fromUtf8(text); }
-QString whole(double v) { return std::isfinite(v) ? QString::number(qRound64(v)) : s("–"); }
+QString s(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+QString whole(double v)
+{
+    return std::isfinite(v) ? QString::number(qRound64(v)) : s("–");
+}
 } // namespace
 
 PlacementForm::PlacementForm(WidgetModelPtr model, Action bringToFront, Action sendToBack,
@@ -40,7 +46,8 @@ void PlacementForm::build(QVBoxLayout* column)
         auto* box = new QCheckBox(label);
         tagControl(box, s(key));
         sec->addRow(box);
-        connect(box, &QCheckBox::toggled, this, [this, key](bool on) { write(s(key), ConfigValue(on)); });
+        connect(box, &QCheckBox::toggled, this,
+                [this, key](bool on) { write(s(key), ConfigValue(on)); });
         addRefresher([this, box, key] {
             const QSignalBlocker block(box);
             box->setChecked(ConfigSchema::boolean(model().kind(), config(), s(key)));

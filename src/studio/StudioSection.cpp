@@ -17,7 +17,10 @@ constexpr Row rows[] = {
     {StudioSection::privacy, "privacy", "Privacy", "hand.raised.fill"},
     {StudioSection::general, "general", "General", "gearshape.fill"},
 };
-const Row& row(StudioSection section) { return rows[int(section)]; }
+const Row& row(StudioSection section)
+{
+    return rows[int(section)];
+}
 } // namespace
 
 std::array<StudioSection, studioSectionCount> allStudioSections()
@@ -28,9 +31,18 @@ std::array<StudioSection, studioSectionCount> allStudioSections()
     return all;
 }
 
-QString studioSectionTitle(StudioSection section) { return QString::fromUtf8(row(section).title); }
-QString studioSectionSymbol(StudioSection section) { return QString::fromUtf8(row(section).symbol); }
-QString studioSectionName(StudioSection section) { return QString::fromUtf8(row(section).name); }
+QString studioSectionTitle(StudioSection section)
+{
+    return QString::fromUtf8(row(section).title);
+}
+QString studioSectionSymbol(StudioSection section)
+{
+    return QString::fromUtf8(row(section).symbol);
+}
+QString studioSectionName(StudioSection section)
+{
+    return QString::fromUtf8(row(section).name);
+}
 
 std::optional<StudioSection> studioSectionFromName(const QString& name)
 {

@@ -6,7 +6,16 @@
 #include <optional>
 
 /// The sections of Studio's sidebar, in order.
-enum class StudioSection { welcome, gallery, desktop, organizer, appearance, profiles, privacy, general };
+enum class StudioSection {
+    welcome,
+    gallery,
+    desktop,
+    organizer,
+    appearance,
+    profiles,
+    privacy,
+    general
+};
 
 inline constexpr int studioSectionCount = 8;
 

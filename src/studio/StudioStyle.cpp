@@ -4,7 +4,10 @@
 
 namespace StudioStyle {
 
-QColor accent() { return QColor(0x0A, 0x84, 0xFF); }
+QColor accent()
+{
+    return QColor(0x0A, 0x84, 0xFF);
+}
 
 QString sheet()
 {

@@ -21,7 +21,10 @@
 #include <QVBoxLayout>
 
 namespace {
-QString s(const char* text) { return QString::fromUtf8(text); }
+QString s(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 /// Sends an editing command to the focused text control, as the main menu's items do.
 void toFocus(const char* method)
@@ -31,8 +34,7 @@ void toFocus(const char* method)
 }
 } // namespace
 
-StudioWindow::StudioWindow(Studio& studio, QWidget* parent)
-    : QMainWindow(parent), m_studio(studio)
+StudioWindow::StudioWindow(Studio& studio, QWidget* parent) : QMainWindow(parent), m_studio(studio)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(s("StudioWindow"));
@@ -106,9 +108,9 @@ QWidget* StudioWindow::buildSidebar()
     m_sidebar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const QColor accent = StudioStyle::accent();
     for (StudioSection section : allStudioSections()) {
-        auto* item = new QListWidgetItem(
-            SymbolGlyph::icon(studioSectionSymbol(section), accent, 18),
-            studioSectionTitle(section), m_sidebar);
+        auto* item =
+            new QListWidgetItem(SymbolGlyph::icon(studioSectionSymbol(section), accent, 18),
+                                studioSectionTitle(section), m_sidebar);
         item->setSizeHint(QSize(0, 32));
     }
     connect(m_sidebar, &QListWidget::currentRowChanged, this, [this](int row) {

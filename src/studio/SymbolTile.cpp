@@ -21,7 +21,7 @@ void SymbolTile::paintEvent(QPaintEvent*)
     const qreal radius = width() * 0.24;
     p.drawRoundedRect(QRectF(rect()), radius, radius);
     const int glyph = int(width() * 0.6);
-    const QPixmap mark =
-        SymbolGlyph::pixmap(m_symbol, Qt::white, glyph, SymbolGlyph::hasGlyphs() ? QString() : m_fallback);
+    const QPixmap mark = SymbolGlyph::pixmap(m_symbol, Qt::white, glyph,
+                                             SymbolGlyph::hasGlyphs() ? QString() : m_fallback);
     p.drawPixmap((width() - glyph) / 2, (height() - glyph) / 2, mark);
 }

@@ -15,7 +15,10 @@
 #include <QVBoxLayout>
 
 namespace {
-QString s(const char* text) { return QString::fromUtf8(text); }
+QString s(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 struct Feature {
     const char* symbol;
@@ -42,8 +45,8 @@ WelcomeSection::WelcomeSection(Studio& studio, QWidget* parent) : QWidget(parent
     auto* title = new QLabel(tr("Welcome to Tessaly"));
     title->setObjectName(s("title"));
     StudioStyle::heading(title, 30);
-    auto* subtitle = new QLabel(
-        tr("A tidy desktop and the widgets you actually use, in one light app."));
+    auto* subtitle =
+        new QLabel(tr("A tidy desktop and the widgets you actually use, in one light app."));
     StudioStyle::secondary(subtitle);
     subtitle->setWordWrap(true);
     column->addWidget(title);

@@ -17,7 +17,10 @@
 #include <QVBoxLayout>
 
 namespace {
-QString s(const char* text) { return QString::fromUtf8(text); }
+QString s(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 } // namespace
 
 WidgetInspector::WidgetInspector(Studio& studio, WidgetModelPtr model, QWidget* parent)
@@ -32,8 +35,9 @@ WidgetInspector::WidgetInspector(Studio& studio, WidgetModelPtr model, QWidget* 
 
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
-    header->addWidget(new SymbolTile(Catalogue::kindSymbol(kind), nameColourHex(widgetKindName(kind)),
-                                     44, Catalogue::kindTitle(kind)));
+    header->addWidget(new SymbolTile(Catalogue::kindSymbol(kind),
+                                     nameColourHex(widgetKindName(kind)), 44,
+                                     Catalogue::kindTitle(kind)));
     auto* names = new QVBoxLayout;
     names->setSpacing(1);
     auto* title = new QLabel(m_model->title());
@@ -64,13 +68,15 @@ WidgetInspector::WidgetInspector(Studio& studio, WidgetModelPtr model, QWidget* 
             if (studio.hooks().bringToFront)
                 studio.hooks().bringToFront(model->id());
             else
-                model->setNumber(s("layer"), WidgetContextMenu::frontLayer(studio.store().widgets()));
+                model->setNumber(s("layer"),
+                                 WidgetContextMenu::frontLayer(studio.store().widgets()));
         },
         [&studio, model = m_model] {
             if (studio.hooks().sendToBack)
                 studio.hooks().sendToBack(model->id());
             else
-                model->setNumber(s("layer"), WidgetContextMenu::backLayer(studio.store().widgets()));
+                model->setNumber(s("layer"),
+                                 WidgetContextMenu::backLayer(studio.store().widgets()));
         }));
 
     auto* actions = new QHBoxLayout;
@@ -84,8 +90,10 @@ WidgetInspector::WidgetInspector(Studio& studio, WidgetModelPtr model, QWidget* 
     actions->addWidget(remove);
     column->addLayout(actions);
     // The store may drop the model while the click is reported; the queued call waits for it.
-    connect(duplicate, &QPushButton::clicked, this,
-            [&studio, id] { studio.store().duplicateWidget(id); }, Qt::QueuedConnection);
-    connect(remove, &QPushButton::clicked, this,
-            [&studio, id] { studio.store().removeWidget(id); }, Qt::QueuedConnection);
+    connect(
+        duplicate, &QPushButton::clicked, this,
+        [&studio, id] { studio.store().duplicateWidget(id); }, Qt::QueuedConnection);
+    connect(
+        remove, &QPushButton::clicked, this, [&studio, id] { studio.store().removeWidget(id); },
+        Qt::QueuedConnection);
 }

@@ -7,10 +7,12 @@
 
 namespace SymbolGlyph {
 
-bool hasGlyphs() { return !SymbolFont::family().isEmpty(); }
+bool hasGlyphs()
+{
+    return !SymbolFont::family().isEmpty();
+}
 
-QPixmap pixmap(const QString& symbol, const QColor& colour, int size,
-               const QString& fallbackText)
+QPixmap pixmap(const QString& symbol, const QColor& colour, int size, const QString& fallbackText)
 {
     const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
     QPixmap image(QSize(size, size) * ratio);

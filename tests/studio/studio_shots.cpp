@@ -5,9 +5,9 @@
 #include "StudioWindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QDir>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -32,7 +32,8 @@ int main(int argc, char** argv)
     store.load();
     const WidgetModelPtr clock = store.addWidget(*Catalogue::preset("clock.world"));
     const WidgetModelPtr zone = store.addWidget(*Catalogue::preset("zone.desktop"));
-    zone->setList(QStringLiteral("pinned"), {QDir::homePath() + QStringLiteral("/Desktop/Plan.pdf")});
+    zone->setList(QStringLiteral("pinned"),
+                  {QDir::homePath() + QStringLiteral("/Desktop/Plan.pdf")});
     clock->setText(QStringLiteral("tintHex"), QStringLiteral("#5E5CE6"));
 
     Studio studio(store);

@@ -30,8 +30,7 @@ class TestStudio final : public QObject {
     std::unique_ptr<Studio> m_studio;
     QList<QUuid> m_revealed;
 
-    template <typename T>
-    T* section() const
+    template <typename T> T* section() const
     {
         return qobject_cast<T*>(m_studio->window()->sectionView());
     }
@@ -108,9 +107,9 @@ private Q_SLOTS:
         QCOMPARE(sidebar->count(), 8);
         QCOMPARE(sidebar->item(2)->text(), QString("My Desktop"));
         QCOMPARE(sidebar->currentRow(), 0);
-        for (StudioSection s : {StudioSection::organizer, StudioSection::appearance,
-                                StudioSection::profiles, StudioSection::privacy,
-                                StudioSection::general}) {
+        for (StudioSection s :
+             {StudioSection::organizer, StudioSection::appearance, StudioSection::profiles,
+              StudioSection::privacy, StudioSection::general}) {
             sidebar->setCurrentRow(int(s));
             QCOMPARE(m_studio->state().section(), s);
             QWidget* view = m_studio->window()->sectionView();
@@ -287,7 +286,8 @@ private Q_SLOTS:
         QVERIFY(!inspector->findChild<ColourButton*>("gradA"));
         clock->setText("material", "gradient");
         QTRY_VERIFY(inspector->findChild<ColourButton*>("gradA"));
-        QCOMPARE(inspector->findChild<ColourButton*>("gradA")->colour(), m_store->theme().theme().gradientA);
+        QCOMPARE(inspector->findChild<ColourButton*>("gradA")->colour(),
+                 m_store->theme().theme().gradientA);
 
         inspector->findChild<QCheckBox*>("hidden")->click();
         QVERIFY(clock->hidden());
@@ -296,8 +296,10 @@ private Q_SLOTS:
 
         const QString position = inspector->findChild<QLabel*>("position")->text();
         QCOMPARE(position, QString("x %1  y %2  ·  %3 × %4")
-                               .arg(qRound64(clock->frame().x)).arg(qRound64(clock->frame().y))
-                               .arg(qRound64(clock->frame().w)).arg(qRound64(clock->frame().h)));
+                               .arg(qRound64(clock->frame().x))
+                               .arg(qRound64(clock->frame().y))
+                               .arg(qRound64(clock->frame().w))
+                               .arg(qRound64(clock->frame().h)));
 
         // Without a window manager the stacking rule goes into the model.
         inspector->findChild<QPushButton*>("bringToFront")->click();

@@ -19,8 +19,10 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<ConfigValue>>("expected");
         using K = WidgetKind;
         using V = std::optional<ConfigValue>;
-        QTest::newRow("clock style holding a number") << K::clock << "style" << V(3) << V("digital");
-        QTest::newRow("clock style unknown text") << K::clock << "style" << V("sundial") << V("digital");
+        QTest::newRow("clock style holding a number")
+            << K::clock << "style" << V(3) << V("digital");
+        QTest::newRow("clock style unknown text")
+            << K::clock << "style" << V("sundial") << V("digital");
         QTest::newRow("clock style flip") << K::clock << "style" << V("flip") << V("flip");
         QTest::newRow("clock style missing") << K::clock << "style" << V() << V("digital");
         QTest::newRow("label size above clamp") << K::label << "size" << V(1000) << V(400);
@@ -34,9 +36,11 @@ private Q_SLOTS:
         QTest::newRow("other title missing") << K::todo << "title" << V() << V("");
         QTest::newRow("zone sort custom") << K::zone << "sort" << V("custom") << V("custom");
         QTest::newRow("zone spacing clamp") << K::zone << "spacing" << V(99) << V(40);
-        QTest::newRow("launcher apps as text") << K::launcher << "apps" << V("Mail") << V(QStringList());
+        QTest::newRow("launcher apps as text")
+            << K::launcher << "apps" << V("Mail") << V(QStringList());
         QTest::newRow("approval missing") << K::script << "approvedCommand" << V() << V();
-        QTest::newRow("script interval off the list") << K::script << "interval" << V(120) << V(120);
+        QTest::newRow("script interval off the list")
+            << K::script << "interval" << V(120) << V(120);
         QTest::newRow("unknown key") << K::clock << "city" << V("Paris") << V();
     }
     void reads()
@@ -56,14 +60,19 @@ private Q_SLOTS:
         const QDateTime now = QDateTime::fromSecsSinceEpoch(1700000000);
         const auto later = ConfigValue(1700000000.0 + 2592000);
         QCOMPARE(ConfigSchema::read(WidgetKind::countdown, {}, "target", now), later);
-        QCOMPARE(ConfigSchema::read(WidgetKind::countdown, {{"target", ConfigValue(-4)}}, "target", now), later);
-        QCOMPARE(ConfigSchema::read(WidgetKind::countdown, {{"target", ConfigValue(5)}}, "target", now),
-                 ConfigValue(5));
+        QCOMPARE(
+            ConfigSchema::read(WidgetKind::countdown, {{"target", ConfigValue(-4)}}, "target", now),
+            later);
+        QCOMPARE(
+            ConfigSchema::read(WidgetKind::countdown, {{"target", ConfigValue(5)}}, "target", now),
+            ConfigValue(5));
         QCOMPARE(ConfigSchema::text(WidgetKind::zone, {}, "source"), UserFolders::desktop());
-        QCOMPARE(ConfigSchema::boolean(WidgetKind::clock, {}, "use24h"), ConfigSchema::localeUses24Hour());
+        QCOMPARE(ConfigSchema::boolean(WidgetKind::clock, {}, "use24h"),
+                 ConfigSchema::localeUses24Hour());
         QCOMPARE(ConfigSchema::boolean(WidgetKind::calendar, {}, "mondayFirst"),
                  ConfigSchema::localeWeekStartsMonday());
-        QCOMPARE(ConfigSchema::boolean(WidgetKind::weather, {{"fahrenheit", ConfigValue("no")}}, "fahrenheit"),
+        QCOMPARE(ConfigSchema::boolean(WidgetKind::weather, {{"fahrenheit", ConfigValue("no")}},
+                                       "fahrenheit"),
                  ConfigSchema::localeUsesFahrenheit());
     }
 
@@ -93,11 +102,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("target");
-        QTest::newRow("plain") << "Mail|mailto:" << "Mail" << "mailto:";
-        QTest::newRow("two bars") << "A|b|c" << "A" << "b|c";
-        QTest::newRow("bar first") << "|x" << "|x" << "|x";
-        QTest::newRow("bar last") << "x|" << "x|" << "x|";
-        QTest::newRow("no bar") << "https://a.org" << "https://a.org" << "https://a.org";
+        QTest::newRow("plain") << "Mail|mailto:"
+                               << "Mail"
+                               << "mailto:";
+        QTest::newRow("two bars") << "A|b|c"
+                                  << "A"
+                                  << "b|c";
+        QTest::newRow("bar first") << "|x"
+                                   << "|x"
+                                   << "|x";
+        QTest::newRow("bar last") << "x|"
+                                  << "x|"
+                                  << "x|";
+        QTest::newRow("no bar") << "https://a.org"
+                                << "https://a.org"
+                                << "https://a.org";
     }
     void splitLink()
     {
@@ -116,9 +135,11 @@ private Q_SLOTS:
         QCOMPARE(ConfigEdits::quotesText({"a", "b"}), QString("a\nb"));
         QCOMPARE(ConfigEdits::removingAll({"a", "b", "a"}, "a"), QStringList{"b"});
         QCOMPARE(ConfigEdits::appendingNew({"a"}, {"b", "a", "b"}), (QStringList{"a", "b"}));
-        QCOMPARE(ConfigEdits::shortcutNames("beta\r\n\nAlpha\nalpha\n"), (QStringList{"Alpha", "alpha", "beta"}));
+        QCOMPARE(ConfigEdits::shortcutNames("beta\r\n\nAlpha\nalpha\n"),
+                 (QStringList{"Alpha", "alpha", "beta"}));
         QCOMPARE(ConfigEdits::timeZoneTitle("America/New_York"), QString("America/New York"));
-        const ConfigMap withCommand = ConfigEdits::withCommand({{"command", ConfigValue("ls")}}, "uptime");
+        const ConfigMap withCommand =
+            ConfigEdits::withCommand({{"command", ConfigValue("ls")}}, "uptime");
         QCOMPARE(withCommand.value("command"), ConfigValue("uptime"));
         QCOMPARE(withCommand.value("approvedCommand"), ConfigValue("uptime"));
     }

@@ -65,7 +65,8 @@ bool edit(QWidget* w)
         QTest::keyClick(c, c->currentIndex() + 1 < c->count() ? Qt::Key_Down : Qt::Key_Up);
     } else if (auto* n = qobject_cast<NumberSlider*>(w)) {
         const bool atEnd = n->slider()->value() == n->slider()->maximum();
-        n->slider()->triggerAction(atEnd ? QSlider::SliderSingleStepSub : QSlider::SliderSingleStepAdd);
+        n->slider()->triggerAction(atEnd ? QSlider::SliderSingleStepSub
+                                         : QSlider::SliderSingleStepAdd);
     } else if (auto* s = qobject_cast<QSpinBox*>(w)) {
         s->stepBy(s->value() < s->maximum() ? 1 : -1);
     } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
@@ -121,7 +122,8 @@ private Q_SLOTS:
                 continue; // its toggles come from a command; see shortcutsListsNamesInOrder
             QTest::newRow(qPrintable(widgetKindName(kind))) << kind << ConfigMap{};
         }
-        QTest::newRow("zone in tag mode") << WidgetKind::zone << ConfigMap{{"mode", ConfigValue("tag")}};
+        QTest::newRow("zone in tag mode")
+            << WidgetKind::zone << ConfigMap{{"mode", ConfigValue("tag")}};
         QTest::newRow("label with a colour")
             << WidgetKind::label << ConfigMap{{"colorHex", ConfigValue("#FF0000")}};
     }
@@ -168,14 +170,17 @@ private Q_SLOTS:
         QTest::addColumn<ConfigMap>("config");
         QTest::addColumn<QStringList>("sections");
         QTest::newRow("clock") << WidgetKind::clock << ConfigMap{} << QStringList{"Clock"};
-        QTest::newRow("launcher") << WidgetKind::launcher << ConfigMap{} << QStringList{"Apps", "Display"};
-        QTest::newRow("zone rules") << WidgetKind::zone << ConfigMap{} << QStringList{"Zone", "Rules", "Display"};
+        QTest::newRow("launcher") << WidgetKind::launcher << ConfigMap{}
+                                  << QStringList{"Apps", "Display"};
+        QTest::newRow("zone rules")
+            << WidgetKind::zone << ConfigMap{} << QStringList{"Zone", "Rules", "Display"};
         QTest::newRow("zone rules with pins")
             << WidgetKind::zone << ConfigMap{{"pinned", ConfigValue(QStringList{"/tmp/a"})}}
             << QStringList{"Zone", "Rules", "Pinned to this zone", "Display"};
         QTest::newRow("zone shelf with pins")
             << WidgetKind::zone
-            << ConfigMap{{"mode", ConfigValue("shelf")}, {"pinned", ConfigValue(QStringList{"/tmp/a"})}}
+            << ConfigMap{{"mode", ConfigValue("shelf")},
+                         {"pinned", ConfigValue(QStringList{"/tmp/a"})}}
             << QStringList{"Zone", "Display"};
         QTest::newRow("battery") << WidgetKind::battery << ConfigMap{} << QStringList{"Battery"};
         QTest::newRow("notes") << WidgetKind::notes << ConfigMap{} << QStringList{"Note"};
@@ -275,7 +280,8 @@ private Q_SLOTS:
 
     void linkRows()
     {
-        auto model = make(WidgetKind::links, {{"links", ConfigValue(QStringList{"Mail|mailto:", "x|"})}});
+        auto model =
+            make(WidgetKind::links, {{"links", ConfigValue(QStringList{"Mail|mailto:", "x|"})}});
         WidgetConfigForm form(model);
         auto names = form.findChildren<QLineEdit*>("linkName");
         QCOMPARE(names.size(), 2);
@@ -291,7 +297,8 @@ private Q_SLOTS:
 
     void zoneRowsFollowTheMode()
     {
-        auto model = make(WidgetKind::zone, {{"pinned", ConfigValue(QStringList{"/a", "/b", "/a"})}});
+        auto model =
+            make(WidgetKind::zone, {{"pinned", ConfigValue(QStringList{"/a", "/b", "/a"})}});
         WidgetConfigForm form(model);
         QCOMPARE(form.findChild<QLineEdit*>("title")->text(), QString("Zone"));
         QCOMPARE(form.findChild<ColourButton*>("accentHex")->colour(), QString("#0A84FF"));
@@ -337,7 +344,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("names") << "printf 'beta\\n\\nAlpha\\ngamma\\n'" << QStringList{"Alpha", "beta", "gamma"};
+        QTest::newRow("names") << "printf 'beta\\n\\nAlpha\\ngamma\\n'"
+                               << QStringList{"Alpha", "beta", "gamma"};
         QTest::newRow("none") << "true" << QStringList{};
         QTest::newRow("failing") << "echo oops; exit 3" << QStringList{};
     }
@@ -346,7 +354,8 @@ private Q_SLOTS:
         QFETCH(QString, command);
         QFETCH(QStringList, names);
         WidgetConfigForm::setShortcutsListCommand(command);
-        auto model = make(WidgetKind::shortcuts, {{"shortcuts", ConfigValue(QStringList{"gamma", "gamma"})}});
+        auto model = make(WidgetKind::shortcuts,
+                          {{"shortcuts", ConfigValue(QStringList{"gamma", "gamma"})}});
         WidgetConfigForm form(model);
         QVERIFY(form.findChild<QWidget*>("shortcutsProgress"));
         QTRY_VERIFY(form.shortcutsLoaded());

@@ -46,7 +46,10 @@ void BoundForm::write(const QString& key, const std::optional<ConfigValue>& valu
     m_model->setConfig(ConfigEdits::with(m_model->config(), key, value));
 }
 
-void BoundForm::writeConfig(const ConfigMap& config) { m_model->setConfig(config); }
+void BoundForm::writeConfig(const ConfigMap& config)
+{
+    m_model->setConfig(config);
+}
 
 void BoundForm::modelChanged()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ConfigValue.h"
 #include "AppStore.h" // WidgetModel observes the store through a QPointer
+#include "ConfigValue.h"
 #include "WidgetModel.h"
 
 #include <QWidget>
@@ -42,7 +42,6 @@ protected:
     void modelChanged();
 
 private:
-
     WidgetModelPtr m_model;
     QWidget* m_content = nullptr;
     QString m_builtStructure;

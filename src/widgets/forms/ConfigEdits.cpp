@@ -20,9 +20,15 @@ ConfigMap withCommand(ConfigMap config, const QString& command)
     return config;
 }
 
-QString quotesText(const QStringList& quotes) { return quotes.join(QLatin1Char('\n')); }
+QString quotesText(const QStringList& quotes)
+{
+    return quotes.join(QLatin1Char('\n'));
+}
 
-QStringList quotesFromText(const QString& text) { return text.split(QLatin1Char('\n')); }
+QStringList quotesFromText(const QString& text)
+{
+    return text.split(QLatin1Char('\n'));
+}
 
 std::pair<QString, QString> splitLink(const QString& entry)
 {

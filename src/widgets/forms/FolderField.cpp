@@ -18,8 +18,8 @@ FolderField::FolderField(QWidget* parent)
     row->addWidget(m_path, 1);
     row->addWidget(m_choose);
     connect(m_choose, &QPushButton::clicked, this, [this] {
-        const QString start = m_current.isEmpty() ? UserFolders::home()
-                                                  : UserFolders::expandTilde(m_current);
+        const QString start =
+            m_current.isEmpty() ? UserFolders::home() : UserFolders::expandTilde(m_current);
         const QString folder = QFileDialog::getExistingDirectory(this, tr("Choose a Folder"), start,
                                                                  QFileDialog::ShowDirsOnly);
         if (!folder.isEmpty())
@@ -36,7 +36,10 @@ void FolderField::setPath(const QString& path)
     m_path->setToolTip(shown);
 }
 
-QString FolderField::shownText() const { return m_path->text(); }
+QString FolderField::shownText() const
+{
+    return m_path->text();
+}
 
 void FolderField::choose(const QString& absolutePath)
 {

@@ -6,8 +6,7 @@
 #include <QVBoxLayout>
 
 FormSection::FormSection(const QString& title, QWidget* parent)
-    : QWidget(parent), m_title(new QLabel(title, this)), m_rows(nullptr),
-      m_help(new QLabel(this))
+    : QWidget(parent), m_title(new QLabel(title, this)), m_rows(nullptr), m_help(new QLabel(this))
 {
     setObjectName(QStringLiteral("section-") + title);
     auto* column = new QVBoxLayout(this);
@@ -37,11 +36,20 @@ FormSection::FormSection(const QString& title, QWidget* parent)
     column->addWidget(m_help);
 }
 
-QString FormSection::title() const { return m_title->text(); }
+QString FormSection::title() const
+{
+    return m_title->text();
+}
 
-void FormSection::addRow(const QString& label, QWidget* field) { m_rows->addRow(label, field); }
+void FormSection::addRow(const QString& label, QWidget* field)
+{
+    m_rows->addRow(label, field);
+}
 
-void FormSection::addRow(QWidget* field) { m_rows->addRow(field); }
+void FormSection::addRow(QWidget* field)
+{
+    m_rows->addRow(field);
+}
 
 void FormSection::setHelp(const QString& text)
 {
@@ -49,7 +57,10 @@ void FormSection::setHelp(const QString& text)
     m_help->setVisible(!text.isEmpty());
 }
 
-QString FormSection::help() const { return m_help->text(); }
+QString FormSection::help() const
+{
+    return m_help->text();
+}
 
 QLabel* FormSection::addNote(const QString& text)
 {

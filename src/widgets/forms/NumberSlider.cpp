@@ -33,7 +33,10 @@ NumberSlider::NumberSlider(double lowest, double highest, double step, Format fo
     updateText();
 }
 
-double NumberSlider::value() const { return m_lowest + m_slider->value() * m_step; }
+double NumberSlider::value() const
+{
+    return m_lowest + m_slider->value() * m_step;
+}
 
 void NumberSlider::setValue(double value)
 {
@@ -43,6 +46,12 @@ void NumberSlider::setValue(double value)
     updateText();
 }
 
-QString NumberSlider::valueText() const { return m_text->text(); }
+QString NumberSlider::valueText() const
+{
+    return m_text->text();
+}
 
-void NumberSlider::updateText() { m_text->setText(m_format(value())); }
+void NumberSlider::updateText()
+{
+    m_text->setText(m_format(value()));
+}

@@ -30,7 +30,10 @@ SegmentedPicker::SegmentedPicker(const QList<Segment>& segments, QWidget* parent
         button->setAccessibleName(s.label);
         const bool first = i == 0;
         const bool last = i == segments.size() - 1;
-        button->setProperty("segment", first && last ? "only" : first ? "first" : last ? "last" : "middle");
+        button->setProperty("segment", first && last ? "only"
+                                       : first       ? "first"
+                                       : last        ? "last"
+                                                     : "middle");
         m_group->addButton(button, i);
         row->addWidget(button);
     }
@@ -55,7 +58,10 @@ void SegmentedPicker::setCurrentIndex(int index)
         b->setChecked(m_group->id(b) == index);
 }
 
-int SegmentedPicker::count() const { return int(m_group->buttons().size()); }
+int SegmentedPicker::count() const
+{
+    return int(m_group->buttons().size());
+}
 
 QToolButton* SegmentedPicker::segment(int index) const
 {

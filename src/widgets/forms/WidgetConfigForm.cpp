@@ -18,6 +18,7 @@
 #include "TagIndex.h"
 #include "UserFolders.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -33,7 +34,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QButtonGroup>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTimeZone>
@@ -45,7 +45,10 @@
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+QString s(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 QString& listCommandOverride()
 {
@@ -59,7 +62,8 @@ QToolButton* removeButton(QWidget* parent, const QString& tip)
     button->setAutoRaise(true);
     button->setToolTip(tip);
     if (SymbolGlyph::hasGlyphs())
-        button->setIcon(SymbolGlyph::icon(s("minus.circle"), parent->palette().color(QPalette::Text)));
+        button->setIcon(
+            SymbolGlyph::icon(s("minus.circle"), parent->palette().color(QPalette::Text)));
     else
         button->setText(s("−"));
     return button;
@@ -69,34 +73,59 @@ QString sectionTitleOf(WidgetKind kind)
 {
     using K = WidgetKind;
     switch (kind) {
-    case K::clock: return s("Clock");
-    case K::calendar: return s("Calendar");
-    case K::agenda: return s("Agenda");
-    case K::systemStats: return s("System Stats");
-    case K::weather: return s("Weather");
-    case K::notes: return s("Note");
-    case K::todo: return s("To-Do");
-    case K::nowPlaying: return s("Now Playing");
-    case K::launcher: return s("Apps");
-    case K::links: return s("Links");
-    case K::web: return s("Web Widget");
-    case K::script: return s("Script Widget");
-    case K::shortcuts: return s("Shortcuts");
-    case K::timer: return s("Timer");
-    case K::photo: return s("Photo Frame");
-    case K::label: return s("Text");
-    case K::zone: return s("Zone");
-    case K::countdown: return s("Countdown");
-    case K::quote: return s("Quotes");
-    case K::reminders: return s("Reminders");
-    case K::crypto: return s("Crypto");
-    case K::noise: return s("Ambient Sound");
-    case K::network: return s("Network Speed");
-    case K::gpu: return s("GPU");
+    case K::clock:
+        return s("Clock");
+    case K::calendar:
+        return s("Calendar");
+    case K::agenda:
+        return s("Agenda");
+    case K::systemStats:
+        return s("System Stats");
+    case K::weather:
+        return s("Weather");
+    case K::notes:
+        return s("Note");
+    case K::todo:
+        return s("To-Do");
+    case K::nowPlaying:
+        return s("Now Playing");
+    case K::launcher:
+        return s("Apps");
+    case K::links:
+        return s("Links");
+    case K::web:
+        return s("Web Widget");
+    case K::script:
+        return s("Script Widget");
+    case K::shortcuts:
+        return s("Shortcuts");
+    case K::timer:
+        return s("Timer");
+    case K::photo:
+        return s("Photo Frame");
+    case K::label:
+        return s("Text");
+    case K::zone:
+        return s("Zone");
+    case K::countdown:
+        return s("Countdown");
+    case K::quote:
+        return s("Quotes");
+    case K::reminders:
+        return s("Reminders");
+    case K::crypto:
+        return s("Crypto");
+    case K::noise:
+        return s("Ambient Sound");
+    case K::network:
+        return s("Network Speed");
+    case K::gpu:
+        return s("GPU");
     case K::calculator:
     case K::stopwatch:
     case K::progress:
-    case K::battery: return Catalogue::kindTitle(kind);
+    case K::battery:
+        return Catalogue::kindTitle(kind);
     }
     return Catalogue::kindTitle(kind);
 }
@@ -122,7 +151,12 @@ QString WidgetConfigForm::shortcutsListCommand()
 {
     if (!listCommandOverride().isEmpty())
         return listCommandOverride();
-    return ShellQuote::quote(QCoreApplication::applicationFilePath()) + s(" shortcuts list");
+    // This program when it is the one running; another (a test, a tool) must not be handed
+    // arguments it does not know, so it asks the installed program.
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString program =
+        QFileInfo(self).fileName() == QLatin1String("tessaly") ? self : s("tessaly");
+    return ShellQuote::quote(program) + s(" shortcuts list");
 }
 
 void WidgetConfigForm::setShortcutsListCommand(const QString& command)
@@ -139,7 +173,10 @@ QStringList WidgetConfigForm::zoneModeLabels()
             s("Tag: every file with a tag, wherever it is")};
 }
 
-QStringList WidgetConfigForm::sectionTitles() const { return m_sectionTitles; }
+QStringList WidgetConfigForm::sectionTitles() const
+{
+    return m_sectionTitles;
+}
 
 QString WidgetConfigForm::readText(const QString& key) const
 {
@@ -225,8 +262,7 @@ QCheckBox* WidgetConfigForm::toggle(FormSection* section, const QString& label, 
 
 SegmentedPicker* WidgetConfigForm::segmented(FormSection* section, const QString& label,
                                              const QString& key, const QStringList& values,
-                                             const QStringList& labels,
-                                             const QStringList& symbols)
+                                             const QStringList& labels, const QStringList& symbols)
 {
     QList<SegmentedPicker::Segment> segments;
     for (int i = 0; i < labels.size(); ++i)
@@ -236,7 +272,8 @@ SegmentedPicker* WidgetConfigForm::segmented(FormSection* section, const QString
     section->addRow(label, picker);
     connect(picker, &SegmentedPicker::activated, this,
             [this, key, values](int index) { write(key, ConfigValue(values.value(index))); });
-    addRefresher([this, picker, key, values] { picker->setCurrentIndex(values.indexOf(readText(key))); });
+    addRefresher(
+        [this, picker, key, values] { picker->setCurrentIndex(values.indexOf(readText(key))); });
     return picker;
 }
 
@@ -637,9 +674,9 @@ void WidgetConfigForm::buildWeb(QVBoxLayout* column)
                                   "compact pages and Custom CSS to hide everything except what "
                                   "you want."));
     field(sec, tr("URL"), s("url"));
-    slider(sec, {}, s("zoom"), 0.4, 1.5, 0.05,
-           [](double v) { return QStringLiteral("Zoom %1%").arg(qRound64(v * 100)); })
-        ->setMinimumWidth(200);
+    slider(sec, {}, s("zoom"), 0.4, 1.5, 0.05, [](double v) {
+        return QStringLiteral("Zoom %1%").arg(qRound64(v * 100));
+    })->setMinimumWidth(200);
     toggle(sec, tr("Mobile layout (pretend to be an iPhone)"), s("mobile"));
     picker(sec, tr("Auto-refresh"), s("refresh"),
            {ConfigValue(0), ConfigValue(1), ConfigValue(5), ConfigValue(15), ConfigValue(60)},
@@ -698,11 +735,13 @@ void WidgetConfigForm::loadShortcuts()
     if (m_shortcutsRequested)
         return;
     m_shortcutsRequested = true;
-    CommandRunner::shared().run(shortcutsListCommand(), 30, this, [this](const ShellResult& result) {
-        m_shortcutNames = result.success ? ConfigEdits::shortcutNames(result.output) : QStringList();
-        m_shortcutsLoaded = true;
-        rebuild();
-    });
+    CommandRunner::shared().run(
+        shortcutsListCommand(), 30, this, [this](const ShellResult& result) {
+            m_shortcutNames =
+                result.success ? ConfigEdits::shortcutNames(result.output) : QStringList();
+            m_shortcutsLoaded = true;
+            rebuild();
+        });
 }
 
 void WidgetConfigForm::buildShortcuts(QVBoxLayout* column)
@@ -749,10 +788,10 @@ void WidgetConfigForm::buildPhoto(QVBoxLayout* column)
 {
     FormSection* sec = section(column, s("Photo Frame"));
     folder(sec, tr("Folder"), s("folder"), true);
-    picker(sec, tr("Change every"), s("interval"),
-           {ConfigValue(10), ConfigValue(60), ConfigValue(300), ConfigValue(1800),
-            ConfigValue(3600)},
-           {tr("10 seconds"), tr("1 minute"), tr("5 minutes"), tr("30 minutes"), tr("1 hour")});
+    picker(
+        sec, tr("Change every"), s("interval"),
+        {ConfigValue(10), ConfigValue(60), ConfigValue(300), ConfigValue(1800), ConfigValue(3600)},
+        {tr("10 seconds"), tr("1 minute"), tr("5 minutes"), tr("30 minutes"), tr("1 hour")});
     toggle(sec, tr("Shuffle"), s("shuffle"));
     toggle(sec, tr("Fit whole photo (no cropping)"), s("fit"));
 }
@@ -830,9 +869,8 @@ void WidgetConfigForm::buildZone(QVBoxLayout* column)
         };
         fill(TagIndex::labelNames());
         // The tags in use are looked for only when the user opens the menu.
-        connect(menu, &QMenu::aboutToShow, menu, [menu, fill] {
-            TagIndex::refreshLabelNames(menu, fill);
-        });
+        connect(menu, &QMenu::aboutToShow, menu,
+                [menu, fill] { TagIndex::refreshLabelNames(menu, fill); });
         connect(tag, &QLineEdit::textEdited, this,
                 [this](const QString& text) { write(s("tag"), ConfigValue(text)); });
         addRefresher([this, tag] {

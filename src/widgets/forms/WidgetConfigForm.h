@@ -31,7 +31,7 @@ public:
     bool shortcutsLoaded() const { return m_shortcutsLoaded; }
 
     /// The command the shortcuts section runs to list the shortcuts: by default this program
-    /// with "shortcuts list".
+    /// (when it is "tessaly", else "tessaly" on the PATH) with "shortcuts list".
     static QString shortcutsListCommand();
     static void setShortcutsListCommand(const QString& command);
 
