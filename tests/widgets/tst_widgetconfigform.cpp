@@ -2,6 +2,7 @@
 #include "AppStore.h"
 #include "Catalogue.h"
 #include "ColourButton.h"
+#include "ConfigSchema.h"
 #include "FileMatchEditor.h"
 #include "FolderField.h"
 #include "FormSection.h"
@@ -117,15 +118,44 @@ private Q_SLOTS:
     {
         QTest::addColumn<WidgetKind>("kind");
         QTest::addColumn<ConfigMap>("config");
+        QTest::addColumn<QStringList>("controls");
+        const QStringList zoneDisplay{"view",         "sort",           "iconSize",     "spacing",
+                                      "labelSize",    "hideExtensions", "foldersFirst", "typeTabs",
+                                      "autoCollapse", "locked"};
+        const QMap<WidgetKind, QStringList> controls{
+            {WidgetKind::clock, {"style", "use24h", "seconds", "showDate", "timezone", "title"}},
+            {WidgetKind::calendar, {"mondayFirst"}},
+            {WidgetKind::agenda, {"title", "days"}},
+            {WidgetKind::systemStats, {"style"}},
+            {WidgetKind::weather, {"city", "fahrenheit"}},
+            {WidgetKind::notes, {"title", "fontSize"}},
+            {WidgetKind::todo, {"title"}},
+            {WidgetKind::launcher, {"iconSize", "labels"}},
+            {WidgetKind::web, {"url", "zoom", "mobile", "refresh", "css"}},
+            {WidgetKind::script, {"title", "command", "interval", "display"}},
+            {WidgetKind::timer, {"title", "minutes"}},
+            {WidgetKind::photo, {"folder", "interval", "shuffle", "fit"}},
+            {WidgetKind::label, {"text", "size", "weight", "align", "colorHex"}},
+            {WidgetKind::zone,
+             QStringList{"title", "mode", "accentHex", "source", "kinds"} + zoneDisplay},
+            {WidgetKind::countdown, {"title", "target"}},
+            {WidgetKind::quote, {"size", "quotes"}},
+            {WidgetKind::reminders, {"title"}},
+            {WidgetKind::crypto, {"title", "coins", "currency"}},
+            {WidgetKind::network, {"history"}},
+        };
         for (WidgetKind kind : allWidgetKinds()) {
             if (kind == WidgetKind::shortcuts)
                 continue; // its toggles come from a command; see shortcutsListsNamesInOrder
-            QTest::newRow(qPrintable(widgetKindName(kind))) << kind << ConfigMap{};
+            QTest::newRow(qPrintable(widgetKindName(kind)))
+                << kind << ConfigMap{} << controls.value(kind);
         }
         QTest::newRow("zone in tag mode")
-            << WidgetKind::zone << ConfigMap{{"mode", ConfigValue("tag")}};
+            << WidgetKind::zone << ConfigMap{{"mode", ConfigValue("tag")}}
+            << QStringList{"title", "mode", "tag", "accentHex", "source"} + zoneDisplay;
         QTest::newRow("label with a colour")
-            << WidgetKind::label << ConfigMap{{"colorHex", ConfigValue("#FF0000")}};
+            << WidgetKind::label << ConfigMap{{"colorHex", ConfigValue("#FF0000")}}
+            << controls.value(WidgetKind::label);
     }
     void everyControlChangesExactlyItsKey()
     {
@@ -143,6 +173,11 @@ private Q_SLOTS:
             if (!key.isEmpty() && !keys.contains(key))
                 keys.append(key);
         }
+        QFETCH(QStringList, controls);
+        QStringList sortedKeys = keys;
+        sortedKeys.sort();
+        controls.sort();
+        QCOMPARE(sortedKeys, controls);
         for (const QString& key : keys) {
             if (key == "mode")
                 continue; // last: it rebuilds the form
@@ -293,6 +328,22 @@ private Q_SLOTS:
         QTRY_COMPARE(form.findChildren<QLineEdit*>("linkName").size(), 3);
         form.findChildren<QToolButton*>("removeLink").first()->click();
         QCOMPARE(model->list("links"), (QStringList{"x|", "New|https://"}));
+    }
+
+    void launcherRowsRemoveEveryEqualEntry()
+    {
+        const QStringList apps{"/usr/share/applications/a.desktop", "/opt/b.desktop",
+                               "/usr/share/applications/a.desktop"};
+        auto model = make(WidgetKind::launcher, {{"apps", ConfigValue(apps)}});
+        WidgetConfigForm form(model);
+        QCOMPARE(form.findChildren<QWidget*>("appRow").size(), 3);
+        QCOMPARE(
+            form.findChildren<QWidget*>("appRow").first()->findChildren<QLabel*>().last()->text(),
+            QString("a"));
+        form.findChildren<QToolButton*>("removeApp").first()->click();
+        QCOMPARE(model->list("apps"), QStringList{"/opt/b.desktop"});
+        QTRY_COMPARE(form.findChildren<QWidget*>("appRow").size(), 1);
+        QVERIFY(form.findChild<QPushButton*>("addApps"));
     }
 
     void zoneRowsFollowTheMode()
