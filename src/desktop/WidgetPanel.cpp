@@ -3,14 +3,9 @@
 #include "AppStore.h"
 #include "DisplayArrangement.h"
 #include "DisplayGeometry.h"
-#include "DragRegionView.h"
 #include "chrome/WidgetHost.h"
 
 #include <QKeyEvent>
-
-namespace {
-constexpr int gripSize = 18;
-} // namespace
 
 WidgetPanel::WidgetPanel(WidgetModelPtr model, AppStore& store, DisplayArrangement& displays,
                          std::optional<QString> mirrorOn)
@@ -19,12 +14,6 @@ WidgetPanel::WidgetPanel(WidgetModelPtr model, AppStore& store, DisplayArrangeme
 {
     setWindowTitle(m_model->title());
     m_content = new WidgetHost(m_model, m_store, this);
-    m_mover = new DragRegionView(this);
-    m_mover->setModel(m_model);
-    m_mover->setMode(WindowTracker::Mode::move);
-    m_resizer = new DragRegionView(this);
-    m_resizer->setModel(m_model);
-    m_resizer->setMode(WindowTracker::Mode::resize);
 
     refreshFrame();
     connect(m_model.get(), &WidgetModel::frameChanged, this, &WidgetPanel::refreshFrame);
@@ -60,16 +49,11 @@ void WidgetPanel::applyInputSettings()
     setClickThrough(m_model->boolean(QStringLiteral("clickThrough"), false) && !editing);
     setFloating(m_model->boolean(QStringLiteral("floating"), false));
     m_private = m_model->boolean(QStringLiteral("private"), false);
-    m_mover->setVisible(editing);
-    m_resizer->setVisible(editing);
-    m_resizer->raise();
 }
 
 void WidgetPanel::layoutChildren()
 {
     m_content->setGeometry(rect());
-    m_mover->setGeometry(rect());
-    m_resizer->setGeometry(width() - gripSize, height() - gripSize, gripSize, gripSize);
 }
 
 void WidgetPanel::resizeEvent(QResizeEvent* event)

@@ -8,13 +8,12 @@
 #include <optional>
 
 class DisplayArrangement;
-class DragRegionView;
 
 /// The window that carries one widget on the desktop, or as a mirror on one other display.
 /// It follows the widget's frame (a mirror at the same relative place on its display), its
 /// "floating" and "clickThrough" settings (click-through never applies in edit mode), and
-/// reports whether it can be seen into the model. In edit mode its surface moves the widget
-/// and its corner grip resizes it.
+/// reports whether it can be seen into the model. The widget chrome inside places the regions
+/// that move and resize it.
 class WidgetPanel final : public PanelWindow {
     Q_OBJECT
 public:
@@ -35,10 +34,6 @@ public:
     /// Moves the panel to its target frame when it is elsewhere.
     void refreshFrame();
 
-    /// The edit-mode regions: the whole surface moves, the bottom-right grip resizes.
-    DragRegionView* moveRegion() const { return m_mover; }
-    DragRegionView* resizeRegion() const { return m_resizer; }
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -52,7 +47,5 @@ private:
     DisplayArrangement& m_displays;
     const std::optional<QString> m_mirrorOn;
     bool m_private = false;
-    QWidget* m_content = nullptr;     // child, owned by this window
-    DragRegionView* m_mover = nullptr; // child
-    DragRegionView* m_resizer = nullptr; // child
+    QWidget* m_content = nullptr; // child, owned by this window
 };

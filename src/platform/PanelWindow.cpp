@@ -30,6 +30,15 @@ PanelWindow::PanelWindow(bool acceptsFocus, QWidget* parent)
     winId();
     if (QWindow* handle = windowHandle())
         handle->installEventFilter(this);
+    watchCovered();
+}
+
+void PanelWindow::watchCovered()
+{
+    X11Desktop::watchCovered(winId(), this, [this](bool covered) {
+        m_covered = covered;
+        updateExposed();
+    });
 }
 
 PanelWindow::~PanelWindow() = default;
@@ -84,11 +93,7 @@ void PanelWindow::orderFront()
     if (!isVisible()) {
         // Window managers drop these when a window is withdrawn; set them before every map.
         const WId id = winId();
-        X11Desktop::setStateBeforeMap(
-            id,
-            {m_floating ? above : below, "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
-             "_NET_WM_STATE_SKIP_PAGER"},
-            {m_floating ? below : above});
+        X11Desktop::setStateBeforeMap(id, wantedStates(), {m_floating ? below : above});
         X11Desktop::setOnAllDesktops(id, false);
         show();
     }
@@ -97,21 +102,46 @@ void PanelWindow::orderFront()
 
 void PanelWindow::orderOut() { hide(); }
 
+QList<QByteArray> PanelWindow::wantedStates() const
+{
+    return {m_floating ? above : below, "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
+            "_NET_WM_STATE_SKIP_PAGER"};
+}
+
+void PanelWindow::ensureDesktopStates()
+{
+    // Mapped again right after an unmap, the window manager may still have been withdrawing
+    // the window and dropped what was set before the map; ask again for what is missing.
+    if (!X11Desktop::isAvailable())
+        return;
+    const QList<QByteArray> states = X11Desktop::windowStates(winId());
+    for (const QByteArray& state : wantedStates()) {
+        if (!states.contains(state) && X11Desktop::wmSupports(state))
+            X11Desktop::requestState(winId(), true, state);
+    }
+    if (X11Desktop::cardinal(winId(), "_NET_WM_DESKTOP") != 0xFFFFFFFFu)
+        X11Desktop::setOnAllDesktops(winId(), true);
+}
+
 bool PanelWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == windowHandle() && event->type() == QEvent::Expose)
-        setExposed(windowHandle()->isExposed());
+    if (watched == windowHandle() && event->type() == QEvent::Expose) {
+        if (windowHandle()->isExposed() && !m_exposed)
+            ensureDesktopStates();
+        updateExposed();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
 void PanelWindow::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    setExposed(false);
+    updateExposed();
 }
 
-void PanelWindow::setExposed(bool exposed)
+void PanelWindow::updateExposed()
 {
+    const bool exposed = isVisible() && windowHandle() && windowHandle()->isExposed() && !m_covered;
     if (exposed == m_exposed)
         return;
     m_exposed = exposed;

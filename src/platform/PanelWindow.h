@@ -40,10 +40,14 @@ protected:
 
 private:
     void applyFlags();
-    void setExposed(bool exposed);
+    void watchCovered();
+    void updateExposed();
+    QList<QByteArray> wantedStates() const;
+    void ensureDesktopStates();
 
     const bool m_acceptsFocus;
     bool m_floating = false;
     bool m_clickThrough = false;
     bool m_exposed = false;
+    bool m_covered = false;
 };

@@ -1,10 +1,16 @@
 #include "X11Desktop.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
+#include <QPointer>
+#include <QRegion>
+#include <QTimer>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -96,6 +102,142 @@ void sendToRoot(xcb_connection_t* c, xcb_window_t w, xcb_atom_t type, const uint
     xcb_flush(c);
 }
 
+/// Works out which watched windows are wholly covered by other top-level windows (or lie off
+/// the screen), again after every change of the top-level windows. The server's own visibility
+/// events cannot serve: translucent windows are redirected and always count as uncovered.
+class CoverageWatcher final : public QAbstractNativeEventFilter {
+public:
+    struct Watch {
+        QPointer<QObject> context;
+        std::function<void(bool)> report;
+        std::optional<bool> covered;
+    };
+    QHash<xcb_window_t, Watch> watches;
+    bool scheduled = false;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        switch (event->response_type & 0x7f) {
+        case XCB_CONFIGURE_NOTIFY:
+        case XCB_MAP_NOTIFY:
+        case XCB_UNMAP_NOTIFY:
+        case XCB_DESTROY_NOTIFY:
+        case XCB_REPARENT_NOTIFY:
+        case XCB_CIRCULATE_NOTIFY:
+            schedule();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+    /// Once per turn of the event loop, however many windows moved.
+    void schedule()
+    {
+        if (scheduled || watches.isEmpty())
+            return;
+        scheduled = true;
+        QTimer::singleShot(0, qApp, [this] {
+            scheduled = false;
+            recompute();
+        });
+    }
+
+    void recompute();
+};
+
+CoverageWatcher* coverage()
+{
+    static CoverageWatcher* watcher = [] {
+        auto* w = new CoverageWatcher; // lives as long as the process, like the event loop
+        QCoreApplication::instance()->installNativeEventFilter(w);
+        if (xcb_connection_t* c = connection()) {
+            // Every top-level window's moves, restacking, maps and unmaps.
+            const xcb_window_t r = root(c);
+            Reply<xcb_get_window_attributes_reply_t> attributes(
+                xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, r), nullptr));
+            const uint32_t mask = (attributes ? attributes->your_event_mask : 0)
+                | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+            xcb_change_window_attributes(c, r, XCB_CW_EVENT_MASK, &mask);
+            xcb_flush(c);
+        }
+        return w;
+    }();
+    return watcher;
+}
+
+void CoverageWatcher::recompute()
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return;
+    const xcb_window_t r = root(c);
+    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, r), nullptr));
+    Reply<xcb_get_geometry_reply_t> rootGeometry(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, r), nullptr));
+    if (!tree || !rootGeometry)
+        return;
+    const auto* children = xcb_query_tree_children(tree.get());
+    const int n = xcb_query_tree_children_length(tree.get());
+    // The top-level windows, bottom to top: which are shown and where.
+    QList<xcb_get_window_attributes_cookie_t> attributeCookies;
+    QList<xcb_get_geometry_cookie_t> geometryCookies;
+    for (int i = 0; i < n; ++i) {
+        attributeCookies.append(xcb_get_window_attributes(c, children[i]));
+        geometryCookies.append(xcb_get_geometry(c, children[i]));
+    }
+    QList<QRect> shown(n);
+    QHash<xcb_window_t, int> position;
+    for (int i = 0; i < n; ++i) {
+        Reply<xcb_get_window_attributes_reply_t> a(
+            xcb_get_window_attributes_reply(c, attributeCookies[i], nullptr));
+        Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, geometryCookies[i], nullptr));
+        position.insert(children[i], i);
+        if (a && g && a->map_state == XCB_MAP_STATE_VIEWABLE
+            && a->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT)
+            shown[i] = QRect(g->x, g->y, g->width + 2 * g->border_width,
+                             g->height + 2 * g->border_width);
+    }
+    const QRect screen(0, 0, rootGeometry->width, rootGeometry->height);
+
+    for (auto it = watches.begin(); it != watches.end();) {
+        if (!it->context) {
+            it = watches.erase(it);
+            continue;
+        }
+        // The watched window's own top-level ancestor (the window manager's frame, or itself).
+        xcb_window_t top = it.key();
+        for (int depth = 0; depth < 8 && !position.contains(top); ++depth) {
+            Reply<xcb_query_tree_reply_t> up(xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr));
+            if (!up || up->parent == XCB_NONE)
+                break;
+            top = up->parent;
+        }
+        const int index = position.value(top, -1);
+        if (index < 0 || shown[index].isEmpty()) {
+            ++it;
+            continue; // not on screen at all: the toolkit reports that
+        }
+        QRegion visible = QRegion(shown[index]).intersected(screen);
+        for (int j = index + 1; j < n && !visible.isEmpty(); ++j)
+            visible -= shown[j];
+        const bool covered = visible.isEmpty();
+        if (it->covered != covered) {
+            it->covered = covered;
+            const auto report = it->report; // the call may change the table
+            report(covered);
+            it = watches.find(it.key());
+            if (it == watches.end())
+                break;
+        }
+        ++it;
+    }
+}
+
 } // namespace
 
 bool isAvailable() { return connection() != nullptr; }
@@ -182,6 +324,18 @@ quint64 activeWindow()
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
         return 0;
     return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+}
+
+void watchCovered(quint64 window, QObject* context, std::function<void(bool)> report)
+{
+    if (!connection())
+        return;
+    CoverageWatcher* watcher = coverage();
+    const auto w = xcb_window_t(window);
+    if (!watcher->watches.contains(w))
+        QObject::connect(context, &QObject::destroyed, [w] { coverage()->watches.remove(w); });
+    watcher->watches.insert(w, {context, std::move(report), std::nullopt});
+    watcher->schedule();
 }
 
 QList<QByteArray> windowStates(quint64 window)

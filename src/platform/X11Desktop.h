@@ -5,7 +5,10 @@
 #include <QRect>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+
+class QObject;
 
 /// The few X11 requests the desktop layer needs beyond Qt, on Qt's own xcb connection so they
 /// are ordered with Qt's requests for the same windows. Every function does nothing (or
@@ -32,6 +35,10 @@ void setOnAllDesktops(quint64 window, bool mapped);
 std::optional<quint32> cardinal(quint64 window, const QByteArray& property);
 /// The window the window manager calls active (_NET_ACTIVE_WINDOW), 0 for none.
 quint64 activeWindow();
+
+/// Tells `report` whether the top-level window is wholly covered by other windows or off the
+/// screen, at once and after every change of the top-level windows, while `context` lives.
+void watchCovered(quint64 window, QObject* context, std::function<void(bool)> report);
 
 /// The atoms of a window's _NET_WM_STATE, by name.
 QList<QByteArray> windowStates(quint64 window);

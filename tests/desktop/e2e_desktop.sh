@@ -32,7 +32,13 @@ eventually() {
     done
     return 1
 }
-clients() { xprop -root _NET_CLIENT_LIST_STACKING | sed -n 's/.*# //p' | tr -d ','; }
+# Panels only: a first launch also opens Studio at its Welcome page.
+clients() {
+    local w
+    for w in $(xprop -root _NET_CLIENT_LIST_STACKING | sed -n 's/.*# //p' | tr -d ','); do
+        [ "$(title_of "$w")" = "Tessaly Studio" ] || echo "$w"
+    done
+}
 client_count() { clients | wc -w; }
 title_of() { xprop -id "$1" WM_NAME | sed -n 's/^WM_NAME([A-Z_]*) = "\(.*\)"$/\1/p'; }
 window_titled() {
@@ -119,21 +125,23 @@ eventually '[ "$(saved_frame calendar)" = "1130 520 260 230" ]' ||
     fail "layout.json holds $(saved_frame calendar)"
 pass "a pointer drag snaps to the grid and reaches layout.json"
 
-# The resize grip of the clock, far up and left: it stops at the clock's minimum, 120 by 90.
+# The resize grip of the clock (the edit overlay's, centred 21 points in from the bottom-right
+# corner), far up and left: it stops at the clock's minimum, 120 by 90.
 read -r kx ky kw kh < <(widget_frame clock)
-grip_x=$((kx + kw - 5)); grip_y=$((screen_height - ky - 5))
+grip_x=$((kx + kw - 21)); grip_y=$((screen_height - ky - 21))
 drag $grip_x $grip_y $((grip_x - 300)) $((grip_y - 200))
 eventually '[ "$(widget_frame clock)" = "1630 960 120 90" ]' ||
     fail "clock resized to $(widget_frame clock)"
 pass "a resize stops at the kind's minimum"
 "$tessaly" edit >/dev/null
 
-# A double-click on the bare desktop hides everything (no desktop-icon host here).
-move_pointer 960 540
+# A double-click on the bare desktop hides everything (no desktop-icon host here). Below
+# Studio, which the first run opens in the middle of the screen.
+move_pointer 700 1000
 xdotool click --repeat 2 --delay 60 1
 eventually '[ "$(client_count)" -eq 0 ]' || fail "a double-click on the desktop left panels"
 sleep 0.5 # a new double-click, not the third click of the last
-move_pointer 960 541
+move_pointer 701 1000
 xdotool click --repeat 2 --delay 60 1
 eventually '[ "$(client_count)" -eq 6 ]' || fail "a second double-click did not bring them back"
 pass "a double-click on the bare desktop toggles hide all"

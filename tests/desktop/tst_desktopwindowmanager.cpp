@@ -2,7 +2,6 @@
 #include "DesktopWindowManager.h"
 #include "DisplayGeometry.h"
 #include "DisplayIdentity.h"
-#include "DragRegionView.h"
 #include "FakeDisplayArrangement.h"
 #include "LastScreenSignature.h"
 #include "QuietRaise.h"
@@ -282,10 +281,8 @@ private Q_SLOTS:
         QVERIFY(panel->isVisible());
         m_store->edit().setEditing(true);
         QVERIFY(!panel->clickThrough()); // never in edit mode, so it can be dragged
-        QVERIFY(panel->moveRegion()->isVisible());
         m_store->edit().setEditing(false);
         QVERIFY(panel->clickThrough());
-        QVERIFY(!panel->moveRegion()->isVisible());
         model->setBool(QStringLiteral("floating"), true);
         QVERIFY(panel->isFloating());
         model->setBool(QStringLiteral("private"), true);

@@ -38,6 +38,9 @@ private:
     std::unique_ptr<AppStore> m_store;
     std::unique_ptr<FakeDisplayArrangement> m_displays;
     std::vector<std::unique_ptr<WidgetPanel>> m_panels;
+    // The regions the chrome would place: the whole surface moves, a corner grip resizes.
+    QHash<WidgetPanel*, DragRegionView*> m_movers;
+    QHash<WidgetPanel*, DragRegionView*> m_resizers;
     QList<bool> m_active;
     QList<int> m_clicks;
 
@@ -60,10 +63,18 @@ private:
         m_panels.push_back(std::make_unique<WidgetPanel>(model, *m_store, *m_displays, mirrorOn));
         WidgetPanel* panel = m_panels.back().get();
         panel->orderFront();
-        for (DragRegionView* region : {panel->moveRegion(), panel->resizeRegion()}) {
+        auto* mover = new DragRegionView(panel);
+        mover->setGeometry(panel->rect());
+        auto* resizer = new DragRegionView(panel);
+        resizer->setMode(WindowTracker::Mode::resize);
+        resizer->setGeometry(panel->width() - 18, panel->height() - 18, 18, 18);
+        for (DragRegionView* region : {mover, resizer}) {
+            region->setModel(model);
             region->setOnActive([this](bool on) { m_active.append(on); });
             region->setOnClick([this](int count) { m_clicks.append(count); });
         }
+        m_movers.insert(panel, mover);
+        m_resizers.insert(panel, resizer);
         return panel;
     }
     /// A global point (y up) as Qt's screen position.
@@ -113,6 +124,8 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        m_movers.clear();
+        m_resizers.clear();
         m_panels.clear();
         m_store.reset();
     }
@@ -141,12 +154,12 @@ private Q_SLOTS:
         QSignalSpy frames(model.get(), &WidgetModel::frameChanged);
 
         const QPointF from = centre(model->frame());
-        send(panel->moveRegion(), QEvent::MouseButtonPress, from);
-        send(panel->moveRegion(), QEvent::MouseMove, from + QPointF(dx / 2, 0));
-        send(panel->moveRegion(), QEvent::MouseMove, from + QPointF(dx, 0));
+        send(m_movers.value(panel), QEvent::MouseButtonPress, from);
+        send(m_movers.value(panel), QEvent::MouseMove, from + QPointF(dx / 2, 0));
+        send(m_movers.value(panel), QEvent::MouseMove, from + QPointF(dx, 0));
         QCOMPARE(QPointF(panel->frame().x, panel->frame().y), origin);
         QCOMPARE(frames.size(), 0); // only the window moves while dragging
-        send(panel->moveRegion(), QEvent::MouseButtonRelease, from + QPointF(dx, 0));
+        send(m_movers.value(panel), QEvent::MouseButtonRelease, from + QPointF(dx, 0));
         QCOMPARE(frames.size(), 1);
         QCOMPARE(model->frame(), (CodableRect{origin.x(), origin.y(), 200, 150}));
         QCOMPARE(m_active, (QList<bool>{true, false}));
@@ -158,7 +171,7 @@ private Q_SLOTS:
     {
         const auto model = addModel(WidgetKind::notes, {100, 300, 200, 150});
         WidgetPanel* panel = panelFor(model);
-        DragRegionView* region = panel->moveRegion();
+        DragRegionView* region = m_movers.value(panel);
         const QPointF from = centre(model->frame());
 
         drag(region, from, {}); // a plain click, threshold 0
@@ -186,9 +199,9 @@ private Q_SLOTS:
         MenuCatcher catcher;
         panel->installEventFilter(&catcher);
         const QPointF from = centre(model->frame());
-        send(panel->moveRegion(), QEvent::MouseButtonPress, from, Qt::ControlModifier);
-        send(panel->moveRegion(), QEvent::MouseMove, from + QPointF(50, 0), Qt::ControlModifier);
-        send(panel->moveRegion(), QEvent::MouseButtonRelease, from + QPointF(50, 0));
+        send(m_movers.value(panel), QEvent::MouseButtonPress, from, Qt::ControlModifier);
+        send(m_movers.value(panel), QEvent::MouseMove, from + QPointF(50, 0), Qt::ControlModifier);
+        send(m_movers.value(panel), QEvent::MouseButtonRelease, from + QPointF(50, 0));
         QCOMPARE(catcher.menus, 1);
         QVERIFY(m_active.isEmpty());
         QVERIFY(m_clicks.isEmpty());
@@ -225,7 +238,7 @@ private Q_SLOTS:
         m_store->setMagneticEdges(false);
         const auto model = addModel(WidgetKind(kind), {100, 300, 200, 150}, config);
         WidgetPanel* panel = panelFor(model);
-        DragRegionView* grip = panel->resizeRegion();
+        DragRegionView* grip = m_resizers.value(panel);
         const QPointF corner(model->frame().maxX() - 4, model->frame().minY() + 4);
         drag(grip, corner, {delta / 2, delta});
         QCOMPARE(model->frame(), expected);
@@ -240,7 +253,7 @@ private Q_SLOTS:
         WidgetPanel* mirror = panelFor(model, QStringLiteral("B"));
         QVERIFY(mirror->frame().x >= 800);
         // To the right edge of B: the widget goes to the right edge of A.
-        drag(mirror->moveRegion(), centre(mirror->frame()), {{200, 0}, {500, 0}});
+        drag(m_movers.value(mirror), centre(mirror->frame()), {{200, 0}, {500, 0}});
         QCOMPARE(mirror->frame().x, 1400.0);
         QCOMPARE(model->frame().x, 600.0);
         QCOMPARE(model->frame().w, 200.0);
@@ -263,9 +276,9 @@ private Q_SLOTS:
             item.id = QUuid::createUuid();
             auto gone = std::make_shared<WidgetModel>(item);
             weak = gone;
-            panel->moveRegion()->setModel(weak);
+            m_movers.value(panel)->setModel(weak);
         }
-        drag(panel->moveRegion(), centre(model->frame()), {{30, 0}});
+        drag(m_movers.value(panel), centre(model->frame()), {{30, 0}});
         QVERIFY(m_clicks.isEmpty());
         QCOMPARE(model->frame(), (CodableRect{100, 300, 200, 150}));
     }

@@ -4,6 +4,7 @@
 #include "DesktopClickWatcher.h"
 #include "DesktopWindowManager.h"
 #include "DisplayIdentity.h"
+#include "DragRegionView.h"
 #include "LastScreenSignature.h"
 #include "QtDisplayArrangement.h"
 #include "ScreenCoordinates.h"
@@ -127,6 +128,15 @@ private:
     WidgetPanel* panel(const WidgetModelPtr& m) const { return m_manager->panel(m->id()); }
     QRect qtRect(const CodableRect& r) const { return ScreenCoordinates::toQt(r, m_height).toRect(); }
     QPoint qtCentre(const CodableRect& r) const { return qtRect(r).center(); }
+    /// Where the chrome's resize grip of the widget is, in Qt's screen coordinates.
+    QPoint gripOf(const WidgetModelPtr& m) const
+    {
+        for (DragRegionView* region : panel(m)->findChildren<DragRegionView*>()) {
+            if (region->mode() == WindowTracker::Mode::resize && region->isVisible())
+                return region->mapToGlobal(region->rect().center());
+        }
+        return {};
+    }
     int mappedPanels() const
     {
         int n = 0;
@@ -225,6 +235,19 @@ private Q_SLOTS:
         QTRY_COMPARE(mappedPanels(), 5);
         QVERIFY(!mapped(panel(hiddenOne)));
         QTRY_VERIFY(widgetOfKind(WidgetKind::clock)->isVisible());
+    }
+
+    void coveredPanelsAreNotVisible()
+    {
+        const auto clock = widgetOfKind(WidgetKind::clock);
+        QTRY_VERIFY(clock->isVisible());
+        QWidget cover;
+        cover.setGeometry(qtRect(clock->frame()).adjusted(-20, -20, 20, 20));
+        cover.show();
+        QTRY_VERIFY(!clock->isVisible());
+        QVERIFY(widgetOfKind(WidgetKind::calendar)->isVisible());
+        cover.hide();
+        QTRY_VERIFY(clock->isVisible());
     }
 
     void clickThroughReachesTheWindowBelow()
@@ -331,16 +354,16 @@ private Q_SLOTS:
         m_store->edit().setEditing(true);
         const auto clock = widgetOfKind(WidgetKind::clock);
         QCOMPARE(clock->frame(), (CodableRect{1630, 920, 260, 130}));
-        const QRect r = qtRect(clock->frame());
-        const QPoint grip(r.right() - 5, r.bottom() - 5);
+        const QPoint grip = gripOf(clock);
+        QVERIFY(!grip.isNull());
         pointerDrag(grip, {grip + QPoint(-150, -60), grip + QPoint(-300, -200)});
         QTRY_COMPARE(clock->frame(), (CodableRect{1630, 960, 120, 90}));
 
         m_store->setSnapToGrid(false);
         const auto zone = widgetOfKind(WidgetKind::zone, 2);
         QCOMPARE(zone->frame(), (CodableRect{30, 380, 340, 200}));
-        const QRect z = qtRect(zone->frame());
-        const QPoint zoneGrip(z.right() - 5, z.bottom() - 5);
+        const QPoint zoneGrip = gripOf(zone);
+        QVERIFY(!zoneGrip.isNull());
         pointerDrag(zoneGrip, {zoneGrip + QPoint(0, 200), zoneGrip + QPoint(0, 600)});
         QTRY_COMPARE(zone->frame(), (CodableRect{30, 0, 340, 580}));
         QCOMPARE(zone->number(QStringLiteral("expandedH"), 0), 580.0);
