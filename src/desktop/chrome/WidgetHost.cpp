@@ -111,6 +111,12 @@ void WidgetHost::applyAppearance()
     const HostAppearance next = HostAppearance::of(theme, *m_model);
     const bool dark = isDarkAppearance(theme.appearance, next);
     const QColor accent = colourOf(next.accentHex);
+    // Most configuration changes (a note's text, a list) leave the chrome as it is; the
+    // content below is not restyled for them.
+    if (m_applied && next == m_appearance && dark == m_dark && theme == m_appliedTheme)
+        return;
+    m_applied = true;
+    m_appliedTheme = theme;
     m_appearance = next;
     m_dark = dark;
 

@@ -72,6 +72,8 @@ private:
     WidgetModelPtr m_model; // shared with the store and the panel
     AppStore& m_store;
     HostAppearance m_appearance;
+    Theme m_appliedTheme;
+    bool m_applied = false;
     bool m_dark = true;
     QColor m_accent;
     bool m_hovered = false;
