@@ -7,7 +7,7 @@
 class WidgetModel;
 
 /// What a widget shows until its kind has content of its own: the kind's symbol name and the
-/// widget's title on a plain rounded background.
+/// widget's title, on the chrome's background (or a plain rounded one of its own when alone).
 class PlaceholderView final : public QWidget {
     Q_OBJECT
 public:

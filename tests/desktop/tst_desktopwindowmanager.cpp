@@ -199,6 +199,30 @@ private Q_SLOTS:
         QCOMPARE(m_manager->mirrors(model->id()).size(), 1);
     }
 
+    void desktopIconPolicyFollowsZonesAndTheList()
+    {
+        int applied = 0;
+        StoreEffects effects;
+        effects.setDesktopIconsShown = [&applied](bool shown) {
+            QVERIFY(!shown); // zones show the Desktop's files
+            ++applied;
+        };
+        m_store->setEffects(effects);
+        startWith(onlyA);
+        QCOMPARE(applied, 0);
+        WidgetModelPtr zone;
+        for (const auto& m : m_store->widgets()) {
+            if (m->kind() == WidgetKind::zone)
+                zone = m;
+        }
+        // A burst of zone changes and a list change: one pass, a second after the last.
+        zone->setText(QStringLiteral("title"), QStringLiteral("One"));
+        zone->setText(QStringLiteral("title"), QStringLiteral("Two"));
+        m_store->setWidgets(m_store->widgets());
+        QTRY_COMPARE(applied, 1);
+        m_store->setEffects({});
+    }
+
     void pauseWhileNobodySees()
     {
         startWith(onlyA);
