@@ -29,7 +29,7 @@ Rgb parseColour(const QString& text)
         else if (c >= u'a' && c <= u'f')
             digit = c.unicode() - 'a' + 10;
         else
-            break;
+            return Rgb{}; // a name or a stray letter is not a colour
         value = value * 16 + std::uint32_t(digit);
     }
     return Rgb{double((value >> 16) & 0xFF) / 255.0, double((value >> 8) & 0xFF) / 255.0,

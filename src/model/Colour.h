@@ -10,7 +10,8 @@ struct Rgb final {
     bool operator==(const Rgb&) const = default;
 };
 
-/// Reads a colour string ("#" and six hexadecimal digits), leniently; anything else is mid grey.
+/// Reads a colour string ("#" and six hexadecimal digits, any case, spaces and tabs around it);
+/// anything else, a colour name included, is mid grey.
 Rgb parseColour(const QString& text);
 /// "#RRGGBB" with upper-case digits.
 QString formatColour(const Rgb& colour);

@@ -17,8 +17,9 @@ private Q_SLOTS:
         QTest::newRow("short") << "#FFF" << "#808080";
         QTest::newRow("long") << "#FF9F0A00" << "#808080";
         QTest::newRow("two hashes") << "##FF9F0A" << "#808080";
-        QTest::newRow("stops at non-digit") << "#12345G" << "#012345";
-        QTest::newRow("no digit first") << "#G12345" << "#000000";
+        QTest::newRow("stray letter") << "#12345G" << "#808080";
+        QTest::newRow("colour name") << "orange" << "#808080";
+        QTest::newRow("spaces inside") << "#12 345" << "#808080";
         QTest::newRow("empty") << "" << "#808080";
     }
     void parse()
