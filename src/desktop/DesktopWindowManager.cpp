@@ -10,6 +10,7 @@
 #include "WidgetPanel.h"
 #include "ZoneBus.h"
 
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QSequentialAnimationGroup>
 
@@ -44,8 +45,9 @@ DesktopWindowManager::DesktopWindowManager(AppStore& store, DisplayArrangement& 
     : QObject(parent), m_store(store), m_displays(displays), m_session(session), m_ticker(ticker)
 {
     // Widget models record frames under the signature of the displays present now.
-    LastScreenSignature::setProvider([&displays] {
-        return DisplayIdentity::screenSignature(displays.arrangement().screens);
+    LastScreenSignature::setProvider([arrangement = QPointer<DisplayArrangement>(&displays)] {
+        return arrangement ? DisplayIdentity::screenSignature(arrangement->arrangement().screens)
+                           : QString();
     });
     for (QTimer* timer : {&m_iconPolicyDebounce, &m_displayDebounce, &m_restackDebounce})
         timer->setSingleShot(true);

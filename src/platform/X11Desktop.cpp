@@ -1,11 +1,11 @@
 #include "X11Desktop.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPointer>
 #include <QRegion>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <xcb/xcb.h>
@@ -104,8 +104,9 @@ void sendToRoot(xcb_connection_t* c, xcb_window_t w, xcb_atom_t type, const uint
 
 /// Works out which watched windows are wholly covered by other top-level windows (or lie off
 /// the screen), again after every change of the top-level windows. The server's own visibility
-/// events cannot serve: translucent windows are redirected and always count as uncovered.
-class CoverageWatcher final : public QAbstractNativeEventFilter {
+/// events cannot serve: translucent windows are redirected and always count as uncovered. It
+/// listens on a connection of its own, so Qt's connection sees nothing it did not ask for.
+class CoverageWatcher final {
 public:
     struct Watch {
         QPointer<QObject> context;
@@ -113,69 +114,86 @@ public:
         std::optional<bool> covered;
     };
     QHash<xcb_window_t, Watch> watches;
-    bool scheduled = false;
 
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    CoverageWatcher()
     {
-        if (type != "xcb_generic_event_t")
-            return false;
-        auto* event = static_cast<xcb_generic_event_t*>(message);
-        switch (event->response_type & 0x7f) {
-        case XCB_CONFIGURE_NOTIFY:
-        case XCB_MAP_NOTIFY:
-        case XCB_UNMAP_NOTIFY:
-        case XCB_DESTROY_NOTIFY:
-        case XCB_REPARENT_NOTIFY:
-        case XCB_CIRCULATE_NOTIFY:
-            schedule();
-            break;
-        default:
-            break;
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(c)) {
+            xcb_disconnect(c);
+            return;
         }
-        return false;
+        m_connection = c;
+        m_root = root(c);
+        // Every top-level window's moves, restacking, maps and unmaps.
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c, m_root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(c);
+        // Owned by the application object, so it goes before the connection is needed no more.
+        m_notifier = new QSocketNotifier(xcb_get_file_descriptor(c), QSocketNotifier::Read, qApp);
+        QObject::connect(m_notifier, &QSocketNotifier::activated, m_notifier, [this] { read(); });
     }
 
     /// Once per turn of the event loop, however many windows moved.
     void schedule()
     {
-        if (scheduled || watches.isEmpty())
+        if (m_scheduled || watches.isEmpty() || !m_connection)
             return;
-        scheduled = true;
+        m_scheduled = true;
         QTimer::singleShot(0, qApp, [this] {
-            scheduled = false;
+            m_scheduled = false;
             recompute();
         });
     }
 
+private:
+    /// `queuedOnly`: the events that waiting for replies already took off the socket, which
+    /// the socket notifier will not announce again.
+    void read(bool queuedOnly = false)
+    {
+        bool changed = false;
+        while (xcb_generic_event_t* event = queuedOnly ? xcb_poll_for_queued_event(m_connection)
+                                                      : xcb_poll_for_event(m_connection)) {
+            switch (event->response_type & 0x7f) {
+            case XCB_CONFIGURE_NOTIFY:
+            case XCB_MAP_NOTIFY:
+            case XCB_UNMAP_NOTIFY:
+            case XCB_DESTROY_NOTIFY:
+            case XCB_REPARENT_NOTIFY:
+            case XCB_CIRCULATE_NOTIFY:
+                changed = true;
+                break;
+            default:
+                break;
+            }
+            std::free(event);
+        }
+        if (xcb_connection_has_error(m_connection)) {
+            m_notifier->setEnabled(false); // the server went away; nothing more to learn
+            return;
+        }
+        if (changed)
+            schedule();
+    }
     void recompute();
+
+    xcb_connection_t* m_connection = nullptr;
+    xcb_window_t m_root = XCB_NONE;
+    QSocketNotifier* m_notifier = nullptr;
+    bool m_scheduled = false;
 };
 
 CoverageWatcher* coverage()
 {
-    static CoverageWatcher* watcher = [] {
-        auto* w = new CoverageWatcher; // lives as long as the process, like the event loop
-        QCoreApplication::instance()->installNativeEventFilter(w);
-        if (xcb_connection_t* c = connection()) {
-            // Every top-level window's moves, restacking, maps and unmaps.
-            const xcb_window_t r = root(c);
-            Reply<xcb_get_window_attributes_reply_t> attributes(
-                xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, r), nullptr));
-            const uint32_t mask = (attributes ? attributes->your_event_mask : 0)
-                | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-            xcb_change_window_attributes(c, r, XCB_CW_EVENT_MASK, &mask);
-            xcb_flush(c);
-        }
-        return w;
-    }();
+    static CoverageWatcher* watcher = new CoverageWatcher; // one per process, never released
     return watcher;
 }
 
 void CoverageWatcher::recompute()
 {
-    xcb_connection_t* c = connection();
-    if (!c)
+    xcb_connection_t* c = m_connection;
+    if (!c || xcb_connection_has_error(c))
         return;
-    const xcb_window_t r = root(c);
+    const xcb_window_t r = m_root;
     Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, r), nullptr));
     Reply<xcb_get_geometry_reply_t> rootGeometry(
         xcb_get_geometry_reply(c, xcb_get_geometry(c, r), nullptr));
@@ -228,14 +246,16 @@ void CoverageWatcher::recompute()
         const bool covered = visible.isEmpty();
         if (it->covered != covered) {
             it->covered = covered;
+            const xcb_window_t key = it.key();
             const auto report = it->report; // the call may change the table
             report(covered);
-            it = watches.find(it.key());
+            it = watches.find(key);
             if (it == watches.end())
                 break;
         }
         ++it;
     }
+    read(true);
 }
 
 } // namespace
