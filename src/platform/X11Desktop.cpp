@@ -222,19 +222,39 @@ void CoverageWatcher::recompute()
     }
     const QRect screen(0, 0, rootGeometry->width, rootGeometry->height);
 
+    // Each watched window's top-level ancestor (the window manager's frame, or itself), one
+    // batch of requests per level of nesting.
+    QHash<xcb_window_t, xcb_window_t> topOf;
+    QHash<xcb_window_t, xcb_window_t> climbing; // watched window -> where its climb has reached
+    for (auto it = watches.cbegin(); it != watches.cend(); ++it) {
+        if (position.contains(it.key()))
+            topOf.insert(it.key(), it.key());
+        else
+            climbing.insert(it.key(), it.key());
+    }
+    for (int depth = 0; depth < 8 && !climbing.isEmpty(); ++depth) {
+        QHash<xcb_window_t, xcb_query_tree_cookie_t> cookies;
+        for (auto it = climbing.cbegin(); it != climbing.cend(); ++it)
+            cookies.insert(it.key(), xcb_query_tree(c, it.value()));
+        for (auto it = cookies.cbegin(); it != cookies.cend(); ++it) {
+            Reply<xcb_query_tree_reply_t> up(xcb_query_tree_reply(c, it.value(), nullptr));
+            if (!up || up->parent == XCB_NONE) {
+                climbing.remove(it.key());
+            } else if (position.contains(up->parent)) {
+                topOf.insert(it.key(), up->parent);
+                climbing.remove(it.key());
+            } else {
+                climbing.insert(it.key(), up->parent);
+            }
+        }
+    }
+
     for (auto it = watches.begin(); it != watches.end();) {
         if (!it->context) {
             it = watches.erase(it);
             continue;
         }
-        // The watched window's own top-level ancestor (the window manager's frame, or itself).
-        xcb_window_t top = it.key();
-        for (int depth = 0; depth < 8 && !position.contains(top); ++depth) {
-            Reply<xcb_query_tree_reply_t> up(xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr));
-            if (!up || up->parent == XCB_NONE)
-                break;
-            top = up->parent;
-        }
+        const xcb_window_t top = topOf.value(it.key(), XCB_NONE);
         const int index = position.value(top, -1);
         if (index < 0 || shown[index].isEmpty()) {
             ++it;
