@@ -117,6 +117,7 @@ WelcomeSection::WelcomeSection(Studio& studio, QWidget* parent) : QWidget(parent
         });
     } else {
         login->setEnabled(false);
+        login->setToolTip(tr("Starting at login is not available in this version yet."));
     }
     setup->addRow(login);
     column->addWidget(setup);
