@@ -9,6 +9,7 @@
 #include "QtDisplayArrangement.h"
 #include "ScreenCoordinates.h"
 #include "SettingsCodec.h"
+#include "SystemMonitor.h"
 #include "Studio.h"
 #include "chrome/ChromeHooks.h"
 #include "Ticker.h"
@@ -20,7 +21,6 @@
 #include <QDBusConnection>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -46,56 +46,80 @@ void Application::launch(bool /*control*/)
     // 1-2. The document, then the daily backup of what was loaded.
     m_store->load();
     m_store->backup();
-    // 3. The window manager puts a panel on the desktop for every widget. Owned by this object.
-    auto* displays = new QtDisplayArrangement(this);
-    auto* session = new LogindSessionSignals(QDBusConnection::systemBus(),
-                                             QDBusConnection::sessionBus(), this);
-    auto* windowManager =
-        new DesktopWindowManager(*m_store, *displays, *session, Ticker::shared(), this);
-    windowManager->start();
+    // 3. A panel on the desktop for every widget.
+    startDesktop();
     // 4. The desktop double-click watcher, now and whenever the setting changes.
-    auto* clickWatcher = new DesktopClickWatcher(
-        m_store->edit(), std::make_unique<XInputClickMonitor>(),
-        std::make_unique<X11DesktopWindowList>(), this);
-    StoreEffects effects;
-    effects.setClickWatcherEnabled = [watcher = QPointer(clickWatcher)](bool on) {
-        if (watcher)
-            watcher->setEnabled(on);
-    };
-    m_store->setEffects(effects);
-    clickWatcher->setEnabled(m_store->doubleClickDesktop());
+    startClickWatcher();
     // 5. LAUNCH: organizer
     // 6-7. LAUNCH: status item and main menu
     // 8. LAUNCH: hot keys
     // 9. Power-off observer.
     watchPowerOff();
-    // 10. LAUNCH: studio (first run: Welcome, 0.4 s later, while not onboarded)
-    StudioHooks studioHooks;
-    studioHooks.quit = [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); };
-    const QPointer<DesktopWindowManager> manager(windowManager);
-    studioHooks.reveal = [manager](const QUuid& id) {
-        if (manager)
-            manager->reveal(id);
-    };
-    studioHooks.bringToFront = [this, manager](const QUuid& id) {
-        if (const WidgetModelPtr model = m_store->model(id); model && manager)
-            manager->bringToFront(*model);
-    };
-    studioHooks.sendToBack = [this, manager](const QUuid& id) {
-        if (const WidgetModelPtr model = m_store->model(id); model && manager)
-            manager->sendToBack(*model);
-    };
-    m_studio = std::make_unique<Studio>(*m_store, std::move(studioHooks));
-    ChromeHooks::current().openStudio = [this](std::optional<QString> section, QUuid widget) {
-        m_studio->open(section ? studioSectionFromName(*section) : std::nullopt,
-                       widget.isNull() ? std::nullopt : std::optional<QUuid>(widget));
-    };
+    // 10. Studio, and on the first run its Welcome page 0.4 s after launch.
+    startStudio();
+    wireChrome();
     if (!m_store->onboarded()) {
         QTimer::singleShot(400, this, [this] {
             if (!m_store->onboarded())
                 m_studio->open(StudioSection::welcome);
         });
     }
+}
+
+void Application::startDesktop()
+{
+    m_displays = std::make_unique<QtDisplayArrangement>();
+    m_session = std::make_unique<LogindSessionSignals>(QDBusConnection::systemBus(),
+                                                       QDBusConnection::sessionBus());
+    m_windowManager = std::make_unique<DesktopWindowManager>(*m_store, *m_displays, *m_session,
+                                                             Ticker::shared());
+    // The sampler is created on first use; pausing one nobody holds costs nothing.
+    m_windowManager->setSystemMonitorPauseHook(
+        [](bool paused) { SystemMonitor::shared().setPaused(paused); });
+    m_windowManager->start();
+}
+
+void Application::startClickWatcher()
+{
+    m_clickWatcher = std::make_unique<DesktopClickWatcher>(
+        m_store->edit(), std::make_unique<XInputClickMonitor>(),
+        std::make_unique<X11DesktopWindowList>());
+    StoreEffects effects;
+    effects.setClickWatcherEnabled = [watcher = m_clickWatcher.get()](bool on) {
+        watcher->setEnabled(on);
+    };
+    m_store->setEffects(effects);
+    m_clickWatcher->setEnabled(m_store->doubleClickDesktop());
+}
+
+void Application::startStudio()
+{
+    StudioHooks hooks;
+    hooks.quit = [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); };
+    DesktopWindowManager* manager = m_windowManager.get();
+    hooks.reveal = [manager](const QUuid& id) { manager->reveal(id); };
+    hooks.bringToFront = [this, manager](const QUuid& id) {
+        if (const WidgetModelPtr model = m_store->model(id))
+            manager->bringToFront(*model);
+    };
+    hooks.sendToBack = [this, manager](const QUuid& id) {
+        if (const WidgetModelPtr model = m_store->model(id))
+            manager->sendToBack(*model);
+    };
+    m_studio = std::make_unique<Studio>(*m_store, std::move(hooks));
+}
+
+void Application::wireChrome()
+{
+    ChromeHooks& chrome = ChromeHooks::current();
+    chrome.openStudio = [this](std::optional<QString> section, QUuid widget) {
+        m_studio->open(section ? studioSectionFromName(*section) : std::nullopt,
+                       widget.isNull() ? std::nullopt : std::optional<QUuid>(widget));
+    };
+    DesktopWindowManager* manager = m_windowManager.get();
+    chrome.bringToFront = [manager](WidgetModel& model) { manager->bringToFront(model); };
+    chrome.sendToBack = [manager](WidgetModel& model) { manager->sendToBack(model); };
+    chrome.quit = [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); };
 }
 
 void Application::watchPowerOff()

@@ -7,8 +7,11 @@
 #include <memory>
 
 class AppStore;
+class DesktopClickWatcher;
+class DesktopWindowManager;
+class LogindSessionSignals;
+class QtDisplayArrangement;
 class Studio;
-class ControlService;
 class UnixSignals;
 
 /// The composition root: owns the long-lived services in the order they depend on each other,
@@ -41,10 +44,20 @@ private Q_SLOTS:
     void onPrepareForShutdown(bool starting);
 
 private:
+    void startDesktop();
+    void startClickWatcher();
+    void startStudio();
+    void wireChrome();
     void watchPowerOff();
 
+    // Declared in the order they depend on each other, so they are destroyed the other way
+    // round: nothing outlives the store it refers to.
     std::unique_ptr<AppStore> m_store;
     std::unique_ptr<UnixSignals> m_signals;
+    std::unique_ptr<QtDisplayArrangement> m_displays;
+    std::unique_ptr<LogindSessionSignals> m_session;
+    std::unique_ptr<DesktopWindowManager> m_windowManager;
+    std::unique_ptr<DesktopClickWatcher> m_clickWatcher;
     std::unique_ptr<Studio> m_studio;
     bool m_poweringOff = false;
     bool m_shutDown = false;

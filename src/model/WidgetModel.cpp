@@ -169,8 +169,10 @@ bool WidgetModel::handleKey(QEvent* event) const
     return m_keyHandler ? m_keyHandler(event) : false;
 }
 
+void WidgetModel::setStore(AppStore* store) { m_store = store; }
+
 void WidgetModel::requestSave()
 {
-    if (m_store)
-        m_store->scheduleSave();
+    if (auto* store = qobject_cast<AppStore*>(m_store.data()))
+        store->scheduleSave();
 }

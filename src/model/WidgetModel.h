@@ -76,7 +76,7 @@ public:
     bool handleKey(QEvent* event) const;
     bool hasKeyHandler() const { return bool(m_keyHandler); }
 
-    void setStore(AppStore* store) { m_store = store; }
+    void setStore(AppStore* store);
 
 Q_SIGNALS:
     void frameChanged(const CodableRect& frame);
@@ -96,7 +96,8 @@ private:
     bool m_isVisible = true;
     KeyHandler m_keyHandler;
     QPointer<QObject> m_keyHandlerOwner;
-    QPointer<AppStore> m_store;
+    QPointer<QObject> m_store; // the AppStore; held weakly
+
 };
 
 using WidgetModelPtr = std::shared_ptr<WidgetModel>;
