@@ -4,4 +4,5 @@ add_executable(x11_desktop ${CMAKE_CURRENT_SOURCE_DIR}/x11_desktop.cpp)
 target_link_libraries(x11_desktop PRIVATE tessaly_desktop Qt6::Test)
 add_test(NAME x11_desktop
     COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-desktop $<TARGET_FILE:x11_desktop>)
-set_tests_properties(x11_desktop PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT 120)
+# Real pointer events and timing on a shared X server: run alone, not beside other tests.
+set_tests_properties(x11_desktop PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT 120 RUN_SERIAL TRUE)
