@@ -84,11 +84,9 @@ void Application::startClickWatcher()
     m_clickWatcher = std::make_unique<DesktopClickWatcher>(
         m_store->edit(), std::make_unique<XInputClickMonitor>(),
         std::make_unique<X11DesktopWindowList>());
-    StoreEffects effects;
-    effects.setClickWatcherEnabled = [watcher = m_clickWatcher.get()](bool on) {
+    m_store->effects().setClickWatcherEnabled = [watcher = m_clickWatcher.get()](bool on) {
         watcher->setEnabled(on);
     };
-    m_store->setEffects(effects);
     m_clickWatcher->setEnabled(m_store->doubleClickDesktop());
 }
 

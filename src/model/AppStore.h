@@ -36,6 +36,8 @@ public:
 
     // ---- wiring ----
     void setEffects(StoreEffects effects) { m_effects = std::move(effects); }
+    /// Each subsystem fills in its own entry as it starts.
+    StoreEffects& effects() { return m_effects; }
     /// The main display's visible frame in global coordinates (y upward), when there is one.
     using VisibleFrameProvider = std::function<std::optional<CodableRect>()>;
     void setMainVisibleFrame(VisibleFrameProvider provider) { m_mainVisibleFrame = std::move(provider); }
