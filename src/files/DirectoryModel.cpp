@@ -2,7 +2,7 @@
 
 #include "DirectoryListing.h"
 #include "UserFolders.h"
-#include "WorkQueue.h"
+#include "SerialQueue.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +14,12 @@
 #include <unistd.h>
 
 namespace {
+/// "tessaly.dir": folder listings and watch descriptors.
+SerialQueue& directoryQueue()
+{
+    static SerialQueue queue(QStringLiteral("tessaly.dir"));
+    return queue;
+}
 
 using Registry = QHash<QString, std::weak_ptr<DirectoryModel>>;
 
@@ -81,7 +87,7 @@ void DirectoryModel::startListing()
 {
     std::weak_ptr<DirectoryModel> weak = m_self;
     const QString path = m_path;
-    WorkQueue::directories().post([weak, path] {
+    directoryQueue().post([weak, path] {
         if (weak.expired())
             return;
         QList<FileEntry> entries = DirectoryListing::list(path);
@@ -108,7 +114,7 @@ void DirectoryModel::openWatch()
 {
     std::weak_ptr<DirectoryModel> weak = m_self;
     const QString path = m_path;
-    WorkQueue::directories().post([weak, path] {
+    directoryQueue().post([weak, path] {
         if (weak.expired())
             return;
         int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);

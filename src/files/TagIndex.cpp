@@ -3,7 +3,7 @@
 #include "FileTags.h"
 #include "TagScanner.h"
 #include "UserFolders.h"
-#include "WorkQueue.h"
+#include "SerialQueue.h"
 
 #include <QCollator>
 #include <QCoreApplication>
@@ -139,7 +139,7 @@ private:
         }
     }
 
-    WorkQueue m_queue;
+    SerialQueue m_queue;
     QTimer m_batch;
     QTimer m_rescan;
     bool m_running = false;

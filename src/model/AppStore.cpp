@@ -27,7 +27,11 @@ AppStore::AppStore(const QString& dataFolder, QObject* parent)
     connect(&m_theme, &ThemeStore::saveRequested, this, &AppStore::scheduleSave);
 }
 
-AppStore::~AppStore() = default;
+AppStore::~AppStore()
+{
+    // Writes already queued still reach the disk.
+    m_ioQueue.wait();
+}
 
 std::optional<CodableRect> AppStore::mainVisibleFrame() const
 {
@@ -248,7 +252,7 @@ void AppStore::save()
         return;
     const AppSettings document = snapshot();
     const QString path = layoutPath();
-    m_ioQueue.enqueue([document, path] {
+    m_ioQueue.post([document, path] {
         // Failures of a background save are not reported; the next save tries again.
         (void)DocumentFile::write(path, SettingsCodec::encode(document));
     });

@@ -3,7 +3,7 @@
 #include "AppSettings.h"
 #include "EditState.h"
 #include "Result.h"
-#include "SaveQueue.h"
+#include "SerialQueue.h"
 #include "StoreEffects.h"
 #include "ThemeStore.h"
 #include "WidgetModel.h"
@@ -165,5 +165,5 @@ private:
     QTimer m_saveWork;
     bool m_loading = false;
     bool m_savingDisabled = false;
-    SaveQueue m_ioQueue;
+    SerialQueue m_ioQueue{QStringLiteral("tessaly.save")};
 };

@@ -6,34 +6,13 @@
 #include <QThread>
 #include <QVariant>
 
-AutomationQueue::AutomationQueue()
-{
-    m_thread.reset(QThread::create([this] { work(); }));
-    m_thread->setObjectName(QStringLiteral("tessaly.automation"));
-    m_thread->start();
-}
-
-AutomationQueue::~AutomationQueue()
-{
-    {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
-        m_jobs.clear();
-    }
-    m_wake.notify_all();
-    m_thread->wait();
-}
-
 AutomationQueue& AutomationQueue::shared()
 {
     static AutomationQueue queue;
     return queue;
 }
 
-bool AutomationQueue::isCurrentThread() const
-{
-    return QThread::currentThread() == m_thread.get();
-}
+bool AutomationQueue::isCurrentThread() const { return m_queue.isCurrentThread(); }
 
 void AutomationQueue::enqueue(Job job, QObject* context, Completion completion)
 {
@@ -53,13 +32,7 @@ void AutomationQueue::enqueue(Job job, QObject* context, Completion completion)
             },
             Qt::QueuedConnection);
     };
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_stopping)
-            return;
-        m_jobs.push_back(std::move(task));
-    }
-    m_wake.notify_one();
+    m_queue.post(std::move(task));
 }
 
 void AutomationQueue::enqueueDBusCall(const QDBusMessage& call, int timeoutMs, QObject* context,
@@ -67,22 +40,6 @@ void AutomationQueue::enqueueDBusCall(const QDBusMessage& call, int timeoutMs, Q
 {
     enqueue([call, timeoutMs] { return callDBus(call, timeoutMs); }, context,
             std::move(completion));
-}
-
-void AutomationQueue::work()
-{
-    for (;;) {
-        std::function<void()> task;
-        {
-            std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
-            if (m_stopping)
-                return;
-            task = std::move(m_jobs.front());
-            m_jobs.pop_front();
-        }
-        task();
-    }
 }
 
 std::optional<QString> AutomationQueue::callDBus(const QDBusMessage& call, int timeoutMs)

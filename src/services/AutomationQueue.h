@@ -4,14 +4,10 @@
 #include <QObject>
 #include <QString>
 
-#include <condition_variable>
-#include <deque>
-#include <functional>
-#include <memory>
-#include <mutex>
-#include <optional>
+#include "SerialQueue.h"
 
-class QThread;
+#include <functional>
+#include <optional>
 
 /// The one serial worker for blocking calls to outside programs (file managers,
 /// notifications, players): jobs run one at a time in the order they were queued, never on
@@ -21,9 +17,8 @@ public:
     using Job = std::function<std::optional<QString>()>;
     using Completion = std::function<void(const std::optional<QString>&)>;
 
-    AutomationQueue();
-    /// Lets the running job finish, drops the jobs not started yet and stops the worker.
-    ~AutomationQueue();
+    /// Destroying it lets the running job finish and drops the jobs not started yet.
+    AutomationQueue() = default;
     AutomationQueue(const AutomationQueue&) = delete;
     AutomationQueue& operator=(const AutomationQueue&) = delete;
 
@@ -52,11 +47,5 @@ public:
     static QDBusMessage notificationCall(const QString& summary, const QString& body);
 
 private:
-    void work();
-
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<std::function<void()>> m_jobs;
-    bool m_stopping = false;
-    std::unique_ptr<QThread> m_thread;
+    SerialQueue m_queue{QStringLiteral("tessaly.automation"), QThread::NormalPriority};
 };

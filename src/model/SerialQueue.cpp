@@ -1,15 +1,15 @@
-#include "WorkQueue.h"
+#include "SerialQueue.h"
 
-#include <QThread>
+#include <future>
 
-WorkQueue::WorkQueue(const QString& name)
+SerialQueue::SerialQueue(const QString& name, QThread::Priority priority)
 {
     m_thread.reset(QThread::create([this] { work(); }));
     m_thread->setObjectName(name);
-    m_thread->start(QThread::LowPriority);
+    m_thread->start(priority);
 }
 
-WorkQueue::~WorkQueue()
+SerialQueue::~SerialQueue()
 {
     {
         std::lock_guard lock(m_mutex);
@@ -20,7 +20,7 @@ WorkQueue::~WorkQueue()
     m_thread->wait();
 }
 
-void WorkQueue::post(std::function<void()> job)
+void SerialQueue::post(std::function<void()> job)
 {
     {
         std::lock_guard lock(m_mutex);
@@ -31,13 +31,19 @@ void WorkQueue::post(std::function<void()> job)
     m_wake.notify_one();
 }
 
-WorkQueue& WorkQueue::directories()
+void SerialQueue::wait()
 {
-    static WorkQueue queue(QStringLiteral("tessaly.dir"));
-    return queue;
+    if (isCurrentThread())
+        return;
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    post([done] { done->set_value(); });
+    finished.wait();
 }
 
-void WorkQueue::work()
+bool SerialQueue::isCurrentThread() const { return QThread::currentThread() == m_thread.get(); }
+
+void SerialQueue::work()
 {
     for (;;) {
         std::function<void()> job;
