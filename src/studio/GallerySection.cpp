@@ -31,17 +31,7 @@ GallerySection::GallerySection(Studio& studio, QWidget* parent)
     : QWidget(parent), m_studio(studio), m_search(new QLineEdit), m_added(new AddedMark(this))
 {
     setObjectName(s("section-gallery"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(scroll);
-    auto* page = new QWidget;
-    scroll->setWidget(page);
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(28, 24, 28, 28);
-    column->setSpacing(12);
+    QVBoxLayout* column = StudioStyle::scrollingColumn(this, QMargins(28, 24, 28, 28), 12);
 
     auto* title = new QLabel(tr("Widget Gallery"));
     title->setObjectName(s("title"));

@@ -1,6 +1,9 @@
 #include "StudioStyle.h"
 
 #include <QLabel>
+#include <QMargins>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace StudioStyle {
 
@@ -65,6 +68,22 @@ void secondary(QLabel* label, bool caption)
         font.setPointSizeF(font.pointSizeF() * 0.85);
         label->setFont(font);
     }
+}
+
+QVBoxLayout* scrollingColumn(QWidget* section, const QMargins& margins, int spacing)
+{
+    auto* outer = new QVBoxLayout(section);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(section);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll);
+    auto* page = new QWidget; // owned by the scroll area
+    scroll->setWidget(page);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(margins);
+    column->setSpacing(spacing);
+    return column;
 }
 
 } // namespace StudioStyle

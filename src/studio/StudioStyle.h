@@ -4,6 +4,9 @@
 #include <QString>
 
 class QLabel;
+class QMargins;
+class QVBoxLayout;
+class QWidget;
 
 /// Studio's look: the style sheet of its window and the text styles its sections share.
 namespace StudioStyle {
@@ -14,5 +17,7 @@ QColor accent();
 void heading(QLabel* label, int points);
 /// Makes a label secondary text (smaller when `caption`).
 void secondary(QLabel* label, bool caption = false);
+/// Fills `section` with a vertically scrolling page and answers the page's column layout.
+QVBoxLayout* scrollingColumn(QWidget* section, const QMargins& margins, int spacing);
 
 } // namespace StudioStyle

@@ -30,17 +30,7 @@ struct Feature {
 WelcomeSection::WelcomeSection(Studio& studio, QWidget* parent) : QWidget(parent)
 {
     setObjectName(s("section-welcome"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(scroll);
-    auto* page = new QWidget;
-    scroll->setWidget(page);
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(36, 28, 36, 28);
-    column->setSpacing(14);
+    QVBoxLayout* column = StudioStyle::scrollingColumn(this, QMargins(36, 28, 36, 28), 14);
 
     auto* title = new QLabel(tr("Welcome to Tessaly"));
     title->setObjectName(s("title"));
