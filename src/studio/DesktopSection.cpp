@@ -7,7 +7,7 @@
 #include "StudioStyle.h"
 #include "SymbolGlyph.h"
 #include "SymbolTile.h"
-#include "WidgetInspector.h"
+#include "WidgetDetails.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -133,9 +133,9 @@ void DesktopSection::fillList()
     }
 }
 
-WidgetInspector* DesktopSection::inspector() const
+WidgetDetails* DesktopSection::inspector() const
 {
-    return qobject_cast<WidgetInspector*>(m_detail->widget()->findChild<WidgetInspector*>());
+    return qobject_cast<WidgetDetails*>(m_detail->widget()->findChild<WidgetDetails*>());
 }
 
 QString DesktopSection::placeholderTitle() const
@@ -175,7 +175,7 @@ void DesktopSection::showDetail()
     const auto selected = m_studio.state().selectedWidget();
     const WidgetModelPtr model = selected ? store.model(*selected) : WidgetModelPtr();
     if (auto* current =
-            m_detail->widget() ? m_detail->widget()->findChild<WidgetInspector*>() : nullptr;
+            m_detail->widget() ? m_detail->widget()->findChild<WidgetDetails*>() : nullptr;
         current && model && current->model() == model)
         return;
     QWidget* page = nullptr;
@@ -189,7 +189,7 @@ void DesktopSection::showDetail()
         page = new QWidget;
         auto* column = new QVBoxLayout(page);
         column->setContentsMargins(4, 0, 24, 24);
-        column->addWidget(new WidgetInspector(m_studio, model));
+        column->addWidget(new WidgetDetails(m_studio, model));
         column->addStretch(1);
     }
     // setWidget deletes the previous page; its controls may be reporting, so it goes later.

@@ -6,7 +6,7 @@ class QLabel;
 class QListWidget;
 class QScrollArea;
 class Studio;
-class WidgetInspector;
+class WidgetDetails;
 
 /// My Desktop: the active profile's widgets in list order, and the inspector of the selected
 /// one (or a placeholder).
@@ -17,7 +17,7 @@ public:
 
     QListWidget* list() const { return m_list; }
     /// The inspector shown, if any.
-    WidgetInspector* inspector() const;
+    WidgetDetails* inspector() const;
     /// The placeholder's title shown in place of the inspector, if any.
     QString placeholderTitle() const;
 

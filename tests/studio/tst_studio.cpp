@@ -10,7 +10,7 @@
 #include "Studio.h"
 #include "StudioWindow.h"
 #include "WidgetConfigForm.h"
-#include "WidgetInspector.h"
+#include "WidgetDetails.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -265,7 +265,7 @@ private Q_SLOTS:
         clock->setText("material", "frosted");
         m_studio->open(StudioSection::desktop, clock->id());
         auto* desktop = section<DesktopSection>();
-        WidgetInspector* inspector = desktop->inspector();
+        WidgetDetails* inspector = desktop->inspector();
         QVERIFY(inspector->findChild<WidgetConfigForm*>());
 
         // "Use Theme" removes the material.

@@ -8,10 +8,10 @@ class Studio;
 
 /// The inspector of one widget: header with "Locate", the kind's form, "Look", "Placement",
 /// "Duplicate" and "Remove Widget".
-class WidgetInspector final : public QWidget {
+class WidgetDetails final : public QWidget {
     Q_OBJECT
 public:
-    WidgetInspector(Studio& studio, WidgetModelPtr model, QWidget* parent = nullptr);
+    WidgetDetails(Studio& studio, WidgetModelPtr model, QWidget* parent = nullptr);
 
     const WidgetModelPtr& model() const { return m_model; }
 

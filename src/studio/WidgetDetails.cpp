@@ -1,4 +1,4 @@
-#include "WidgetInspector.h"
+#include "WidgetDetails.h"
 
 #include "AppStore.h"
 #include "Catalogue.h"
@@ -23,7 +23,7 @@ QString s(const char* text)
 }
 } // namespace
 
-WidgetInspector::WidgetInspector(Studio& studio, WidgetModelPtr model, QWidget* parent)
+WidgetDetails::WidgetDetails(Studio& studio, WidgetModelPtr model, QWidget* parent)
     : QWidget(parent), m_model(std::move(model))
 {
     setObjectName(s("inspector"));
