@@ -24,6 +24,10 @@
 #include <QTimer>
 
 namespace {
+/// Quits on the next turn of the event loop, so whoever asked (a reply, a menu) finishes first;
+/// the quit sequence itself runs from aboutToQuit.
+void quitSoon() { QTimer::singleShot(0, qApp, &QCoreApplication::quit); }
+
 ControlReply notYet(const QString& what)
 {
     return {false, QStringLiteral("%1 is not available in this version of Tessaly yet.").arg(what)};
@@ -93,7 +97,7 @@ void Application::startClickWatcher()
 void Application::startStudio()
 {
     StudioHooks hooks;
-    hooks.quit = [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); };
+    hooks.quit = quitSoon;
     DesktopWindowManager* manager = m_windowManager.get();
     hooks.reveal = [manager](const QUuid& id) { manager->reveal(id); };
     hooks.bringToFront = [this, manager](const QUuid& id) {
@@ -117,7 +121,7 @@ void Application::wireChrome()
     DesktopWindowManager* manager = m_windowManager.get();
     chrome.bringToFront = [manager](WidgetModel& model) { manager->bringToFront(model); };
     chrome.sendToBack = [manager](WidgetModel& model) { manager->sendToBack(model); };
-    chrome.quit = [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); };
+    chrome.quit = quitSoon;
 }
 
 void Application::watchPowerOff()
@@ -150,7 +154,7 @@ void Application::shutdown()
 ControlReply Application::quit()
 {
     // Answer first; the quit runs once the reply is on its way.
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    quitSoon();
     return {true, {}};
 }
 

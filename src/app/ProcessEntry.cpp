@@ -84,14 +84,11 @@ int runTessaly(int argc, char** argv)
         return 0;
     case K::Start:
         return runInstance(argc, argv);
-    case K::ShortcutsList:
-    case K::ShortcutsRun: {
-        QCoreApplication app(argc, argv);
-        return runShortcuts(*command);
+    default:
+        break;
     }
-    default: {
-        QCoreApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
+    if (CommandLine::needsInstance(command->kind))
         return ControlClient::send(*command);
-    }
-    }
+    return runShortcuts(*command);
 }

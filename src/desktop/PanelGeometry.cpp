@@ -123,22 +123,10 @@ QPointF clampOrigin(const CodableRect& r, const CodableRect& v)
 
 MinimumSize resizeMinimum(WidgetKind kind)
 {
-    switch (kind) {
-    case WidgetKind::clock:
-    case WidgetKind::timer:
-    case WidgetKind::stopwatch:
-    case WidgetKind::countdown:
-    case WidgetKind::battery:
-    case WidgetKind::network:
-    case WidgetKind::gpu:
-        return {120, 90};
-    case WidgetKind::label:
-        return {80, 40};
-    case WidgetKind::zone:
-        return {160, 40};
-    default:
-        return {150, 110};
-    }
+    // The stored-frame minimums, with the short kinds (label, zone) kept 40 points tall while
+    // resizing; every other kind is taller than that already.
+    const MinimumSize stored = minimumSize(kind);
+    return {stored.width, std::max(stored.height, 40.0)};
 }
 
 CodableRect resizeFrame(const CodableRect& start, double dx, double dy, WidgetKind kind,
