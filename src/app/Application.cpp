@@ -23,6 +23,8 @@
 #include <QJsonDocument>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace {
 /// Quits on the next turn of the event loop, so whoever asked (a reply, a menu) finishes first;
 /// the quit sequence itself runs from aboutToQuit.
@@ -49,6 +51,8 @@ void Application::launch(bool /*control*/)
 {
     // 1-2. The document, then the daily backup of what was loaded.
     m_store->load();
+    if (!m_store->saveProblem().isEmpty())
+        std::fprintf(stderr, "tessaly: %s\n", qPrintable(m_store->saveProblem()));
     m_store->backup();
     // 3. A panel on the desktop for every widget.
     startDesktop();

@@ -87,6 +87,12 @@ int send(const Command& command)
     return 0;
 }
 
+bool instanceRuns()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    return bus.isConnected() && instanceRuns(bus);
+}
+
 bool reopen()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();

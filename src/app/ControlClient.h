@@ -10,5 +10,7 @@ int send(const Command& command);
 
 /// Asks a running instance to open Studio; false when none answers.
 bool reopen();
+/// Whether a running instance holds the control name on the session bus.
+bool instanceRuns();
 
 } // namespace ControlClient

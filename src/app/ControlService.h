@@ -4,13 +4,18 @@
 #include <QString>
 
 class ControlActions;
+struct ControlReply;
 
-/// The object exported on the session bus; a thin layer that forwards every call.
+/// The object exported on the session bus; a thin layer that forwards every call. It takes the
+/// bus name before the program loads anything, so a second launch learns at once that it is
+/// second; calls that arrive before the actions are set are answered "still starting".
 class ControlService final : public QObject {
     Q_OBJECT
 public:
-    /// `actions` must outlive the service.
-    ControlService(ControlActions& actions, QObject* parent = nullptr);
+    explicit ControlService(QObject* parent = nullptr);
+
+    /// `actions` must outlive the service, or be taken back with nullptr first.
+    void setActions(ControlActions* actions) { m_actions = actions; }
 
     /// Takes the bus name and exports the object. Fails when there is no session bus or
     /// another instance holds the name; `otherInstanceRuns` tells which.
@@ -26,5 +31,7 @@ public Q_SLOTS:
     bool Widgets(QString& message);
 
 private:
-    ControlActions& m_actions;
+    bool forward(ControlReply (ControlActions::*action)(), QString& message);
+
+    ControlActions* m_actions = nullptr;
 };

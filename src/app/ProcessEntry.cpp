@@ -1,6 +1,9 @@
 #include "ProcessEntry.h"
 
 #include "Application.h"
+#include "DataFolder.h"
+#include "DisplayProbe.h"
+#include "InstanceLock.h"
 #include "CommandLine.h"
 #include "ControlClient.h"
 #include "ControlService.h"
@@ -39,18 +42,34 @@ int runShortcuts(const Command& command)
     return Shortcuts::run(*path);
 }
 
+/// No display to draw on: a running instance can still be asked to open Studio on its own.
+int runWithoutDisplay(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (ControlClient::instanceRuns())
+        return ControlClient::reopen() ? 0 : 1;
+    std::fprintf(stderr, "tessaly: Tessaly needs a graphical session: no X display could be "
+                         "opened (is DISPLAY set?).\n");
+    return 1;
+}
+
 int runInstance(int argc, char** argv)
 {
     // Panels need X11; on a Wayland session the program runs through XWayland.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.startsWith("xcb") &&
+        !DisplayProbe::canConnect(DisplayProbe::displayFor(platform, qgetenv("DISPLAY"))))
+        return runWithoutDisplay(argc, argv);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tessaly"));
     QApplication::setApplicationVersion(QStringLiteral(TESSALY_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    Application tessaly;
-    ControlService control(tessaly);
+    // Who owns the document is settled before anything that could write it exists.
+    ControlService control;
     bool otherInstance = false;
     const bool controlOn = control.registerOnBus(&otherInstance);
     if (otherInstance) {
@@ -58,11 +77,34 @@ int runInstance(int argc, char** argv)
         return ControlClient::reopen() ? 0 : 1;
     }
     if (!controlOn) {
-        std::fprintf(stderr, "tessaly: no D-Bus session bus: running without single instance "
-                             "and control commands.\n");
+        std::fprintf(stderr, "tessaly: no D-Bus session bus: running without control commands.\n");
     }
+    InstanceLock lock(DataFolder::path());
+    switch (lock.acquire()) {
+    case InstanceLock::Outcome::Held:
+        break;
+    case InstanceLock::Outcome::HeldByOther: {
+        const QString who = lock.holder()
+                                ? QStringLiteral("process %1").arg(*lock.holder())
+                                : QStringLiteral("another process");
+        std::fprintf(stderr, "tessaly: %s already uses %s (see %s); not starting a second "
+                             "Tessaly on the same data.\n",
+                     qPrintable(who), qPrintable(DataFolder::path()), qPrintable(lock.path()));
+        return 1;
+    }
+    case InstanceLock::Outcome::Unavailable:
+        std::fprintf(stderr, "tessaly: %s cannot be created: running without the guard "
+                             "against a second instance.\n",
+                     qPrintable(lock.path()));
+        break;
+    }
+
+    Application tessaly;
+    control.setActions(&tessaly);
     tessaly.launch(controlOn);
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    control.setActions(nullptr);
+    return code;
 }
 
 } // namespace

@@ -124,22 +124,22 @@ void AppStore::load()
     m_loading = true;
     AppSettings document;
 
-    QFile file(layoutPath());
-    if (file.open(QIODevice::ReadOnly)) {
-        // A file this large is no settings document; it is kept aside without reading it in.
-        const bool tooLarge = file.size() >= importSizeLimit;
-        const QByteArray bytes = tooLarge ? QByteArray() : file.readAll();
-        file.close();
-        auto decoded = tooLarge ? Result<AppSettings>(Error{}) : SettingsCodec::decode(bytes);
-        if (decoded) {
+    const DocumentFile::ReadResult read = DocumentFile::read(layoutPath(), loadSizeLimit);
+    using Status = DocumentFile::ReadResult::Status;
+    if (read.status == Status::Unreadable) {
+        // The user's document is there but out of reach: keep it as it is, run on the
+        // defaults, and write nothing over it.
+        keepAside(QStringLiteral("unreadable"));
+        m_savingDisabled = true;
+        m_saveProblem = QStringLiteral("Changes are not being saved: %1 cannot be read (%2).")
+                            .arg(layoutPath(), read.error);
+    } else if (read.status != Status::Absent) {
+        auto decoded = read.status == Status::TooLarge ? Result<AppSettings>(Error{})
+                                                       : SettingsCodec::decode(read.bytes);
+        if (decoded)
             document = decoded.value();
-        } else {
-            const QString broken =
-                m_dataFolder + QStringLiteral("/layout.broken-%1.json")
-                                   .arg(QDateTime::currentSecsSinceEpoch());
-            QFile::remove(broken);
-            QFile::copy(layoutPath(), broken);
-        }
+        else
+            keepAside(QStringLiteral("broken"));
     }
 
     if (document.profiles.isEmpty()) {
@@ -190,6 +190,19 @@ void AppStore::load()
         models.append(makeModel(item));
     setWidgets(models);
     m_loading = false;
+    m_loaded = true;
+}
+
+void AppStore::keepAside(const QString& label)
+{
+    // Only a regular file: copying a FIFO would wait for a writer forever.
+    if (!QFileInfo(layoutPath()).isFile())
+        return;
+    const QString aside = m_dataFolder + QStringLiteral("/layout.%1-%2.json")
+                                             .arg(label)
+                                             .arg(QDateTime::currentSecsSinceEpoch());
+    QFile::remove(aside);
+    QFile::copy(layoutPath(), aside);
 }
 
 void AppStore::scheduleSave()
@@ -248,7 +261,8 @@ AppSettings AppStore::snapshot()
 
 void AppStore::save()
 {
-    if (m_savingDisabled)
+    // A store that never loaded holds no document of the user's: it must not replace theirs.
+    if (!m_loaded || m_savingDisabled)
         return;
     const AppSettings document = snapshot();
     const QString path = layoutPath();
@@ -267,6 +281,8 @@ void AppStore::flush()
 
 QString AppStore::backup(const QString& label, const QDate& today)
 {
+    if (!m_loaded || m_savingDisabled)
+        return {};
     QDir().mkpath(backupsFolder());
     QString name = QStringLiteral("layout-") + today.toString(u"yyyy-MM-dd");
     if (!label.isEmpty())

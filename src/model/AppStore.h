@@ -77,6 +77,10 @@ public:
     EditState& edit() { return m_edit; }
     bool isLoading() const { return m_loading; }
     bool savingDisabled() const { return m_savingDisabled; }
+    /// Why changes are not being saved, for the user; empty while saving works.
+    QString saveProblem() const { return m_saveProblem; }
+    /// Whether load() has run; until then nothing is written.
+    bool isLoaded() const { return m_loaded; }
     /// Set once by erase and uninstall; nothing is written again in this process.
     void disableSaving() { m_savingDisabled = true; }
 
@@ -111,6 +115,9 @@ public:
 
     /// Import refuses files of this many bytes or more.
     static constexpr qint64 importSizeLimit = 20000000;
+    /// Load reads documents below this size: whatever the program wrote, it reads back. The
+    /// bound only protects memory.
+    static constexpr qint64 loadSizeLimit = qint64(256) * 1024 * 1024;
 
 Q_SIGNALS:
     void widgetsChanged();
@@ -140,6 +147,8 @@ private:
     WidgetModelPtr makeModel(const WidgetItem& item);
     QList<WidgetItem> firstRunLayout() const;
     void ensureCatchAllZone();
+    /// Copies layout.json beside itself under a dated name, when it can be copied.
+    void keepAside(const QString& label);
 
     const QString m_dataFolder;
     StoreEffects m_effects;
@@ -164,6 +173,8 @@ private:
     EditState m_edit;
     QTimer m_saveWork;
     bool m_loading = false;
+    bool m_loaded = false;
     bool m_savingDisabled = false;
+    QString m_saveProblem;
     SerialQueue m_ioQueue{QStringLiteral("tessaly.save")};
 };

@@ -47,22 +47,25 @@ Result<void> AppStore::exportSettings(const QString& destination)
 
 Result<void> AppStore::importSettings(const QString& source)
 {
-    QFile file(source);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!m_loaded || m_savingDisabled)
+        return Error{m_saveProblem.isEmpty() ? QStringLiteral("Saving is turned off.")
+                                             : m_saveProblem};
+    const QString name = QFileInfo(source).fileName();
+    const DocumentFile::ReadResult read = DocumentFile::read(source, importSizeLimit);
+    using Status = DocumentFile::ReadResult::Status;
+    if (read.status == Status::Absent || read.status == Status::Unreadable)
         return Error{QStringLiteral("The file “%1” couldn’t be opened: %2")
-                         .arg(QFileInfo(source).fileName(), file.errorString())};
-    if (file.size() >= importSizeLimit)
+                         .arg(name, read.status == Status::Absent
+                                        ? QStringLiteral("No such file or directory")
+                                        : read.error)};
+    if (read.status == Status::TooLarge)
         return Error{QStringLiteral("The file “%1” couldn’t be opened because it is too large.")
-                         .arg(QFileInfo(source).fileName())};
-    // Read one byte past the limit, so a file that grows while we read is still refused.
-    const QByteArray bytes = file.read(importSizeLimit);
-    if (bytes.size() >= importSizeLimit)
-        return Error{QStringLiteral("The file “%1” couldn’t be opened because it is too large.")
-                         .arg(QFileInfo(source).fileName())};
+                         .arg(name)};
+    const QByteArray& bytes = read.bytes;
     auto decoded = SettingsCodec::decode(bytes);
     if (!decoded)
         return Error{QStringLiteral("The file “%1” isn’t a Tessaly layout. %2")
-                         .arg(QFileInfo(source).fileName(), decoded.error())};
+                         .arg(name, decoded.error())};
 
     AppSettings document = decoded.value();
     for (OrganizerRule& rule : document.rules)

@@ -4,6 +4,8 @@
 
 #include <QJsonArray>
 
+#include <cmath>
+
 std::optional<bool> ConfigValue::toBool() const
 {
     if (auto v = std::get_if<bool>(&m_value))
@@ -30,6 +32,11 @@ std::optional<QStringList> ConfigValue::toList() const
     if (auto v = std::get_if<QStringList>(&m_value))
         return *v;
     return std::nullopt;
+}
+
+bool ConfigValue::isStorable() const
+{
+    return !isNumber() || std::isfinite(std::get<double>(m_value));
 }
 
 QJsonValue ConfigValue::toJson() const

@@ -27,6 +27,8 @@ public:
     bool isNumber() const { return type() == Type::Number; }
     bool isString() const { return type() == Type::String; }
     bool isList() const { return type() == Type::List; }
+    /// Whether the document can hold the value: JSON has no NaN or infinity.
+    bool isStorable() const;
 
     /// Each accessor answers the stored value of its case, or nothing for another case.
     std::optional<bool> toBool() const;

@@ -157,11 +157,10 @@ std::optional<ConfigMap> readConfig(const QJsonValue& json)
         return std::nullopt;
     const QJsonObject o = json.toObject();
     ConfigMap config;
+    // An entry that cannot be read costs that key only: the others hold the user's texts.
     for (auto it = o.begin(); it != o.end(); ++it) {
-        auto value = ConfigValue::fromJson(it.value());
-        if (!value)
-            return std::nullopt;
-        config.insert(it.key(), *value);
+        if (auto value = ConfigValue::fromJson(it.value()))
+            config.insert(it.key(), *value);
     }
     return config;
 }
@@ -253,8 +252,12 @@ std::optional<QUuid> readUuid(const QJsonValue& json)
 QJsonObject widgetItemToJson(const WidgetItem& item)
 {
     QJsonObject config;
-    for (auto it = item.config.cbegin(); it != item.config.cend(); ++it)
+    for (auto it = item.config.cbegin(); it != item.config.cend(); ++it) {
+        // JSON has no non-finite numbers; such an entry would come back as null.
+        if (!it.value().isStorable())
+            continue;
         config.insert(it.key(), it.value().toJson());
+    }
     QJsonObject frames;
     for (auto it = item.displayFrames.cbegin(); it != item.displayFrames.cend(); ++it)
         frames.insert(it.key(), rectToJson(it.value()));

@@ -28,8 +28,10 @@ void WidgetModel::setFrame(const CodableRect& frame)
     requestSave();
 }
 
-void WidgetModel::setConfig(const ConfigMap& config)
+void WidgetModel::setConfig(const ConfigMap& given)
 {
+    ConfigMap config = given;
+    config.removeIf([](const auto& entry) { return !entry.value().isStorable(); });
     if (config == m_config)
         return;
     m_config = config;
@@ -114,6 +116,9 @@ void WidgetModel::setList(const QString& key, const QStringList& value)
 
 void WidgetModel::setValue(const QString& key, const std::optional<ConfigValue>& value)
 {
+    // A non-finite number is refused; the key keeps what it held.
+    if (value && !value->isStorable())
+        return;
     ConfigMap next = m_config;
     if (value)
         next.insert(key, *value);

@@ -4,3 +4,10 @@ add_test(NAME e2e_lifecycle
             ${CMAKE_CURRENT_SOURCE_DIR}/e2e_lifecycle.sh $<TARGET_FILE:tessaly>)
 set_tests_properties(e2e_lifecycle PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE
     ENVIRONMENT "TESSALY_OPENBOX_CONFIG=${CMAKE_CURRENT_SOURCE_DIR}/data/openbox-margins.xml")
+
+# Who owns the document: other processes, a second instance without a bus, unreadable and
+# large documents, no display.
+add_test(NAME e2e_instance
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-desktop
+            ${CMAKE_CURRENT_SOURCE_DIR}/e2e_instance.sh $<TARGET_FILE:tessaly>)
+set_tests_properties(e2e_instance PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE)

@@ -100,23 +100,44 @@ private Q_SLOTS:
         QCOMPARE(widgets[1].kind, WidgetKind::calendar);
     }
 
-    void oneBadConfigEntryEmptiesTheConfig()
+    void oneBadConfigEntryCostsOnlyThatKey()
     {
         const AppSettings s = decodeOk(documentWithWidgets(json("["
 "            {'kind':'notes','frame':{'x':10,'y':20,'w':200,'h':150},"
 "             'config':{'text':'keep?','bad':null},'hidden':true},"
 "            {'kind':'notes','frame':{'x':10,'y':20,'w':200,'h':150},"
-"             'config':{'list':['a',1]}},"
+"             'config':{'list':['a',1],'obj':{'k':1},'text':'mine'}},"
 "            {'kind':'notes','frame':{'x':10,'y':20,'w':200,'h':150},"
 "             'config':{'a':true,'b':2.5,'c':'s','d':['x','y'],'e':[]}}]")));
         const auto& w = s.profiles[0].widgets;
-        QVERIFY(w[0].config.isEmpty());
+        QCOMPARE(w[0].config, (ConfigMap{{"text", "keep?"}}));
         QCOMPARE(w[0].frame, (CodableRect{10, 20, 200, 150}));
         QCOMPARE(w[0].hidden, true);
-        QVERIFY(w[1].config.isEmpty());
+        QCOMPARE(w[1].config, (ConfigMap{{"text", "mine"}}));
         QCOMPARE(w[2].config.size(), 5);
         QCOMPARE(w[2].config.value("d"), ConfigValue(QStringList{"x", "y"}));
         QCOMPARE(w[2].config.value("e"), ConfigValue(QStringList{}));
+    }
+
+    void nonFiniteConfigNumbersAreNeverWritten()
+    {
+        // Even a value that reaches the document past the typed writes stays out of the file,
+        // and the rest of the widget's configuration comes back.
+        AppSettings s;
+        Profile p;
+        p.name = "Home";
+        WidgetItem item;
+        item.kind = WidgetKind::notes;
+        item.frame = {0, 0, 200, 150};
+        item.config = {{"text", "my note"},
+                       {"nan", std::numeric_limits<double>::quiet_NaN()},
+                       {"inf", std::numeric_limits<double>::infinity()}};
+        p.widgets = {item};
+        s.profiles = {p};
+        const QByteArray bytes = SettingsCodec::encode(s);
+        QVERIFY(!bytes.contains("null"));
+        const AppSettings back = decodeOk(bytes);
+        QCOMPARE(back.profiles[0].widgets[0].config, (ConfigMap{{"text", "my note"}}));
     }
 
     void unreadableProfilesAndRulesAreDropped()

@@ -113,6 +113,24 @@ private Q_SLOTS:
         QCOMPARE(m->text("text"), QStringLiteral("note"));
     }
 
+    void nonFiniteNumbersAreRefusedAtTheWrite()
+    {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        auto m = make(WidgetKind::notes, {{"text", "groceries"}, {"fontSize", 14}});
+        QSignalSpy spy(m.get(), &WidgetModel::configChanged);
+        m->setNumber("fontSize", nan);
+        m->setNumber("opacity", -inf);
+        m->setValue("fontSize", ConfigValue(inf));
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(m->config(), (ConfigMap{{"text", "groceries"}, {"fontSize", 14}}));
+        QVERIFY(!m_store->hasPendingSave());
+
+        // A whole map keeps its finite entries.
+        m->setConfig({{"text", "groceries"}, {"fontSize", nan}, {"pinned", true}});
+        QCOMPARE(m->config(), (ConfigMap{{"text", "groceries"}, {"pinned", true}}));
+    }
+
     void title_data()
     {
         QTest::addColumn<int>("kind");
