@@ -5,6 +5,7 @@
 #include "DataFolder.h"
 #include "DesktopClickWatcher.h"
 #include "DesktopWindowManager.h"
+#include "HotKeys.h"
 #include "LogindSessionSignals.h"
 #include "QtDisplayArrangement.h"
 #include "ScreenCoordinates.h"
@@ -12,9 +13,11 @@
 #include "SystemMonitor.h"
 #include "Studio.h"
 #include "chrome/ChromeHooks.h"
+#include "TestMode.h"
 #include "Ticker.h"
 #include "UnixSignals.h"
 #include "X11DesktopWindowList.h"
+#include "X11HotKeyGrabber.h"
 #include "XInputClickMonitor.h"
 
 #include <QApplication>
@@ -60,12 +63,13 @@ void Application::launch(bool /*control*/)
     startClickWatcher();
     // 5. LAUNCH: organizer
     // 6-7. LAUNCH: status item and main menu
-    // 8. LAUNCH: hot keys
     // 9. Power-off observer.
     watchPowerOff();
     // 10. Studio, and on the first run its Welcome page 0.4 s after launch.
     startStudio();
     wireChrome();
+    // 8. The four desktop-wide shortcuts (after Studio, which one of them opens).
+    startHotKeys();
     if (!m_store->onboarded()) {
         QTimer::singleShot(400, this, [this] {
             if (!m_store->onboarded())
@@ -113,6 +117,24 @@ void Application::startStudio()
             manager->sendToBack(*model);
     };
     m_studio = std::make_unique<Studio>(*m_store, std::move(hooks));
+}
+
+void Application::startHotKeys()
+{
+    m_hotKeys = std::make_unique<HotKeys>(std::make_unique<X11HotKeyGrabber>(), TestMode::isOn());
+    m_store->effects().setHotKeysEnabled = [keys = m_hotKeys.get()](bool on) {
+        keys->setEnabled(on);
+    };
+    m_hotKeys->setBindings(HotKeys::standardBindings([this] { toggleEdit(); },
+                                                     [this] { toggleHideAll(); },
+                                                     [this] { m_studio->open(std::nullopt); },
+                                                     [this] { tidy(); }));
+    m_hotKeys->setEnabled(m_store->hotkeysEnabled());
+    if (!m_hotKeys->failedLabels().isEmpty()) {
+        std::fprintf(stderr, "tessaly: another program holds %s; use Studio or 'tessaly edit|hide|"
+                             "studio|tidy' instead.\n",
+                     qPrintable(m_hotKeys->failedLabels().join(QStringLiteral(", "))));
+    }
 }
 
 void Application::wireChrome()

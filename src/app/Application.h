@@ -9,6 +9,7 @@
 class AppStore;
 class DesktopClickWatcher;
 class DesktopWindowManager;
+class HotKeys;
 class LogindSessionSignals;
 class QtDisplayArrangement;
 class Studio;
@@ -29,6 +30,7 @@ public:
 
     AppStore& store() { return *m_store; }
     Studio& studio() { return *m_studio; }
+    HotKeys* hotKeys() { return m_hotKeys.get(); }
     bool poweringOff() const { return m_poweringOff; }
 
     // ControlActions
@@ -49,6 +51,7 @@ private:
     void startStudio();
     void wireChrome();
     void watchPowerOff();
+    void startHotKeys();
 
     // Declared in the order they depend on each other, so they are destroyed the other way
     // round: nothing outlives the store it refers to.
@@ -59,6 +62,7 @@ private:
     std::unique_ptr<DesktopWindowManager> m_windowManager;
     std::unique_ptr<DesktopClickWatcher> m_clickWatcher;
     std::unique_ptr<Studio> m_studio;
+    std::unique_ptr<HotKeys> m_hotKeys;
     bool m_poweringOff = false;
     bool m_shutDown = false;
 };

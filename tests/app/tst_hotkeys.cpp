@@ -1,0 +1,105 @@
+// The four shortcuts: what is registered as they are switched and rebound, per-binding failure,
+// and presses run after the event that carried them.
+#include "FakeHotKeyGrabber.h"
+#include "HotKeys.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class TestHotKeys final : public QObject {
+    Q_OBJECT
+    FakeHotKeyGrabber* m_grabber = nullptr; // owned by m_keys
+    std::unique_ptr<HotKeys> m_keys;
+    QStringList m_ran;
+
+    QList<HotKeys::Binding> bindings()
+    {
+        return HotKeys::standardBindings([this] { m_ran << "edit"; }, [this] { m_ran << "hide"; },
+                                         [this] { m_ran << "studio"; },
+                                         [this] { m_ran << "tidy"; });
+    }
+
+    void make(bool testMode)
+    {
+        auto grabber = std::make_unique<FakeHotKeyGrabber>();
+        m_grabber = grabber.get();
+        m_keys = std::make_unique<HotKeys>(std::move(grabber), testMode);
+        m_ran.clear();
+    }
+
+private Q_SLOTS:
+    void init() { make(false); }
+
+    void theFourCombinations()
+    {
+        const auto b = bindings();
+        QCOMPARE(b.size(), 4);
+        const QList<Qt::Key> keys{Qt::Key_E, Qt::Key_W, Qt::Key_G, Qt::Key_T};
+        const QStringList labels{"Meta+Alt+E", "Meta+Alt+W", "Meta+Alt+G", "Meta+Alt+T"};
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(b[i].id, quint32(i + 1));
+            QCOMPARE(b[i].key, keys[i]);
+            QCOMPARE(b[i].modifiers, Qt::MetaModifier | Qt::AltModifier);
+            QCOMPARE(b[i].label, labels[i]);
+        }
+    }
+
+    void registrationsFollowTheSwitch()
+    {
+        // Bindings first while off (the store's flag arrives before them at launch): nothing.
+        m_keys->setBindings(bindings());
+        QVERIFY(m_grabber->held.isEmpty());
+        m_keys->setEnabled(true);
+        QCOMPARE(m_grabber->held.keys(), (QList<quint32>{1, 2, 3, 4}));
+        // Off and on again: still four, not eight.
+        m_keys->setEnabled(false);
+        QVERIFY(m_grabber->held.isEmpty());
+        m_keys->setEnabled(true);
+        m_keys->setEnabled(true);
+        QCOMPARE(m_grabber->held.size(), 4);
+        QCOMPARE(m_grabber->grabCalls, 8);
+        // Rebinding while on leaves only the new list.
+        auto two = bindings().mid(2);
+        m_keys->setBindings(two);
+        QCOMPARE(m_grabber->held.keys(), (QList<quint32>{3, 4}));
+        QCOMPARE(m_keys->registeredLabels(), (QStringList{"Meta+Alt+G", "Meta+Alt+T"}));
+    }
+
+    void aCombinationHeldElsewhereCostsOnlyItself()
+    {
+        m_grabber->takenElsewhere = {Qt::Key_T};
+        m_keys->setBindings(bindings());
+        QSignalSpy failures(m_keys.get(), &HotKeys::failuresChanged);
+        m_keys->setEnabled(true);
+        QCOMPARE(m_grabber->held.keys(), (QList<quint32>{1, 2, 3}));
+        QCOMPARE(m_keys->failedLabels(), QStringList{"Meta+Alt+T"});
+        QCOMPARE(failures.count(), 1);
+        m_grabber->takenElsewhere.clear();
+        m_keys->setEnabled(false);
+        QVERIFY(m_keys->failedLabels().isEmpty());
+        QCOMPARE(failures.count(), 2);
+    }
+
+    void pressesRunOnTheNextTurn()
+    {
+        m_keys->setBindings(bindings());
+        m_keys->setEnabled(true);
+        m_grabber->press(1);
+        m_grabber->press(4);
+        m_grabber->press(99); // no such binding
+        QVERIFY(m_ran.isEmpty()); // not inside the press
+        QTRY_COMPARE(m_ran, (QStringList{"edit", "tidy"}));
+    }
+
+    void testModeRegistersNothing()
+    {
+        make(true);
+        m_keys->setBindings(bindings());
+        m_keys->setEnabled(true);
+        QVERIFY(!m_keys->isEnabled());
+        QCOMPARE(m_grabber->grabCalls, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHotKeys)
+#include "tst_hotkeys.moc"
