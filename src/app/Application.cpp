@@ -10,6 +10,7 @@
 #include "QtDisplayArrangement.h"
 #include "ScreenCoordinates.h"
 #include "SettingsCodec.h"
+#include "StatusItem.h"
 #include "SystemMonitor.h"
 #include "Studio.h"
 #include "chrome/ChromeHooks.h"
@@ -62,12 +63,13 @@ void Application::launch(bool /*control*/)
     // 4. The desktop double-click watcher, now and whenever the setting changes.
     startClickWatcher();
     // 5. LAUNCH: organizer
-    // 6-7. LAUNCH: status item and main menu
     // 9. Power-off observer.
     watchPowerOff();
     // 10. Studio, and on the first run its Welcome page 0.4 s after launch.
     startStudio();
     wireChrome();
+    // 6-7. The tray icon and its popover (Studio carries the main menu's items).
+    startStatusItem();
     // 8. The four desktop-wide shortcuts (after Studio, which one of them opens).
     startHotKeys();
     if (!m_store->onboarded()) {
@@ -134,6 +136,22 @@ void Application::startHotKeys()
         std::fprintf(stderr, "tessaly: another program holds %s; use Studio or 'tessaly edit|hide|"
                              "studio|tidy' instead.\n",
                      qPrintable(m_hotKeys->failedLabels().join(QStringLiteral(", "))));
+    }
+}
+
+void Application::startStatusItem()
+{
+    MenuBarHooks hooks;
+    hooks.openStudio = [this](bool gallery) {
+        m_studio->open(gallery ? std::optional(StudioSection::gallery) : std::nullopt);
+    };
+    hooks.quit = quitSoon;
+    hooks.footprint = [] { return SystemMonitor::footprint(); };
+    // hooks.tidy stays empty until the organizer runs in this program.
+    m_statusItem = std::make_unique<StatusItem>(*m_store, std::move(hooks));
+    if (!StatusItem::trayAvailable()) {
+        std::fprintf(stderr, "tessaly: no system tray here. Reach Tessaly with 'tessaly studio' "
+                             "(or launch it again), or with Meta+Alt+G.\n");
     }
 }
 

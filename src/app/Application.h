@@ -10,6 +10,7 @@ class AppStore;
 class DesktopClickWatcher;
 class DesktopWindowManager;
 class HotKeys;
+class StatusItem;
 class LogindSessionSignals;
 class QtDisplayArrangement;
 class Studio;
@@ -31,6 +32,7 @@ public:
     AppStore& store() { return *m_store; }
     Studio& studio() { return *m_studio; }
     HotKeys* hotKeys() { return m_hotKeys.get(); }
+    StatusItem* statusItem() { return m_statusItem.get(); }
     bool poweringOff() const { return m_poweringOff; }
 
     // ControlActions
@@ -52,6 +54,7 @@ private:
     void wireChrome();
     void watchPowerOff();
     void startHotKeys();
+    void startStatusItem();
 
     // Declared in the order they depend on each other, so they are destroyed the other way
     // round: nothing outlives the store it refers to.
@@ -63,6 +66,7 @@ private:
     std::unique_ptr<DesktopClickWatcher> m_clickWatcher;
     std::unique_ptr<Studio> m_studio;
     std::unique_ptr<HotKeys> m_hotKeys;
+    std::unique_ptr<StatusItem> m_statusItem;
     bool m_poweringOff = false;
     bool m_shutDown = false;
 };

@@ -1,0 +1,107 @@
+#include "StatusItem.h"
+
+#include "AppStore.h"
+#include "PopoverPlacement.h"
+#include "StatusIcon.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+
+StatusItem::StatusItem(AppStore& store, MenuBarHooks hooks, QObject* parent)
+    : QObject(parent), m_store(store), m_hooks(std::move(hooks))
+{
+    MenuBarHooks popoverHooks = m_hooks;
+    popoverHooks.close = [this] { closePopover(); };
+    m_popover = std::make_unique<MenuBarView>(m_store, std::move(popoverHooks));
+    m_popover->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+    m_popover->setWindowTitle(QStringLiteral("Tessaly"));
+
+    setEditingIcon(m_store.edit().isEditing());
+    connect(&m_store.edit(), &EditState::isEditingChanged, this, &StatusItem::setEditingIcon);
+    m_tray.setToolTip(QStringLiteral("Tessaly: click for controls, right-click to quit"));
+    connect(&m_tray, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                statusClicked(reason, QGuiApplication::queryKeyboardModifiers());
+            });
+    m_tray.show();
+}
+
+StatusItem::~StatusItem() = default;
+
+bool StatusItem::trayAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
+void StatusItem::setEditingIcon(bool editing)
+{
+    m_showsEditing = editing;
+    m_tray.setIcon(StatusIcon::icon(editing));
+}
+
+void StatusItem::statusClicked(QSystemTrayIcon::ActivationReason reason,
+                               Qt::KeyboardModifiers modifiers)
+{
+    if (reason == QSystemTrayIcon::Context ||
+        (reason == QSystemTrayIcon::Trigger && (modifiers & Qt::ControlModifier))) {
+        closePopover();
+        showMenu();
+        return;
+    }
+    if (reason == QSystemTrayIcon::Trigger)
+        togglePopover();
+}
+
+bool StatusItem::isPopoverShown() const { return m_popover->isVisible(); }
+
+void StatusItem::closePopover() { m_popover->close(); }
+
+void StatusItem::togglePopover()
+{
+    if (isPopoverShown()) {
+        closePopover();
+        return;
+    }
+    m_popover->prepareToShow();
+    m_popover->adjustSize();
+    QRect anchor = m_tray.geometry();
+    if (!anchor.isValid() || anchor.isEmpty())
+        anchor = QRect(QCursor::pos(), QSize(1, 1)); // a tray that tells nothing of its icon
+    QScreen* screen = QGuiApplication::screenAt(anchor.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    m_popover->move(PopoverPlacement::topLeft(anchor, m_popover->size(), available));
+    m_popover->show();
+    m_popover->activateWindow();
+}
+
+std::unique_ptr<QMenu> StatusItem::buildMenu()
+{
+    auto menu = std::make_unique<QMenu>();
+    const EditState& edit = m_store.edit();
+    menu->addAction(QStringLiteral("Open Studio"), menu.get(), [this] {
+        if (m_hooks.openStudio)
+            m_hooks.openStudio(false);
+    });
+    menu->addAction(edit.isEditing() ? QStringLiteral("Done Editing Layout")
+                                     : QStringLiteral("Edit Layout"),
+                    menu.get(),
+                    [this] { m_store.edit().setEditing(!m_store.edit().isEditing()); });
+    menu->addAction(edit.allHidden() ? QStringLiteral("Show Widgets")
+                                     : QStringLiteral("Hide Widgets"),
+                    menu.get(),
+                    [this] { m_store.edit().setAllHidden(!m_store.edit().allHidden()); });
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Quit Tessaly"), QKeySequence(Qt::CTRL | Qt::Key_Q), menu.get(),
+                    [this] {
+                        if (m_hooks.quit)
+                            m_hooks.quit();
+                    });
+    return menu;
+}
+
+void StatusItem::showMenu()
+{
+    m_menu = buildMenu();
+    m_menu->popup(QCursor::pos());
+}

@@ -1,0 +1,258 @@
+// The tray: icon states, where the popover opens, its texts, what its rows and toggles change,
+// and the click rules between popover and menu.
+#include "AppStore.h"
+#include "BigToggle.h"
+#include "MenuBarView.h"
+#include "MenuRow.h"
+#include "PopoverPlacement.h"
+#include "ProfileChip.h"
+#include "StatusIcon.h"
+#include "StatusItem.h"
+#include "TrayTexts.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+QStringList actionTexts(const QMenu& menu)
+{
+    QStringList texts;
+    for (QAction* a : menu.actions())
+        texts << (a->isSeparator() ? QStringLiteral("—") : a->text());
+    return texts;
+}
+} // namespace
+
+class TestTray final : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_data;
+    std::unique_ptr<AppStore> m_store;
+    QStringList m_calls;
+
+    MenuBarHooks hooks()
+    {
+        MenuBarHooks h;
+        h.close = [this] { m_calls << "close"; };
+        h.openStudio = [this](bool gallery) { m_calls << (gallery ? "gallery" : "studio"); };
+        h.quit = [this] { m_calls << "quit"; };
+        h.footprint = [] { return 48.5 * 1024 * 1024; };
+        return h;
+    }
+
+    template <typename T>
+    T* find(QWidget& view, const char* name)
+    {
+        QCoreApplication::processEvents(); // rebuilds are queued
+        return view.findChild<T*>(QString::fromLatin1(name));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_data = std::make_unique<QTemporaryDir>();
+        m_store = std::make_unique<AppStore>(m_data->path());
+        m_store->setMainVisibleFrame([] { return CodableRect{0, 0, 1440, 875}; });
+        m_store->load();
+        m_calls.clear();
+    }
+
+    void cleanup() { m_store.reset(); }
+
+    void placement_data()
+    {
+        QTest::addColumn<QRect>("anchor");
+        QTest::addColumn<QPoint>("expected");
+        // A 318 by 400 popover on a 1920 by 1080 screen whose top 28 pixels are a panel.
+        QTest::newRow("icon in a top panel: below, centred") << QRect(1000, 4, 22, 22)
+                                                             << QPoint(851, 32);
+        QTest::newRow("icon in a bottom panel: above") << QRect(1000, 1054, 22, 22)
+                                                       << QPoint(851, 650);
+        QTest::newRow("icon at the right end: kept on screen") << QRect(1894, 4, 22, 22)
+                                                               << QPoint(1598, 32);
+        QTest::newRow("icon at the left end") << QRect(0, 1054, 22, 22) << QPoint(4, 650);
+        QTest::newRow("pointer in the middle") << QRect(960, 500, 1, 1) << QPoint(801, 505);
+    }
+
+    void placement()
+    {
+        QFETCH(QRect, anchor);
+        QFETCH(QPoint, expected);
+        QCOMPARE(PopoverPlacement::topLeft(anchor, QSize(318, 400), QRect(0, 28, 1920, 1052)),
+                 expected);
+    }
+
+    void texts_data()
+    {
+        QTest::addColumn<QString>("actual");
+        QTest::addColumn<QString>("expected");
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QTest::newRow("KB") << TrayTexts::memory(812 * 1024) << "812 KB";
+        QTest::newRow("MB, one decimal") << TrayTexts::memory(48.5 * 1024 * 1024) << "48.5 MB";
+        QTest::newRow("MB, no zero decimal") << TrayTexts::memory(50 * 1024 * 1024) << "50 MB";
+        QTest::newRow("GB") << TrayTexts::memory(1.25 * 1024 * 1024 * 1024) << "1.25 GB";
+        QTest::newRow("nothing") << TrayTexts::memory(0) << "1 KB";
+        QTest::newRow("tidy 0") << TrayTexts::tidyResult(0) << "Already tidy";
+        QTest::newRow("tidy 1") << TrayTexts::tidyResult(1) << "Moved 1 file";
+        QTest::newRow("tidy 3") << TrayTexts::tidyResult(3) << "Moved 3 files";
+        QTest::newRow("footer 0") << TrayTexts::footer(0, "Home") << "0 widgets · Home";
+        QTest::newRow("footer 1") << TrayTexts::footer(1, "Work") << "1 widget · Work";
+    }
+
+    void texts()
+    {
+        QFETCH(QString, actual);
+        QFETCH(QString, expected);
+        QCOMPARE(actual, expected);
+    }
+
+    void iconShowsTheEditState()
+    {
+        // The two states differ at every size a tray asks for.
+        for (int size : {16, 22, 24})
+            QVERIFY(StatusIcon::image(false, size, Qt::white, Qt::black) !=
+                    StatusIcon::image(true, size, Qt::white, Qt::black));
+        // The lower-left square's centre: filled at rest, hollow (an outline) while editing.
+        for (int size : {24, 64}) {
+            const double unit = size / 1024.0;
+            const QPoint centre(int(((403 - 512) * 1.5 + 512) * unit),
+                                int(size - ((297 - 560) * 1.5 + 512) * unit));
+            const QImage rest = StatusIcon::image(false, size, Qt::white, Qt::black);
+            const QImage editing = StatusIcon::image(true, size, Qt::white, Qt::black);
+            QVERIFY2(qAlpha(rest.pixel(centre)) > 200, qPrintable(QString::number(size)));
+            QVERIFY2(qAlpha(editing.pixel(centre)) < 60, qPrintable(QString::number(size)));
+        }
+        // Light ink and a dark rim: something to see on a light panel and on a dark one.
+        const QImage icon = StatusIcon::icon(false).pixmap(22).toImage();
+        int light = 0, dark = 0;
+        for (int y = 0; y < icon.height(); ++y) {
+            for (int x = 0; x < icon.width(); ++x) {
+                const QRgb p = icon.pixel(x, y);
+                if (qAlpha(p) > 200 && qGray(p) > 200)
+                    ++light;
+                if (qAlpha(p) > 60 && qGray(p) < 60)
+                    ++dark;
+            }
+        }
+        QVERIFY(light > 20);
+        QVERIFY(dark > 20);
+    }
+
+    void popoverContents()
+    {
+        MenuBarView view(*m_store, hooks());
+        QVERIFY(!find<QLabel>(view, "profileCaption"));
+        QCOMPARE(find<QLabel>(view, "footer")->text(), QStringLiteral("6 widgets · Home"));
+        QCOMPARE(find<QLabel>(view, "footprint")->text(), QStringLiteral("48.5 MB"));
+        QCOMPARE(find<QLabel>(view, "footprint")->toolTip(), QStringLiteral("Memory used by Tessaly"));
+        QCOMPARE(find<MenuRow>(view, "iconsRow")->text(), QStringLiteral("Show Desktop Icons"));
+        QCOMPARE(find<MenuRow>(view, "tidyRow")->text(), QStringLiteral("Tidy Up Now"));
+
+        // A second profile shows the chips the next time the popover is drawn.
+        m_store->addProfile("Work", false);
+        QVERIFY(find<QLabel>(view, "profileCaption"));
+        const auto chips = view.findChildren<ProfileChip*>();
+        QCOMPARE(chips.size(), 2);
+        QCOMPARE(chips[0]->text(), QStringLiteral("Home"));
+        QCOMPARE(find<QLabel>(view, "footer")->text().section(" · ", 1), m_store->profile(m_store->activeProfileID())->name);
+        const QUuid home = m_store->profiles().first().id;
+        QTest::mouseClick(view.findChildren<ProfileChip*>().first(), Qt::LeftButton);
+        QCOMPARE(m_store->activeProfileID(), home);
+
+        // Empty profile.
+        m_store->addProfile("Empty", false);
+        m_store->switchProfile(m_store->profiles().last().id);
+        QCOMPARE(find<QLabel>(view, "footer")->text(), QStringLiteral("0 widgets · Empty"));
+    }
+
+    void togglesAndRows()
+    {
+        MenuBarView view(*m_store, hooks());
+        auto* edit = find<BigToggle>(view, "editToggle");
+        QCOMPARE(edit->text(), QStringLiteral("Edit Layout"));
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QVERIFY(m_store->edit().isEditing());
+        QCOMPARE(edit->text(), QStringLiteral("Done"));
+        QVERIFY(edit->isOn());
+        auto* hide = find<BigToggle>(view, "hideToggle");
+        QTest::mouseClick(hide, Qt::LeftButton);
+        QVERIFY(m_store->edit().allHidden());
+        QCOMPARE(find<BigToggle>(view, "hideToggle")->text(), QStringLiteral("Show All"));
+
+        QTest::mouseClick(find<MenuRow>(view, "iconsRow"), Qt::LeftButton);
+        QVERIFY(!m_store->zonesReplaceIcons());
+        QCOMPARE(find<MenuRow>(view, "iconsRow")->text(),
+                 QStringLiteral("Let Zones Replace Desktop Icons"));
+
+        QTest::mouseClick(find<MenuRow>(view, "addWidgetRow"), Qt::LeftButton);
+        QTest::mouseClick(find<MenuRow>(view, "studioRow"), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>(view, "quitButton"), Qt::LeftButton);
+        // The popover closes before Studio comes to the front.
+        QCOMPARE(m_calls, (QStringList{"close", "gallery", "close", "studio", "quit"}));
+    }
+
+    void tidyResults()
+    {
+        MenuBarView view(*m_store, hooks());
+        QVERIFY(m_store->rules().isEmpty() ||
+                std::none_of(m_store->rules().cbegin(), m_store->rules().cend(),
+                             [](const OrganizerRule& r) { return r.enabled; }));
+        QTest::mouseClick(find<MenuRow>(view, "tidyRow"), Qt::LeftButton);
+        QCOMPARE(find<QLabel>(view, "tidyResult")->text(), QStringLiteral("No organizer rules on yet"));
+        view.prepareToShow();
+        QVERIFY(!find<QLabel>(view, "tidyResult"));
+
+        // With a rule on, the organizer's count comes back as the result.
+        OrganizerRule rule;
+        rule.enabled = true;
+        m_store->setRules({rule});
+        MenuBarHooks h = hooks();
+        h.tidy = [](std::function<void(int)> done) { done(3); };
+        MenuBarView counting(*m_store, h);
+        counting.tidy();
+        QCOMPARE(find<QLabel>(counting, "tidyResult")->text(), QStringLiteral("Moved 3 files"));
+    }
+
+    void clicksBetweenPopoverAndMenu()
+    {
+        StatusItem item(*m_store, hooks());
+        // Control-click with the left button: the menu, not the popover.
+        item.statusClicked(QSystemTrayIcon::Trigger, Qt::ControlModifier);
+        QVERIFY(!item.isPopoverShown());
+        QVERIFY(item.shownMenu());
+        QCOMPARE(actionTexts(*item.shownMenu()),
+                 (QStringList{"Open Studio", "Edit Layout", "Hide Widgets", "—", "Quit Tessaly"}));
+        item.shownMenu()->close();
+
+        item.statusClicked(QSystemTrayIcon::Trigger, Qt::NoModifier);
+        QVERIFY(item.isPopoverShown());
+        // A right click while it is open: popover closed, menu open, built as things are now.
+        m_store->edit().setEditing(true);
+        item.statusClicked(QSystemTrayIcon::Context, Qt::NoModifier);
+        QVERIFY(!item.isPopoverShown());
+        QCOMPARE(actionTexts(*item.shownMenu()).at(1), QStringLiteral("Done Editing Layout"));
+        item.shownMenu()->close();
+        // The next left click opens the popover again.
+        item.statusClicked(QSystemTrayIcon::Trigger, Qt::NoModifier);
+        QVERIFY(item.isPopoverShown());
+        item.statusClicked(QSystemTrayIcon::Trigger, Qt::NoModifier);
+        QVERIFY(!item.isPopoverShown());
+    }
+
+    void iconFollowsEditModeByAnyRoute()
+    {
+        StatusItem item(*m_store, hooks());
+        QVERIFY(!item.showsEditing());
+        m_store->edit().setEditing(true); // as a hot key or the command line does
+        QVERIFY(item.showsEditing());
+        item.buildMenu()->actions().at(1)->trigger(); // "Done Editing Layout"
+        QVERIFY(!m_store->edit().isEditing());
+        QVERIFY(!item.showsEditing());
+    }
+};
+
+QTEST_MAIN(TestTray)
+#include "tst_tray.moc"
