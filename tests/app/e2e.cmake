@@ -11,3 +11,9 @@ add_test(NAME e2e_instance
     COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-desktop
             ${CMAKE_CURRENT_SOURCE_DIR}/e2e_instance.sh $<TARGET_FILE:tessaly>)
 set_tests_properties(e2e_instance PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE)
+
+# The tray icon in a real XEmbed tray, and the shortcuts pressed on the real program.
+add_test(NAME e2e_tray
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-desktop
+            ${CMAKE_CURRENT_SOURCE_DIR}/e2e_tray.sh $<TARGET_FILE:tessaly>)
+set_tests_properties(e2e_tray PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
