@@ -118,6 +118,21 @@ void Application::startStudio()
         if (const WidgetModelPtr model = m_store->model(id))
             manager->sendToBack(*model);
     };
+    hooks.notices = [this] {
+        QStringList notices;
+        if (!m_store->saveProblem().isEmpty())
+            notices << m_store->saveProblem();
+        if (m_statusItem && !StatusItem::trayAvailable())
+            notices << QStringLiteral("There is no system tray here: open Studio with "
+                                      "'tessaly studio' or by launching Tessaly again, or press "
+                                      "Meta+Alt+G.");
+        if (m_hotKeys && !m_hotKeys->failedLabels().isEmpty())
+            notices << QStringLiteral("Another program holds %1, so these shortcuts do nothing "
+                                      "here; 'tessaly edit', 'hide', 'studio' and 'tidy' do the "
+                                      "same from a keyboard shortcut of the desktop's own.")
+                           .arg(m_hotKeys->failedLabels().join(QStringLiteral(", ")));
+        return notices;
+    };
     m_studio = std::make_unique<Studio>(*m_store, std::move(hooks));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QUuid>
 
 #include <functional>
@@ -16,4 +17,7 @@ struct StudioHooks final {
     /// The login item: whether it is on, and switching it (failures ignored).
     std::function<bool()> loginItemEnabled;
     std::function<void(bool)> setLoginItemEnabled;
+    /// What the user should know about reaching Tessaly and keeping their changes (no tray,
+    /// shortcuts another program holds, saving off), one sentence each.
+    std::function<QStringList()> notices;
 };

@@ -117,6 +117,13 @@ WelcomeSection::WelcomeSection(Studio& studio, QWidget* parent) : QWidget(parent
     keys->setWordWrap(true);
     StudioStyle::secondary(keys, true);
     column->addWidget(keys);
+    const QStringList notices = hooks.notices ? hooks.notices() : QStringList();
+    if (!notices.isEmpty()) {
+        auto* notice = new QLabel(notices.join(u'\n'));
+        notice->setObjectName(s("notices"));
+        notice->setWordWrap(true);
+        column->addWidget(notice);
+    }
 
     auto* start = new QPushButton(tr("Get Started"));
     start->setObjectName(s("getStarted"));

@@ -45,6 +45,8 @@ sum() { sha256sum "$1" | cut -d' ' -f1; }
 
 # --- other processes never write the document ---
 start
+# The virtual desktop has no tray: said once, and the program runs on.
+check "says once that there is no tray" [ "$(grep -c 'no system tray' "$work/err.log")" -eq 1 ]
 id=$("$tessaly" add clock.digital) || fail "add"
 check "the added widget is saved" wait_for_text "$TESSALY_HOME/layout.json" "$id"
 before=$(sum "$TESSALY_HOME/layout.json")
