@@ -7,6 +7,7 @@
 #include "DesktopWindowManager.h"
 #include "HotKeys.h"
 #include "LogindSessionSignals.h"
+#include "Organizer.h"
 #include "QtDisplayArrangement.h"
 #include "ScreenCoordinates.h"
 #include "SettingsCodec.h"
@@ -16,6 +17,7 @@
 #include "chrome/ChromeHooks.h"
 #include "TestMode.h"
 #include "Ticker.h"
+#include "TrayTexts.h"
 #include "UnixSignals.h"
 #include "X11DesktopWindowList.h"
 #include "X11HotKeyGrabber.h"
@@ -23,6 +25,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTimer>
@@ -34,10 +37,6 @@ namespace {
 /// the quit sequence itself runs from aboutToQuit.
 void quitSoon() { QTimer::singleShot(0, qApp, &QCoreApplication::quit); }
 
-ControlReply notYet(const QString& what)
-{
-    return {false, QStringLiteral("%1 is not available in this version of Tessaly yet.").arg(what)};
-}
 } // namespace
 
 Application::Application(QObject* parent)
@@ -62,7 +61,8 @@ void Application::launch(bool /*control*/)
     startDesktop();
     // 4. The desktop double-click watcher, now and whenever the setting changes.
     startClickWatcher();
-    // 5. LAUNCH: organizer
+    // 5. The organizer's engine; it watches folders once launching is over.
+    startOrganizer();
     // 9. Power-off observer.
     watchPowerOff();
     // 10. Studio, and on the first run its Welcome page 0.4 s after launch.
@@ -72,6 +72,7 @@ void Application::launch(bool /*control*/)
     startStatusItem();
     // 8. The four desktop-wide shortcuts (after Studio, which one of them opens).
     startHotKeys();
+    m_organizer->start();
     if (!m_store->onboarded()) {
         QTimer::singleShot(400, this, [this] {
             if (!m_store->onboarded())
@@ -136,6 +137,25 @@ void Application::startStudio()
     m_studio = std::make_unique<Studio>(*m_store, std::move(hooks));
 }
 
+void Application::startOrganizer()
+{
+    m_organizer = std::make_unique<Organizer>([this] { return m_store->rules(); });
+    m_store->effects().reloadRules = [organizer = m_organizer.get()] {
+        organizer->syncWatchers();
+    };
+}
+
+void Application::tidyNow(std::function<void(const QString&)> done)
+{
+    const bool anyOn = std::any_of(m_store->rules().cbegin(), m_store->rules().cend(),
+                                   [](const OrganizerRule& rule) { return rule.enabled; });
+    if (!anyOn) {
+        done(TrayTexts::noRulesOn());
+        return;
+    }
+    m_organizer->runAllNow([done](int moved) { done(TrayTexts::tidyResult(moved)); });
+}
+
 void Application::startHotKeys()
 {
     m_hotKeys = std::make_unique<HotKeys>(std::make_unique<X11HotKeyGrabber>(), TestMode::isOn());
@@ -145,7 +165,7 @@ void Application::startHotKeys()
     m_hotKeys->setBindings(HotKeys::standardBindings([this] { toggleEdit(); },
                                                      [this] { toggleHideAll(); },
                                                      [this] { m_studio->open(std::nullopt); },
-                                                     [this] { tidy(); }));
+                                                     [this] { tidyNow([](const QString&) {}); }));
     m_hotKeys->setEnabled(m_store->hotkeysEnabled());
     if (!m_hotKeys->failedLabels().isEmpty()) {
         std::fprintf(stderr, "tessaly: another program holds %s; use Studio or 'tessaly edit|hide|"
@@ -162,7 +182,7 @@ void Application::startStatusItem()
     };
     hooks.quit = quitSoon;
     hooks.footprint = [] { return SystemMonitor::footprint(); };
-    // hooks.tidy stays empty until the organizer runs in this program.
+    hooks.tidy = [this](std::function<void(int)> done) { m_organizer->runAllNow(done); };
     m_statusItem = std::make_unique<StatusItem>(*m_store, std::move(hooks));
     if (!StatusItem::trayAvailable()) {
         std::fprintf(stderr, "tessaly: no system tray here. Reach Tessaly with 'tessaly studio' "
@@ -248,7 +268,20 @@ ControlReply Application::toggleHideAll()
                                               : QStringLiteral("Widgets shown.")};
 }
 
-ControlReply Application::tidy() { return notYet(QStringLiteral("The organizer")); }
+ControlReply Application::tidy()
+{
+    // The command line waits for the answer; the listing runs on a worker meanwhile, so the
+    // desktop keeps going in this loop.
+    std::optional<QString> result;
+    QEventLoop wait;
+    tidyNow([&result, &wait](const QString& text) {
+        result = text;
+        wait.quit();
+    });
+    if (!result)
+        wait.exec();
+    return {true, result.value_or(QString())};
+}
 
 ControlReply Application::addWidget(const QString& presetId)
 {

@@ -4,12 +4,15 @@
 
 #include <QObject>
 
+#include <functional>
+
 #include <memory>
 
 class AppStore;
 class DesktopClickWatcher;
 class DesktopWindowManager;
 class HotKeys;
+class Organizer;
 class StatusItem;
 class LogindSessionSignals;
 class QtDisplayArrangement;
@@ -33,6 +36,7 @@ public:
     Studio& studio() { return *m_studio; }
     HotKeys* hotKeys() { return m_hotKeys.get(); }
     StatusItem* statusItem() { return m_statusItem.get(); }
+    Organizer* organizer() { return m_organizer.get(); }
     bool poweringOff() const { return m_poweringOff; }
 
     // ControlActions
@@ -54,6 +58,9 @@ private:
     void wireChrome();
     void watchPowerOff();
     void startHotKeys();
+    void startOrganizer();
+    /// Runs every enabled rule now; `done` gets the result text for the user.
+    void tidyNow(std::function<void(const QString&)> done);
     void startStatusItem();
 
     // Declared in the order they depend on each other, so they are destroyed the other way
@@ -64,6 +71,7 @@ private:
     std::unique_ptr<LogindSessionSignals> m_session;
     std::unique_ptr<DesktopWindowManager> m_windowManager;
     std::unique_ptr<DesktopClickWatcher> m_clickWatcher;
+    std::unique_ptr<Organizer> m_organizer;
     std::unique_ptr<Studio> m_studio;
     std::unique_ptr<HotKeys> m_hotKeys;
     std::unique_ptr<StatusItem> m_statusItem;

@@ -17,3 +17,9 @@ add_test(NAME e2e_tray
     COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-desktop
             ${CMAKE_CURRENT_SOURCE_DIR}/e2e_tray.sh $<TARGET_FILE:tessaly>)
 set_tests_properties(e2e_tray PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
+
+# The organizer in the real program: 'tidy' and a watched folder.
+add_test(NAME e2e_organizer
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-desktop
+            ${CMAKE_CURRENT_SOURCE_DIR}/e2e_organizer.sh $<TARGET_FILE:tessaly>)
+set_tests_properties(e2e_organizer PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)

@@ -1,0 +1,286 @@
+// The organizer on real folders: which file goes where, when a file counts as settled, the log
+// and undo, what is watched, and moves to another file system.
+#include "DirectoryListing.h"
+#include "Organizer.h"
+#include "OrganizerReadiness.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+bool writeFile(const QString& path, const QByteArray& data = "x")
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+QStringList names(const QString& folder)
+{
+    QStringList out = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    return out;
+}
+
+OrganizerRule rule(const QString& name, const QString& source, const QString& destination,
+                   QList<FileKind> kinds, const QString& extensions = {})
+{
+    OrganizerRule r;
+    r.name = name;
+    r.enabled = true;
+    r.sourcePath = source;
+    r.destinationPath = destination;
+    r.match.kinds = std::move(kinds);
+    r.match.extensions = extensions;
+    return r;
+}
+} // namespace
+
+class TestOrganizer final : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QList<OrganizerRule> m_rules;
+    std::unique_ptr<Organizer> m_organizer;
+    QString m_downloads;
+
+    QString at(const QString& relative) const { return m_dir->path() + u'/' + relative; }
+    int organizeNow(const QString& folder)
+    {
+        return m_organizer->organize(Organizer::resolve(folder), DirectoryListing::list(folder),
+                                     true);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_rules.clear();
+        m_organizer = std::make_unique<Organizer>([this] { return m_rules; });
+        m_downloads = at("Downloads");
+        QDir().mkpath(m_downloads);
+    }
+
+    void cleanup() { m_organizer.reset(); }
+
+    void templatesStartDisabled()
+    {
+        const auto t = Organizer::templates();
+        QCOMPARE(t.size(), 5);
+        QCOMPARE(t[0].name, QStringLiteral("Screenshots off the Desktop"));
+        QCOMPARE(t[0].sourcePath, QStringLiteral("~/Desktop"));
+        QCOMPARE(t[0].destinationPath, QStringLiteral("~/Pictures/Screenshots"));
+        QCOMPARE(t[3].match.kinds, (QList<FileKind>{FileKind::pdfs, FileKind::documents,
+                                                    FileKind::spreadsheets,
+                                                    FileKind::presentations}));
+        QCOMPARE(t[4].destinationPath, QStringLiteral("~/Downloads/Archives"));
+        for (const OrganizerRule& r : t) {
+            QVERIFY(!r.enabled);
+            QVERIFY(r.match.extensions.isEmpty() && r.match.nameContains.isEmpty());
+        }
+        QVERIFY(t[0].id != t[1].id);
+    }
+
+    void readiness_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("immediate");
+        QTest::addColumn<int>("addedSecondsAgo");
+        QTest::addColumn<int>("modifiedSecondsAgo");
+        QTest::addColumn<qint64>("previousSize"); // -1: never looked at
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("ready");
+        QTest::newRow("download in progress, even now")
+            << "movie.mp4.crdownload" << true << 60 << 60 << qint64(10) << qint64(10) << false;
+        QTest::newRow("part, any case") << "a.PART" << false << 60 << 60 << qint64(10)
+                                        << qint64(10) << false;
+        QTest::newRow("tmp") << "x.tmp" << true << 60 << 60 << qint64(-1) << qint64(1) << false;
+        QTest::newRow("asked for now") << "movie.mp4" << true << 0 << 0 << qint64(-1) << qint64(5)
+                                       << true;
+        QTest::newRow("first look at a quiet file") << "a.pdf" << false << 60 << 60 << qint64(-1)
+                                                    << qint64(8) << false;
+        QTest::newRow("second look, same size") << "a.pdf" << false << 60 << 60 << qint64(8)
+                                                << qint64(8) << true;
+        QTest::newRow("second look, it grew") << "a.pdf" << false << 60 << 60 << qint64(8)
+                                              << qint64(16) << false;
+        QTest::newRow("arrived 2 s ago") << "a.pdf" << false << 2 << 60 << qint64(8) << qint64(8)
+                                         << false;
+        QTest::newRow("written 2 s ago") << "a.pdf" << false << 60 << 2 << qint64(8) << qint64(8)
+                                         << false;
+        QTest::newRow("quiet for 3 s") << "a.pdf" << false << 3 << 3 << qint64(8) << qint64(8)
+                                       << true;
+    }
+
+    void readiness()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, immediate);
+        QFETCH(int, addedSecondsAgo);
+        QFETCH(int, modifiedSecondsAgo);
+        QFETCH(qint64, previousSize);
+        QFETCH(qint64, size);
+        QFETCH(bool, ready);
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        QHash<QString, qint64> lastSize;
+        if (previousSize >= 0)
+            lastSize.insert("/d/" + name, previousSize);
+        const OrganizerReadiness::Look look{now.addSecs(-addedSecondsAgo),
+                                            now.addSecs(-modifiedSecondsAgo), size};
+        QCOMPARE(OrganizerReadiness::isReady("/d/" + name, name, immediate, look, now, lastSize),
+                 ready);
+        if (!immediate && !OrganizerReadiness::isIncompleteDownload(name))
+            QCOMPARE(lastSize.value("/d/" + name), size); // every look records the size
+    }
+
+    void firstMatchingRuleOnlyAndNumberedNames()
+    {
+        m_rules = {rule("Images", m_downloads, at("Pictures"), {FileKind::images}),
+                   rule("PNGs", m_downloads, at("PNG"), {}, "png"),
+                   rule("PDFs", m_downloads, at("Docs"), {FileKind::pdfs})};
+        QVERIFY(writeFile(at("Downloads/shot.png")));
+        QVERIFY(writeFile(at("Downloads/report.pdf"), "new"));
+        QVERIFY(writeFile(at("Downloads/movie.mp4.crdownload")));
+        QVERIFY(writeFile(at("Docs/report.pdf")));
+        QVERIFY(writeFile(at("Docs/report 2.pdf")));
+        QCOMPARE(organizeNow(m_downloads), 2);
+        QCOMPARE(names(at("Pictures")), QStringList{"shot.png"});
+        QVERIFY(!QFileInfo::exists(at("PNG")));
+        QCOMPARE(names(at("Docs")), (QStringList{"report 2.pdf", "report 3.pdf", "report.pdf"}));
+        QCOMPARE(names(m_downloads), QStringList{"movie.mp4.crdownload"});
+        QCOMPARE(m_organizer->log().size(), 2);
+        QCOMPARE(m_organizer->log().first().rule, QStringLiteral("PDFs")); // newest first
+        QCOMPARE(m_organizer->log().first().to.toLocalFile(), at("Docs/report 3.pdf"));
+    }
+
+    void aDestinationInsideItsSourceStaysPut()
+    {
+        m_rules = {rule("Folders", m_downloads, at("Downloads/Installers"), {FileKind::folders})};
+        QDir().mkpath(at("Downloads/Installers"));
+        QDir().mkpath(at("Downloads/Project"));
+        QCOMPARE(organizeNow(m_downloads), 1);
+        QCOMPARE(names(m_downloads), QStringList{"Installers"});
+        QCOMPARE(names(at("Downloads/Installers")), QStringList{"Project"});
+        // A folder holding the destination further down is never moved into it either.
+        m_rules = {rule("Folders", at("outer"), at("outer/a/b"), {FileKind::folders})};
+        QDir().mkpath(at("outer/a/b"));
+        QCOMPARE(organizeNow(at("outer")), 0);
+    }
+
+    void aFileJustMovedIsLeftAloneByTheNextRule()
+    {
+        m_rules = {rule("A", m_downloads, at("Inbox"), {FileKind::pdfs}),
+                   rule("B", at("Inbox"), at("Archive"), {FileKind::pdfs})};
+        QVERIFY(writeFile(at("Downloads/a.pdf")));
+        QCOMPARE(organizeNow(m_downloads), 1);
+        QCOMPARE(organizeNow(at("Inbox")), 0);
+        QVERIFY(QFileInfo::exists(at("Inbox/a.pdf")));
+        // Something else in the same folder is taken.
+        QVERIFY(writeFile(at("Inbox/b.pdf")));
+        QCOMPARE(organizeNow(at("Inbox")), 1);
+        QCOMPARE(names(at("Archive")), QStringList{"b.pdf"});
+    }
+
+    void theLogKeepsTheNewest200()
+    {
+        m_rules = {rule("Text", m_downloads, at("Out"), {}, "txt")};
+        for (int i = 0; i < 250; ++i)
+            QVERIFY(writeFile(at(QStringLiteral("Downloads/f%1.txt").arg(i, 3, 10, QChar('0')))));
+        QSignalSpy changed(m_organizer.get(), &Organizer::logChanged);
+        QCOMPARE(organizeNow(m_downloads), 250);
+        QCOMPARE(m_organizer->log().size(), 200);
+        QCOMPARE(names(at("Out")).size(), 250);
+        QVERIFY(changed.count() > 0);
+    }
+
+    void undoPutsBackOrKeepsTheEntry()
+    {
+        m_rules = {rule("PDFs", m_downloads, at("Docs"), {FileKind::pdfs})};
+        QVERIFY(writeFile(at("Downloads/a.pdf"), "a"));
+        QVERIFY(writeFile(at("Downloads/b.pdf"), "b"));
+        QVERIFY(writeFile(at("Downloads/c.pdf"), "c"));
+        QCOMPARE(organizeNow(m_downloads), 3);
+        const auto log = m_organizer->log();
+        auto entryFor = [&](const QString& name) {
+            return *std::find_if(log.cbegin(), log.cend(), [&](const OrganizerMove& m) {
+                return m.from.fileName() == name;
+            });
+        };
+        // The user deleted the moved file: nothing to put back, the entry stays.
+        QVERIFY(QFile::remove(at("Docs/a.pdf")));
+        QVERIFY(!m_organizer->undo(entryFor("a.pdf")));
+        QCOMPARE(m_organizer->log().size(), 3);
+        // Something new took the old name: back under the next free one.
+        QVERIFY(writeFile(at("Downloads/b.pdf"), "new b"));
+        QVERIFY(m_organizer->undo(entryFor("b.pdf")));
+        QCOMPARE(m_organizer->log().size(), 2);
+        QFile back(at("Downloads/b 2.pdf"));
+        QVERIFY(back.open(QIODevice::ReadOnly));
+        QCOMPARE(back.readAll(), QByteArray("b"));
+        // All the rest.
+        m_organizer->undoAll();
+        QCOMPARE(m_organizer->log().size(), 1); // a.pdf's entry: its file is gone
+        QVERIFY(QFileInfo::exists(at("Downloads/c.pdf")));
+    }
+
+    void watchesFollowTheEnabledRules()
+    {
+        m_rules = {rule("A", m_downloads, at("Out"), {FileKind::pdfs}),
+                   rule("B", m_downloads + "/", at("Out2"), {FileKind::images}),
+                   rule("C", at("Desktop"), at("Out3"), {FileKind::pdfs})};
+        m_rules[2].enabled = false;
+        m_organizer->syncWatchers();
+        QVERIFY(m_organizer->watchedPaths().isEmpty()); // not before start
+        m_organizer->start();
+        QCOMPARE(m_organizer->watchedPaths(), QStringList{Organizer::resolve(m_downloads)});
+        m_rules[0].enabled = false;
+        m_organizer->syncWatchers();
+        QCOMPARE(m_organizer->watchedPaths().size(), 1);
+        m_rules[1].enabled = false;
+        m_rules[2].enabled = true;
+        m_organizer->syncWatchers();
+        QCOMPARE(m_organizer->watchedPaths(), QStringList{Organizer::resolve(at("Desktop"))});
+    }
+
+    void aSettledFileIsMovedOnItsOwn()
+    {
+        // Real time: the file must be quiet for 3 s and look the same twice.
+        m_rules = {rule("PDFs", m_downloads, at("Docs"), {FileKind::pdfs})};
+        m_organizer->start();
+        QVERIFY(writeFile(at("Downloads/fresh.pdf")));
+        QVERIFY(writeFile(at("Downloads/movie.mp4.part")));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(at("Docs/fresh.pdf")), 20000);
+        QCOMPARE(names(m_downloads), QStringList{"movie.mp4.part"});
+        QCOMPARE(m_organizer->log().size(), 1);
+    }
+
+    void runAllNowCountsCopiesToAnotherFileSystem()
+    {
+        // /dev/shm is a tmpfs: another file system than the temporary folder's.
+        QTemporaryDir other(QStringLiteral("/dev/shm/tessaly-organizer-XXXXXX"));
+        QVERIFY(other.isValid());
+        m_rules = {rule("PDFs", m_downloads, other.path() + "/Docs", {FileKind::pdfs}),
+                   rule("Text", m_downloads, at("Text"), {}, "txt")};
+        QVERIFY(writeFile(at("Downloads/a.pdf"), QByteArray(1 << 20, 'p')));
+        QVERIFY(writeFile(at("Downloads/b.txt")));
+        std::optional<int> moved;
+        m_organizer->runAllNow([&moved](int n) { moved = n; });
+        QVERIFY(!moved); // the listing runs on a worker
+        QTRY_VERIFY(moved.has_value());
+        QCOMPARE(*moved, 2);
+        QCOMPARE(QFileInfo(other.path() + "/Docs/a.pdf").size(), qint64(1 << 20));
+        QVERIFY(!QFileInfo::exists(at("Downloads/a.pdf")));
+        QCOMPARE(m_organizer->log().size(), 2);
+
+        // Nothing enabled: nothing moved, still answered.
+        m_rules.clear();
+        moved.reset();
+        m_organizer->runAllNow([&moved](int n) { moved = n; });
+        QTRY_VERIFY(moved.has_value());
+        QCOMPARE(*moved, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOrganizer)
+#include "tst_organizer.moc"
