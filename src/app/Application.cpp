@@ -6,6 +6,7 @@
 #include "DesktopClickWatcher.h"
 #include "DesktopWindowManager.h"
 #include "HotKeys.h"
+#include "LoginItem.h"
 #include "LogindSessionSignals.h"
 #include "Organizer.h"
 #include "QtDisplayArrangement.h"
@@ -28,6 +29,7 @@
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <cstdio>
@@ -119,6 +121,13 @@ void Application::startStudio()
         if (const WidgetModelPtr model = m_store->model(id))
             manager->sendToBack(*model);
     };
+    if (!TestMode::isOn()) {
+        auto login = std::make_shared<LoginItem>(
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+            QCoreApplication::applicationFilePath());
+        hooks.loginItemEnabled = [login] { return login->isEnabled(); };
+        hooks.setLoginItemEnabled = [login](bool on) { (void)login->setEnabled(on); };
+    }
     hooks.notices = [this] {
         QStringList notices;
         if (!m_store->saveProblem().isEmpty())
