@@ -126,8 +126,12 @@ void Application::startStudio()
             QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
             QCoreApplication::applicationFilePath());
         hooks.loginItemEnabled = [login] { return login->isEnabled(); };
-        hooks.setLoginItemEnabled = [login](bool on) { (void)login->setEnabled(on); };
+        hooks.setLoginItemEnabled = [login](bool on) { return login->setEnabled(on).error(); };
     }
+    hooks.organizer = m_organizer.get();
+    hooks.failedShortcuts = [this] {
+        return m_hotKeys ? m_hotKeys->failedLabels() : QStringList();
+    };
     hooks.notices = [this] {
         QStringList notices;
         if (!m_store->saveProblem().isEmpty())

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class Organizer;
+
 /// What Studio asks of the rest of the program, set by the composition root; an empty hook
 /// leaves its control without effect (or disabled, for the login item).
 struct StudioHooks final {
@@ -14,9 +16,13 @@ struct StudioHooks final {
     std::function<void(const QUuid&)> sendToBack;
     /// Ends the program through its quit sequence.
     std::function<void()> quit;
-    /// The login item: whether it is on, and switching it (failures ignored).
+    /// The login item: whether it is on, and switching it (the reason when that fails).
     std::function<bool()> loginItemEnabled;
-    std::function<void(bool)> setLoginItemEnabled;
+    std::function<QString(bool)> setLoginItemEnabled;
+    /// The organizer's engine, when it runs (its rules live in the store).
+    Organizer* organizer = nullptr;
+    /// The shortcuts another program holds, by their labels.
+    std::function<QStringList()> failedShortcuts;
     /// What the user should know about reaching Tessaly and keeping their changes (no tray,
     /// shortcuts another program holds, saving off), one sentence each.
     std::function<QStringList()> notices;

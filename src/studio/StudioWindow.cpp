@@ -2,6 +2,8 @@
 
 #include "AppStore.h"
 #include "ComingSection.h"
+#include "GeneralSection.h"
+#include "OrganizerSection.h"
 #include "DesktopSection.h"
 #include "GallerySection.h"
 #include "Studio.h"
@@ -176,6 +178,12 @@ void StudioWindow::showSection(StudioSection section)
         break;
     case StudioSection::desktop:
         m_section = new DesktopSection(m_studio, m_contentHost);
+        break;
+    case StudioSection::organizer:
+        m_section = new OrganizerSection(m_studio, m_contentHost);
+        break;
+    case StudioSection::general:
+        m_section = new GeneralSection(m_studio, m_contentHost);
         break;
     default:
         m_section = new ComingSection(section, m_contentHost);

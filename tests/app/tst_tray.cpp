@@ -2,6 +2,7 @@
 // and the click rules between popover and menu.
 #include "AppStore.h"
 #include "BigToggle.h"
+#include "MemoryText.h"
 #include "MenuBarView.h"
 #include "MenuRow.h"
 #include "PopoverPlacement.h"
@@ -90,11 +91,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("actual");
         QTest::addColumn<QString>("expected");
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        QTest::newRow("KB") << TrayTexts::memory(812 * 1024) << "812 KB";
-        QTest::newRow("MB, one decimal") << TrayTexts::memory(48.5 * 1024 * 1024) << "48.5 MB";
-        QTest::newRow("MB, no zero decimal") << TrayTexts::memory(50 * 1024 * 1024) << "50 MB";
-        QTest::newRow("GB") << TrayTexts::memory(1.25 * 1024 * 1024 * 1024) << "1.25 GB";
-        QTest::newRow("nothing") << TrayTexts::memory(0) << "1 KB";
+        QTest::newRow("KB") << memoryText(812 * 1024) << "812 KB";
+        QTest::newRow("MB, one decimal") << memoryText(48.5 * 1024 * 1024) << "48.5 MB";
+        QTest::newRow("MB, no zero decimal") << memoryText(50 * 1024 * 1024) << "50 MB";
+        QTest::newRow("GB") << memoryText(1.25 * 1024 * 1024 * 1024) << "1.25 GB";
+        QTest::newRow("nothing") << memoryText(0) << "1 KB";
         QTest::newRow("tidy 0") << TrayTexts::tidyResult(0) << "Already tidy";
         QTest::newRow("tidy 1") << TrayTexts::tidyResult(1) << "Moved 1 file";
         QTest::newRow("tidy 3") << TrayTexts::tidyResult(3) << "Moved 3 files";

@@ -2,6 +2,7 @@
 
 #include "AppStore.h"
 #include "BigToggle.h"
+#include "MemoryText.h"
 #include "MenuRow.h"
 #include "ProfileChip.h"
 #include "StatusIcon.h"
@@ -118,7 +119,7 @@ void MenuBarView::rebuild()
     header->addWidget(label(QStringLiteral("Tessaly"), 14, m_palette.primary, content,
                             QFont::DemiBold));
     header->addStretch(1);
-    QLabel* footprint = label(TrayTexts::memory(m_footprint), 10, m_palette.secondary, content);
+    QLabel* footprint = label(memoryText(m_footprint), 10, m_palette.secondary, content);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(10);
     footprint->setFont(mono);

@@ -1,0 +1,189 @@
+// Studio's Auto-Organize and General sections: every control changes exactly its setting, rules
+// are added, edited and removed through the store, and the organizer's results and log show.
+#include "AppStore.h"
+#include "FolderField.h"
+#include "GeneralSection.h"
+#include "Organizer.h"
+#include "OrganizerSection.h"
+#include "Studio.h"
+#include "StudioWindow.h"
+#include "UserFolders.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+class TestSettingsSections final : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_home;
+    std::unique_ptr<QTemporaryDir> m_data;
+    std::unique_ptr<AppStore> m_store;
+    std::unique_ptr<Organizer> m_organizer;
+    std::unique_ptr<Studio> m_studio;
+    StudioHooks m_hooks;
+
+    void makeStudio()
+    {
+        m_studio = std::make_unique<Studio>(*m_store, m_hooks);
+    }
+    template <typename T> T* open(StudioSection section)
+    {
+        m_studio->open(section);
+        return qobject_cast<T*>(m_studio->window()->sectionView());
+    }
+    template <typename T> T* child(QWidget* w, const char* name)
+    {
+        return w->findChild<T*>(QString::fromLatin1(name));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("HOME", m_home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (m_home.path() + "/.config").toUtf8());
+    }
+
+    void init()
+    {
+        m_data = std::make_unique<QTemporaryDir>();
+        m_store = std::make_unique<AppStore>(m_data->path());
+        m_store->load();
+        m_organizer = std::make_unique<Organizer>([this] { return m_store->rules(); });
+        m_hooks = {};
+        m_hooks.organizer = m_organizer.get();
+        makeStudio();
+    }
+
+    void cleanup()
+    {
+        m_studio.reset();
+        m_organizer.reset();
+        m_store.reset();
+    }
+
+    void rulesAreAddedEditedAndRemoved()
+    {
+        auto* section = open<OrganizerSection>(StudioSection::organizer);
+        QVERIFY(section);
+        QVERIFY(child<QLabel>(section, "noRules"));
+        QMenu* menu = child<QToolButton>(section, "addRule")->menu();
+        QStringList titles;
+        for (QAction* a : menu->actions())
+            titles << a->text();
+        QCOMPARE(titles, (QStringList{"Screenshots off the Desktop", "Installers out of Downloads",
+                                      "Downloaded images", "Downloaded documents", "Archives",
+                                      "Blank Rule"}));
+        menu->actions().at(1)->trigger();
+        menu->actions().at(1)->trigger();
+        menu->actions().last()->trigger();
+        QCOMPARE(m_store->rules().size(), 3);
+        QVERIFY(m_store->rules()[0].id != m_store->rules()[1].id); // a fresh copy each time
+        QVERIFY(m_store->rules()[0].id != Organizer::templates()[1].id);
+        QVERIFY(!m_store->rules()[0].enabled);
+        const OrganizerRule blank = m_store->rules()[2];
+        QCOMPARE(blank.name, QStringLiteral("New Rule"));
+        QVERIFY(blank.enabled);
+        QCOMPARE(blank.sourcePath, QStringLiteral("~/Desktop"));
+        QCOMPARE(blank.destinationPath, QStringLiteral("~/Pictures"));
+        QCOMPARE(blank.match.kinds, QList<FileKind>{FileKind::images});
+
+        // Switching the first rule on changes that rule only.
+        auto enabled = section->findChildren<QCheckBox*>("ruleEnabled");
+        QCOMPARE(enabled.size(), 3);
+        enabled[0]->setChecked(true);
+        QVERIFY(m_store->rules()[0].enabled);
+        QVERIFY(!m_store->rules()[1].enabled);
+        // A folder in the home folder is stored with "~"; one elsewhere in full.
+        auto folders = section->findChildren<FolderField*>();
+        folders[1]->choose(UserFolders::home() + "/Sorted/Installers");
+        QCOMPARE(m_store->rules()[0].destinationPath, QStringLiteral("~/Sorted/Installers"));
+        folders[0]->choose("/srv/incoming");
+        QCOMPARE(m_store->rules()[0].sourcePath, QStringLiteral("/srv/incoming"));
+        QCOMPARE(m_store->rules()[1].sourcePath, QStringLiteral("~/Downloads"));
+        // Remove the middle one.
+        section->findChildren<QPushButton*>("removeRule").at(1)->click();
+        QCOMPARE(m_store->rules().size(), 2);
+        QCOMPARE(m_store->rules()[1].name, QStringLiteral("New Rule"));
+    }
+
+    void runNowAndTheLog()
+    {
+        const QString downloads = m_home.path() + "/Downloads";
+        QDir().mkpath(downloads);
+        OrganizerRule rule;
+        rule.name = "Text";
+        rule.sourcePath = "~/Downloads";
+        rule.destinationPath = "~/Text";
+        rule.match.extensions = "txt";
+        m_store->setRules({rule});
+        for (int i = 0; i < 35; ++i) {
+            QFile f(downloads + QStringLiteral("/note%1.txt").arg(i));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        auto* section = open<OrganizerSection>(StudioSection::organizer);
+        child<QPushButton>(section, "runAll")->click();
+        QTRY_COMPARE(section->runResult(), QStringLiteral("Moved 35 files"));
+        QTRY_COMPARE(section->findChildren<QWidget*>("moveRow").size(), 30); // never more
+        child<QPushButton>(section, "runAll")->click();
+        QTRY_COMPARE(section->runResult(), QStringLiteral("Moved 0 files"));
+        child<QPushButton>(section, "undoAll")->click();
+        QTRY_COMPARE(section->findChildren<QWidget*>("moveRow").size(), 0);
+        QCOMPARE(QDir(downloads).entryList(QDir::Files).size(), 35);
+    }
+
+    void generalControlsChangeTheirSettings()
+    {
+        m_hooks.failedShortcuts = [] { return QStringList{"Meta+Alt+T"}; };
+        QString attempted;
+        m_hooks.loginItemEnabled = [] { return false; };
+        m_hooks.setLoginItemEnabled = [&attempted](bool) {
+            attempted = "asked";
+            return QStringLiteral("Permission denied");
+        };
+        makeStudio();
+        auto* section = open<GeneralSection>(StudioSection::general);
+        QVERIFY(section);
+        auto* snap = child<QCheckBox>(section, "snapToGrid");
+        const bool was = m_store->snapToGrid();
+        snap->click();
+        QCOMPARE(m_store->snapToGrid(), !was);
+        const bool magnetic = m_store->magneticEdges();
+        auto* grid = child<QComboBox>(section, "gridSize");
+        QCOMPARE(grid->count(), 4);
+        QCOMPARE(grid->itemText(2), QStringLiteral("20 pt"));
+        grid->setCurrentIndex(2);
+        Q_EMIT grid->activated(2);
+        QCOMPARE(m_store->gridSize(), 20.0);
+        QCOMPARE(m_store->magneticEdges(), magnetic);
+
+        auto* restore = child<QCheckBox>(section, "restoreIconsOnQuit");
+        QVERIFY(restore->isEnabled());
+        child<QCheckBox>(section, "zonesReplaceIcons")->click();
+        QVERIFY(!m_store->zonesReplaceIcons());
+        QVERIFY(!restore->isEnabled());
+        child<QCheckBox>(section, "hotkeysEnabled")->click();
+        QVERIFY(!m_store->hotkeysEnabled());
+
+        QVERIFY(child<QLabel>(section, "failedShortcuts")->text().contains("Meta+Alt+T"));
+        child<QCheckBox>(section, "openAtLogin")->click();
+        QCOMPARE(attempted, QStringLiteral("asked"));
+        auto* error = child<QLabel>(section, "loginError");
+        QCOMPARE(error->text(), QStringLiteral("Couldn't change this: Permission denied. Check "
+                                               "that ~/.config/autostart is writable and try "
+                                               "again."));
+        QVERIFY(!child<QCheckBox>(section, "openAtLogin")->isChecked()); // read back
+        QCOMPARE(child<QLabel>(section, "widgetsOnScreen")->text(), QStringLiteral("6"));
+        QVERIFY(child<QLabel>(section, "memoryFootprint")->text().endsWith(" MB"));
+        QVERIFY(!child<QLabel>(section, "saveProblem"));
+    }
+};
+
+QTEST_MAIN(TestSettingsSections)
+#include "tst_settingssections.moc"
