@@ -132,14 +132,11 @@ QString duplicateName(const QString& name)
     return baseName(name) + u" copy"_qs + extensionWithDot(name);
 }
 
-Result<QUrl> duplicate(const QUrl& url)
+void duplicate(const QUrl& url, QObject* context, FileCopier::Done done)
 {
     const QFileInfo info(url.toLocalFile());
-    auto copied =
-        FileTransfer::copyToFreeName(info.filePath(), info.path(), duplicateName(info.fileName()));
-    if (!copied)
-        return Error{copied.error()};
-    return QUrl::fromLocalFile(copied.value());
+    FileCopier::shared().copy(info.filePath(), info.path(), duplicateName(info.fileName()),
+                              context, std::move(done));
 }
 
 std::optional<CompressPlan> compressPlan(const QList<QUrl>& targets, const QString& workingName)
@@ -222,27 +219,56 @@ void copyPaths(const QList<QUrl>& urls)
     clipboard->setText(paths.join(u'\n'));
 }
 
-QList<QUrl> copyInto(const QList<QUrl>& sources, const QUrl& folder)
+void copyInto(const QList<QUrl>& sources, const QUrl& folder, QObject* context,
+              CopiedCallback done)
 {
-    QList<QUrl> out;
-    const QString dest = folder.toLocalFile();
+    QList<QUrl> local;
     for (const QUrl& source : sources) {
-        if (!source.isLocalFile())
-            continue;
-        const QFileInfo info(source.toLocalFile());
-        auto copied = FileTransfer::copyToFreeName(info.filePath(), dest, info.fileName());
-        if (copied)
-            out << QUrl::fromLocalFile(copied.value());
+        if (source.isLocalFile())
+            local << source;
     }
-    return out;
+    struct Batch {
+        QList<std::optional<QUrl>> copied;
+        qsizetype left = 0;
+    };
+    auto batch = std::make_shared<Batch>();
+    batch->copied.resize(local.size());
+    batch->left = local.size();
+    const QPointer<QObject> guard(context);
+    const bool hasContext = context != nullptr;
+    const auto finished = [batch, guard, hasContext, done] {
+        if (--batch->left > 0 || !done || (hasContext && !guard))
+            return;
+        QList<QUrl> out;
+        for (const auto& url : std::as_const(batch->copied)) {
+            if (url)
+                out << *url;
+        }
+        done(out);
+    };
+    if (local.isEmpty()) {
+        ++batch->left;
+        QMetaObject::invokeMethod(qApp, finished, Qt::QueuedConnection);
+        return;
+    }
+    const QString dest = folder.toLocalFile();
+    for (qsizetype i = 0; i < local.size(); ++i) {
+        const QFileInfo info(local[i].toLocalFile());
+        // No context here: the batch must count every answer to know when it is complete.
+        FileCopier::shared().copy(info.filePath(), dest, info.fileName(), nullptr,
+                                  [batch, i, finished](const Result<QUrl>& copied) {
+                                      if (copied)
+                                          batch->copied[i] = copied.value();
+                                      finished();
+                                  });
+    }
 }
 
-QList<QUrl> pasteInto(const QUrl& folder)
+void pasteInto(const QUrl& folder, QObject* context, CopiedCallback done)
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!data || !data->hasUrls())
-        return {};
-    return copyInto(data->urls(), folder);
+    const QList<QUrl> urls = data && data->hasUrls() ? data->urls() : QList<QUrl>();
+    copyInto(urls, folder, context, std::move(done));
 }
 
 std::optional<QUrl> newFolderIn(const QUrl& folder)

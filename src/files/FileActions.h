@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileCopier.h"
 #include "Result.h"
 #include "filemanager/ApplicationsForFile.h"
 
@@ -57,8 +58,9 @@ bool replaceFirst(QStringList& list, const QString& from, const QString& to);
 
 /// "report.pdf" → "report copy.pdf"; "Makefile" → "Makefile copy".
 QString duplicateName(const QString& name);
-/// Copies the item beside itself under the free name for its copy name.
-Result<QUrl> duplicate(const QUrl& url);
+/// Copies the item beside itself under the free name for its copy name, in the background
+/// (FileCopier); `done` receives the copy's URL or why there is none.
+void duplicate(const QUrl& url, QObject* context, FileCopier::Done done = {});
 
 // Compress
 
@@ -90,9 +92,14 @@ QMimeData* filesMimeData(const QList<QUrl>& urls);
 void copyFiles(const QList<QUrl>& urls);
 /// The paths, one per line, as plain text.
 void copyPaths(const QList<QUrl>& urls);
-/// Copies the local files on the clipboard into the folder under free names; the new URLs.
-QList<QUrl> pasteInto(const QUrl& folder);
-QList<QUrl> copyInto(const QList<QUrl>& sources, const QUrl& folder);
+/// Called once every copy of a request has finished, with the new URLs in request order (the
+/// failed ones left out), unless the context is gone.
+using CopiedCallback = std::function<void(const QList<QUrl>&)>;
+/// Copies the local files on the clipboard into the folder under free names, in the
+/// background; each appears when it is complete.
+void pasteInto(const QUrl& folder, QObject* context, CopiedCallback done = {});
+void copyInto(const QList<QUrl>& sources, const QUrl& folder, QObject* context,
+              CopiedCallback done = {});
 
 // Folders and Trash
 

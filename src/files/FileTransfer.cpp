@@ -11,6 +11,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,11 +42,27 @@ QString joinPath(const QString& folder, const QString& name)
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
 
-// copy_file_range where the kernel offers it, plain reads and writes otherwise.
-bool copyContents(int in, int out)
+// Bytes copied between two checks of the cancel flag (and calls of the chunk observer).
+constexpr size_t chunkBytes = size_t(4) << 20;
+
+// Returns false with ECANCELED set when the copy was cancelled.
+bool chunkDone(const CopyControl& control)
+{
+    if (control.afterChunk)
+        control.afterChunk();
+    if (control.cancel && control.cancel->load()) {
+        errno = ECANCELED;
+        return false;
+    }
+    return true;
+}
+
+// copy_file_range where the kernel offers it, plain reads and writes otherwise; in chunks, so
+// a cancelled copy stops soon.
+bool copyContents(int in, int out, const CopyControl& control)
 {
     for (;;) {
-        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, chunkBytes, 0);
         if (n == 0)
             return true;
         if (n < 0) {
@@ -55,10 +72,14 @@ bool copyContents(int in, int out)
                 break;
             return false;
         }
+        if (!chunkDone(control))
+            return false;
     }
-    char buf[65536];
+    constexpr size_t bufferBytes = size_t(1) << 20;
+    const std::unique_ptr<char[]> buf(new char[bufferBytes]);
+    size_t sinceCheck = 0;
     for (;;) {
-        const ssize_t n = ::read(in, buf, sizeof buf);
+        const ssize_t n = ::read(in, buf.get(), bufferBytes);
         if (n == 0)
             return true;
         if (n < 0) {
@@ -67,7 +88,7 @@ bool copyContents(int in, int out)
             return false;
         }
         for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(out, buf + done, size_t(n - done));
+            const ssize_t w = ::write(out, buf.get() + done, size_t(n - done));
             if (w < 0) {
                 if (errno == EINTR)
                     continue;
@@ -75,13 +96,21 @@ bool copyContents(int in, int out)
             }
             done += w;
         }
+        sinceCheck += size_t(n);
+        if (sinceCheck >= chunkBytes) {
+            sinceCheck = 0;
+            if (!chunkDone(control))
+                return false;
+        }
     }
 }
 
 // Copies one item to `to`, which must not exist (the exclusive create is what claims the
 // name). Returns 0 or an errno value; EEXIST at the top means the name was taken.
-int copyTree(const QByteArray& from, const QByteArray& to)
+int copyTree(const QByteArray& from, const QByteArray& to, const CopyControl& control)
 {
+    if (control.cancel && control.cancel->load())
+        return ECANCELED;
     struct stat st;
     if (::lstat(from.constData(), &st) != 0)
         return errno;
@@ -103,7 +132,7 @@ int copyTree(const QByteArray& from, const QByteArray& to)
         while (dirent* d = ::readdir(dir)) {
             if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0)
                 continue;
-            result = copyTree(from + '/' + d->d_name, to + '/' + d->d_name);
+            result = copyTree(from + '/' + d->d_name, to + '/' + d->d_name, control);
             // EEXIST inside a folder we just made is not a name race: report it as a failure.
             if (result == EEXIST)
                 result = EIO;
@@ -118,9 +147,15 @@ int copyTree(const QByteArray& from, const QByteArray& to)
     }
     if (!S_ISREG(st.st_mode))
         return ENOTSUP;
-    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking: the item may have been replaced by a FIFO since the lstat.
+    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (in < 0)
         return errno;
+    struct stat opened;
+    if (::fstat(in, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(in);
+        return ENOTSUP;
+    }
     const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                            (st.st_mode & 07777) | S_IWUSR);
     if (out < 0) {
@@ -128,7 +163,7 @@ int copyTree(const QByteArray& from, const QByteArray& to)
         ::close(in);
         return err;
     }
-    bool ok = copyContents(in, out);
+    bool ok = copyContents(in, out, control);
     int err = ok ? 0 : errno;
     ::fchmod(out, st.st_mode & 07777);
     const timespec times[2] = {st.st_atim, st.st_mtim};
@@ -174,6 +209,8 @@ std::optional<dev_t> deviceOf(QString path, bool followLinks)
     return std::nullopt;
 }
 
+} // namespace
+
 Result<void> ensureFolder(const QString& folder)
 {
     if (QFileInfo(folder).isDir() || QDir().mkpath(folder))
@@ -187,8 +224,6 @@ bool isInside(const QString& path, const QString& folder)
     const QString b = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     return b == a || b.startsWith(a + u'/');
 }
-
-} // namespace
 
 QUrl freeName(const QUrl& url)
 {
@@ -253,7 +288,7 @@ Result<QString> copyToFreeName(const QString& source, const QString& folder, con
         return Error{u"Cannot copy "_qs + quoted(name) + u" into itself."_qs};
     for (int attempt = 0; attempt < maxAttempts; ++attempt) {
         const QString target = joinPath(folder, ::freeName(folder, name));
-        const int err = copyTree(enc(source), enc(target));
+        const int err = copyTree(enc(source), enc(target), {});
         if (err == 0)
             return target;
         if (err == EEXIST && attempt + 1 < maxAttempts && exists(target))
@@ -265,8 +300,9 @@ Result<QString> copyToFreeName(const QString& source, const QString& folder, con
     return Error{u"Could not find a free name for "_qs + quoted(name) + u'.'};
 }
 
-Result<QUrl> moveInto(const QUrl& item, const QUrl& folderUrl)
+Result<QUrl> renameInto(const QUrl& item, const QUrl& folderUrl, bool& crossesVolumes)
 {
+    crossesVolumes = false;
     const QString source = item.toLocalFile();
     const QString folder = folderUrl.toLocalFile();
     const QString name = QFileInfo(source).fileName();
@@ -285,12 +321,8 @@ Result<QUrl> moveInto(const QUrl& item, const QUrl& folderUrl)
         if (err == EEXIST)
             continue;
         if (err == EXDEV) {
-            // Another file system: copy under a claimed name, then remove the original.
-            auto copied = copyToFreeName(source, folder, name);
-            if (!copied)
-                return Error{copied.error()};
-            removeTree(source);
-            return QUrl::fromLocalFile(copied.value());
+            crossesVolumes = true;
+            return errnoError(u"Could not move "_qs + quoted(name), err);
         }
         if (err == EINVAL || err == ENOSYS || err == ENOTSUP) {
             auto moved = renameNoReplaceFallback(source, target);
@@ -303,6 +335,53 @@ Result<QUrl> moveInto(const QUrl& item, const QUrl& folderUrl)
         return errnoError(u"Could not move "_qs + quoted(name), err);
     }
     return Error{u"Could not find a free name for "_qs + quoted(name) + u'.'};
+}
+
+Result<QUrl> moveInto(const QUrl& item, const QUrl& folderUrl)
+{
+    bool crossesVolumes = false;
+    auto renamed = renameInto(item, folderUrl, crossesVolumes);
+    if (!crossesVolumes)
+        return renamed;
+    // Another file system: copy under a claimed name, then remove the original.
+    const QString source = item.toLocalFile();
+    auto copied = copyToFreeName(source, folderUrl.toLocalFile(), QFileInfo(source).fileName());
+    if (!copied)
+        return Error{copied.error()};
+    removeTree(source);
+    return QUrl::fromLocalFile(copied.value());
+}
+
+Result<void> copyItem(const QString& source, const QString& target, const CopyControl& control)
+{
+    const int err = copyTree(enc(source), enc(target), control);
+    if (err == 0)
+        return {};
+    // EEXIST here means someone else's item is at the target: leave it.
+    if (err != EEXIST && exists(target))
+        removeTree(target);
+    if (err == ECANCELED)
+        return Error{u"The copy of "_qs + quoted(QFileInfo(source).fileName()) +
+                     u" was cancelled."_qs};
+    return errnoError(u"Could not copy "_qs + quoted(QFileInfo(source).fileName()), err);
+}
+
+Result<QString> claimFreeName(const QString& working, const QString& folder, const QString& name)
+{
+    for (int attempt = 0; attempt < maxAttempts; ++attempt) {
+        const QString target = joinPath(folder, ::freeName(folder, name));
+        auto renamed = renameNoReplace(working, target);
+        if (renamed)
+            return target;
+        if (!exists(target) || !exists(working))
+            return Error{renamed.error()};
+    }
+    return Error{u"Could not find a free name for "_qs + quoted(name) + u'.'};
+}
+
+void removeItem(const QString& path)
+{
+    removeTree(path);
 }
 
 bool sameVolume(const QString& a, const QString& b)

@@ -5,9 +5,13 @@
 #include <QString>
 #include <QUrl>
 
+#include <atomic>
+#include <functional>
+
 /// The one way files are moved or copied into a folder: under a free name, never replacing
 /// anything, even when two moves race for the same name (the name is claimed atomically and
-/// the loser takes the next free one).
+/// the loser takes the next free one). Everything here blocks for as long as the file system
+/// takes: the desktop copies through FileCopier, which calls these on a worker.
 namespace FileTransfer {
 
 /// The URL itself when nothing exists there, else "base 2.ext", "base 3.ext" and so on.
@@ -18,6 +22,11 @@ QUrl freeName(const QUrl& url);
 /// else changes.
 Result<QUrl> moveInto(const QUrl& item, const QUrl& folder);
 
+/// Moves `item` into `folder` (created when missing) by renaming it to the free name for its
+/// name. When the rename cannot cross to the folder's file system, `crossesVolumes` is set and
+/// nothing changes.
+Result<QUrl> renameInto(const QUrl& item, const QUrl& folder, bool& crossesVolumes);
+
 /// As `moveInto` on the same file system (compared by device id; assumed the same when
 /// either cannot be read); across file systems a copy, leaving the item in place.
 Result<QUrl> transferInto(const QUrl& item, const QUrl& folder);
@@ -26,12 +35,35 @@ Result<QUrl> transferInto(const QUrl& item, const QUrl& folder);
 /// `name`; the folder must exist. Returns the new path.
 Result<QString> copyToFreeName(const QString& source, const QString& folder, const QString& name);
 
+/// How a long copy is stopped and watched: the cancel flag is read, and the observer called on
+/// the copying thread, after every few megabytes.
+struct CopyControl final {
+    const std::atomic<bool>* cancel = nullptr;
+    std::function<void()> afterChunk;
+};
+
+/// Copies `source` (a file, a link or a whole folder) to exactly `target`, which must not
+/// exist. A failed or cancelled copy removes whatever it created.
+Result<void> copyItem(const QString& source, const QString& target, const CopyControl& control);
+
+/// Renames the finished item `working` to the free name for `name` in `folder`; the new path.
+Result<QString> claimFreeName(const QString& working, const QString& folder, const QString& name);
+
+/// Removes a file, a link (not what it points to) or a folder with its contents.
+void removeItem(const QString& path);
+
 /// Renames `from` to `to` only when nothing exists at `to`.
 Result<void> renameNoReplace(const QString& from, const QString& to);
 
 /// The no-replace rename for file systems without a native one: a hard link (files) or a
 /// directory claimed with mkdir, then the rename. Exposed for tests.
 Result<void> renameNoReplaceFallback(const QString& from, const QString& to);
+
+/// Creates the folder with its parents when it is missing.
+Result<void> ensureFolder(const QString& folder);
+
+/// Whether `folder` is `path` itself or lies inside it (copying `path` there would never end).
+bool isInside(const QString& path, const QString& folder);
 
 /// Whether two paths lie on the same file system; true when either cannot be read. A path
 /// that does not exist is judged by its nearest existing parent.

@@ -65,6 +65,27 @@ std::optional<QUrl> compressAndWait(const QList<QUrl>& targets)
         return std::nullopt;
     return archive;
 }
+
+// Copies run in the background: these wait for the answer.
+Result<QUrl> duplicateAndWait(const QUrl& url)
+{
+    std::optional<Result<QUrl>> answer;
+    QObject context;
+    FileActions::duplicate(url, &context, [&](const Result<QUrl>& r) { answer = r; });
+    if (!QTest::qWaitFor([&] { return answer.has_value(); }, 20000))
+        return Error{u"no answer"_qs};
+    return *answer;
+}
+
+QList<QUrl> pasteAndWait(const QUrl& folder)
+{
+    std::optional<QList<QUrl>> answer;
+    QObject context;
+    FileActions::pasteInto(folder, &context, [&](const QList<QUrl>& urls) { answer = urls; });
+    if (!QTest::qWaitFor([&] { return answer.has_value(); }, 20000))
+        return {QUrl(u"no-answer:"_qs)};
+    return *answer;
+}
 } // namespace
 
 class TestFileActions final : public QObject {
@@ -216,8 +237,8 @@ private Q_SLOTS:
         QFETCH(QStringList, after);
         QTemporaryDir dir;
         QVERIFY(writeFile(dir.filePath(name), "data"));
-        QVERIFY(FileActions::duplicate(QUrl::fromLocalFile(dir.filePath(name))).ok());
-        QVERIFY(FileActions::duplicate(QUrl::fromLocalFile(dir.filePath(name))).ok());
+        QVERIFY(duplicateAndWait(QUrl::fromLocalFile(dir.filePath(name))).ok());
+        QVERIFY(duplicateAndWait(QUrl::fromLocalFile(dir.filePath(name))).ok());
         QCOMPARE(listing(dir.path()), sorted(after));
         for (const QString& n : after)
             QCOMPARE(readFile(dir.filePath(n)), QByteArray("data"));
@@ -227,7 +248,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         QVERIFY(writeFile(dir.filePath(u"Photos/a.jpg"_qs), "a"));
-        const auto copy = FileActions::duplicate(QUrl::fromLocalFile(dir.filePath(u"Photos"_qs)));
+        const auto copy = duplicateAndWait(QUrl::fromLocalFile(dir.filePath(u"Photos"_qs)));
         QVERIFY(copy.ok());
         QCOMPARE(copy.value(), QUrl::fromLocalFile(dir.filePath(u"Photos copy"_qs)));
         QCOMPARE(readFile(dir.filePath(u"Photos copy/a.jpg"_qs)), QByteArray("a"));
@@ -316,7 +337,7 @@ private Q_SLOTS:
 
         const QString dest = dir.filePath(u"dest"_qs);
         QVERIFY(writeFile(dest + u"/a.txt"_qs, "already"));
-        const QList<QUrl> pasted = FileActions::pasteInto(QUrl::fromLocalFile(dest));
+        const QList<QUrl> pasted = pasteAndWait(QUrl::fromLocalFile(dest));
         QCOMPARE(pasted, (QList<QUrl>{QUrl::fromLocalFile(dest + u"/a 2.txt"_qs),
                                       QUrl::fromLocalFile(dest + u'/' + awkwardName)}));
         QCOMPARE(readFile(dest + u"/a.txt"_qs), QByteArray("already"));
@@ -324,7 +345,7 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(a) && QFile::exists(b)); // pasted files stay where they were
 
         QGuiApplication::clipboard()->setText(u"just text"_qs);
-        QVERIFY(FileActions::pasteInto(QUrl::fromLocalFile(dest)).isEmpty());
+        QVERIFY(pasteAndWait(QUrl::fromLocalFile(dest)).isEmpty());
     }
 
     void newFolders()

@@ -133,6 +133,42 @@ private Q_SLOTS:
         RunningApps running(QStringLiteral("/proc"), {apps.path()});
         QCOMPARE(running.paths(), QSet<QString>({apps.filePath(QStringLiteral("me.desktop"))}));
     }
+
+    // The .desktop files are read once; the ticking refreshes look at processes only, until an
+    // application folder (here a sub-folder made later) changes.
+    void entriesReadAgainOnlyAfterAFolderChanged()
+    {
+        QTemporaryDir dir;
+        const auto put = [&](const QString& relative, const QByteArray& text) {
+            QDir().mkpath(QFileInfo(dir.filePath(relative)).absolutePath());
+            QFile file(dir.filePath(relative));
+            return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+        };
+        QVERIFY(put(QStringLiteral("apps/editor.desktop"),
+                    "[Desktop Entry]\nType=Application\nName=Editor\nExec=editor\n"));
+        QVERIFY(put(QStringLiteral("proc/200/cmdline"), QByteArray("editor\0", 7)));
+        QVERIFY(put(QStringLiteral("proc/201/cmdline"), QByteArray("painter\0", 8)));
+        RunningApps apps(dir.filePath(QStringLiteral("proc")),
+                         {dir.filePath(QStringLiteral("apps"))});
+        QCOMPARE(apps.indexReads(), 1);
+        QCOMPARE(apps.paths().size(), 1);
+        apps.retain();
+        apps.refresh();
+        apps.refresh();
+        QCOMPARE(apps.indexReads(), 1);
+
+        QSignalSpy changed(&apps, &RunningApps::pathsChanged);
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("apps/graphics")));
+        QTRY_COMPARE_WITH_TIMEOUT(apps.indexReads(), 2, 10000);
+        QVERIFY(put(QStringLiteral("apps/graphics/painter.desktop"),
+                    "[Desktop Entry]\nType=Application\nName=Painter\nExec=painter %F\n"));
+        QVERIFY(changed.wait(10000));
+        QCOMPARE(apps.paths(),
+                 QSet<QString>({dir.filePath(QStringLiteral("apps/editor.desktop")),
+                                dir.filePath(QStringLiteral("apps/graphics/painter.desktop"))}));
+        QCOMPARE(apps.indexReads(), 3);
+        apps.release();
+    }
 };
 
 QTEST_GUILESS_MAIN(RunningAppsTest)

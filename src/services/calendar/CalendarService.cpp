@@ -2,6 +2,10 @@
 
 #include "ICalFiles.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+
 #include <algorithm>
 
 CalendarService::CalendarService(CalendarStore& store, Clock clock, QObject* parent)
@@ -46,13 +50,51 @@ void CalendarService::reload()
         m_status = status;
         Q_EMIT statusChanged();
     }
-    QList<CalendarEvent> events;
-    if (status == CalendarAccess::fullAccess) {
-        const auto [from, to] = window(m_clock(), m_days);
-        events = ICalFiles::events(m_store.root(), from, to);
+    if (status != CalendarAccess::fullAccess) {
+        m_again = false;
+        ++m_generation; // a read in flight is of a root no longer readable
+        publish({});
+        return;
     }
-    if (events == m_events)
-        return; // nothing to redraw
-    m_events = events;
-    Q_EMIT eventsChanged();
+    if (m_reading) {
+        m_again = true; // one more read when this one is done, however many ask
+        return;
+    }
+    m_reading = true;
+    const quint64 generation = ++m_generation;
+    const auto [from, to] = window(m_clock(), m_days);
+    const QString root = m_store.root();
+    const QPointer<CalendarService> self(this);
+    QThreadPool::globalInstance()->start([self, generation, root, from, to] {
+        QList<CalendarEvent> events = ICalFiles::events(root, from, to);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, generation, events = std::move(events)]() mutable {
+                if (self)
+                    self->readDone(generation, std::move(events));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void CalendarService::readDone(quint64 generation, QList<CalendarEvent> events)
+{
+    m_reading = false;
+    if (m_again) {
+        // Something changed while reading: only the newer read publishes.
+        m_again = false;
+        reload();
+        return;
+    }
+    if (generation == m_generation)
+        publish(std::move(events));
+}
+
+void CalendarService::publish(QList<CalendarEvent> events)
+{
+    if (events != m_events) {
+        m_events = std::move(events);
+        Q_EMIT eventsChanged();
+    }
+    Q_EMIT reloaded();
 }

@@ -382,6 +382,94 @@ bool writeComponent(const QString& path, icalcomponent* root)
     return file.commit();
 }
 
+void removeProperties(icalcomponent* component, icalproperty_kind kind)
+{
+    while (icalproperty* old = icalcomponent_get_first_property(component, kind)) {
+        icalcomponent_remove_property(component, old);
+        icalproperty_free(old);
+    }
+}
+
+/// Seconds between two wall-clock readings, zones left aside (a daily 9:00 stays 9:00 across a
+/// change to summer time).
+qint64 wallSeconds(icaltimetype t)
+{
+    t.zone = nullptr;
+    t.is_date = 0;
+    return qint64(icaltime_as_timet(t));
+}
+
+icaltimetype shiftedWall(icaltimetype t, qint64 seconds)
+{
+    if (t.is_date)
+        icaltime_adjust(&t, int(seconds / 86400), 0, 0, 0);
+    else
+        icaltime_adjust(&t, 0, 0, 0, int(seconds));
+    return t;
+}
+
+/// Moves a repeating task on to its next occurrence: the occurrence the user completed is
+/// done, the series goes on. The rule is read from the start (or, for tasks without one, the
+/// due date); both move by the same wall-clock step. A rule with COUNT is shortened by the
+/// occurrences passed, since its count runs from the start that moves. False when the series
+/// has no occurrence left (the task is then completed as a whole).
+bool advanceRecurring(icalcomponent* todo)
+{
+    // Only the first rule: more than one is deprecated and nothing writes it any more.
+    icalproperty* ruleProperty = icalcomponent_get_first_property(todo, ICAL_RRULE_PROPERTY);
+    if (!ruleProperty)
+        return false;
+    icalrecurrencetype rule = icalproperty_get_rrule(ruleProperty);
+    if (rule.freq == ICAL_NO_RECURRENCE)
+        return false;
+    icalproperty* startProperty = icalcomponent_get_first_property(todo, ICAL_DTSTART_PROPERTY);
+    icalproperty* dueProperty = icalcomponent_get_first_property(todo, ICAL_DUE_PROPERTY);
+    icalproperty* anchorProperty = startProperty ? startProperty : dueProperty;
+    if (!anchorProperty)
+        return false;
+    icaltimetype anchor = startProperty ? icalproperty_get_dtstart(startProperty)
+                                        : icalproperty_get_due(dueProperty);
+    if (icaltime_is_null_time(anchor) || !icaltime_is_valid_time(anchor))
+        return false;
+    // Zoned times come back as wall clock (the TZID parameter stays on the property), UTC ones
+    // as UTC: the rule steps through either as the clock on the wall reads.
+    const TimeBase base{tzidOf(anchorProperty)};
+
+    icalrecur_iterator* iterator = icalrecur_iterator_new(rule, anchor);
+    if (!iterator)
+        return false;
+    icaltimetype next = icaltime_null_time();
+    int passed = 0;
+    for (int step = 0; step < ruleStepLimit; ++step) {
+        icaltimetype candidate = icalrecur_iterator_next(iterator);
+        if (icaltime_is_null_time(candidate))
+            break;
+        candidate.zone = anchor.zone;
+        candidate.is_date = anchor.is_date;
+        if (icaltime_compare(candidate, anchor) <= 0 ||
+            excluded(convert(candidate, base), todo)) {
+            ++passed;
+            continue;
+        }
+        next = candidate;
+        break;
+    }
+    icalrecur_iterator_free(iterator);
+    if (icaltime_is_null_time(next))
+        return false;
+    if (rule.count > 0) {
+        rule.count = std::max(1, rule.count - std::max(1, passed));
+        icalproperty_set_rrule(ruleProperty, rule);
+    }
+    const qint64 step = wallSeconds(next) - wallSeconds(anchor);
+    if (startProperty)
+        icalproperty_set_dtstart(startProperty,
+                                 shiftedWall(icalproperty_get_dtstart(startProperty), step));
+    if (dueProperty)
+        icalproperty_set_due(dueProperty, shiftedWall(icalproperty_get_due(dueProperty), step));
+    return true;
+}
+
 bool hasTasks(const QString& folder)
 {
     for (const QString& file : icsFiles(folder)) {
@@ -474,10 +562,21 @@ bool complete(const QString& root, const ReminderItem& item, const QDateTime& no
         if (text(icalcomponent_get_uid(todo)) != item.uid ||
             icalcomponent_get_first_property(todo, ICAL_RECURRENCEID_PROPERTY))
             continue;
-        icalcomponent_set_status(todo, ICAL_STATUS_COMPLETED);
         const icaltimetype stamp = utcTime(now);
-        replaceProperty(todo, ICAL_COMPLETED_PROPERTY, icalproperty_new_completed(stamp));
-        replaceProperty(todo, ICAL_PERCENTCOMPLETE_PROPERTY, icalproperty_new_percentcomplete(100));
+        if (advanceRecurring(todo)) {
+            // The next occurrence is open and not begun.
+            icalcomponent_set_status(todo, ICAL_STATUS_NEEDSACTION);
+            removeProperties(todo, ICAL_COMPLETED_PROPERTY);
+            removeProperties(todo, ICAL_PERCENTCOMPLETE_PROPERTY);
+            if (icalproperty* sequence =
+                    icalcomponent_get_first_property(todo, ICAL_SEQUENCE_PROPERTY))
+                icalproperty_set_sequence(sequence, icalproperty_get_sequence(sequence) + 1);
+        } else {
+            icalcomponent_set_status(todo, ICAL_STATUS_COMPLETED);
+            replaceProperty(todo, ICAL_COMPLETED_PROPERTY, icalproperty_new_completed(stamp));
+            replaceProperty(todo, ICAL_PERCENTCOMPLETE_PROPERTY,
+                            icalproperty_new_percentcomplete(100));
+        }
         replaceProperty(todo, ICAL_LASTMODIFIED_PROPERTY, icalproperty_new_lastmodified(stamp));
         replaceProperty(todo, ICAL_DTSTAMP_PROPERTY, icalproperty_new_dtstamp(stamp));
         return writeComponent(item.file, parsed.get());

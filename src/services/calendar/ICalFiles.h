@@ -28,8 +28,10 @@ QList<ReminderItem> openTasks(const QString& root);
 void sortReminders(QList<ReminderItem>& items);
 
 /// Marks the task completed in its file (status, completion time, percent, modification
-/// stamps), keeping every other property; written atomically. False when the file or task is
-/// gone or lies outside `root`.
+/// stamps), keeping every other property; written atomically. A repeating task with an
+/// occurrence left moves on to it instead (start and due advanced by its rule, which stays), so
+/// the series goes on for every program sharing the files. False when the file or task is gone
+/// or lies outside `root`.
 bool complete(const QString& root, const ReminderItem& item, const QDateTime& now);
 
 /// Writes a new task file into the list for new tasks: the first calendar folder that holds

@@ -1,55 +1,58 @@
 #include "InotifyWatch.h"
 
-#include <QFile>
+#include "FolderWatcher.h"
+
+#include <QPointer>
+
+#include <algorithm>
 
 #include <sys/inotify.h>
-#include <unistd.h>
 
 InotifyWatch::InotifyWatch(QObject* parent) : QObject(parent)
 {
     m_settle.setSingleShot(true);
-    m_settle.setInterval(100);
-    connect(&m_settle, &QTimer::timeout, this, &InotifyWatch::changed);
-    m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (m_fd < 0)
-        return;
-    m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
-    connect(m_notifier.get(), &QSocketNotifier::activated, this, &InotifyWatch::drain);
+    connect(&m_settle, &QTimer::timeout, this, [this] {
+        m_burst.invalidate();
+        Q_EMIT changed();
+    });
 }
 
 InotifyWatch::~InotifyWatch()
 {
-    m_notifier.reset();
-    if (m_fd >= 0)
-        ::close(m_fd);
+    clear();
+}
+
+void InotifyWatch::clear()
+{
+    for (int token : std::as_const(m_tokens))
+        FolderWatcher::shared().remove(token);
+    m_tokens.clear();
+    m_folders.clear();
 }
 
 void InotifyWatch::setFolders(const QStringList& folders)
 {
-    if (m_fd < 0)
-        return;
-    for (auto it = m_watches.constBegin(); it != m_watches.constEnd(); ++it)
-        ::inotify_rm_watch(m_fd, it.key());
-    m_watches.clear();
+    clear();
     const uint32_t mask = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE | IN_DELETE |
                           IN_DELETE_SELF | IN_MOVE_SELF | IN_ATTRIB | IN_ONLYDIR;
+    const QPointer<InotifyWatch> self(this);
     for (const QString& folder : folders) {
-        const int wd = ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), mask);
-        if (wd >= 0)
-            m_watches.insert(wd, folder);
+        const int token = FolderWatcher::shared().add(folder, mask, [self](uint32_t) {
+            if (self)
+                self->noteChange();
+        });
+        if (token != 0) {
+            m_tokens.append(token);
+            m_folders.append(folder);
+        }
     }
 }
 
-void InotifyWatch::drain()
+void InotifyWatch::noteChange()
 {
-    alignas(struct inotify_event) char buffer[16 * 1024];
-    bool any = false;
-    for (;;) {
-        const ssize_t length = ::read(m_fd, buffer, sizeof buffer);
-        if (length <= 0)
-            break;
-        any = true;
-    }
-    if (any)
-        m_settle.start();
+    if (!m_burst.isValid())
+        m_burst.start();
+    // Each change restarts the wait, but never past the longest delay since the first.
+    const qint64 left = maxDelayMs - m_burst.elapsed();
+    m_settle.start(int(std::clamp<qint64>(left, 0, settleMs)));
 }

@@ -1,33 +1,37 @@
 #pragma once
 
-#include <QHash>
+#include <QElapsedTimer>
+#include <QList>
 #include <QObject>
-#include <QSocketNotifier>
 #include <QStringList>
 #include <QTimer>
 
-#include <memory>
-
-/// Watches a set of folders with inotify for files written, moved, created or deleted in
-/// them, and reports a burst of changes once, 100 ms after it settles.
+/// Watches a set of folders (through the program's one inotify instance) for files written,
+/// moved, created or deleted in them, and reports a burst of changes once: `settleMs` after the
+/// last change, or `maxDelayMs` after the first when changes keep coming, so a sync tool
+/// writing many files causes one reload, yet a steady trickle still shows.
 class InotifyWatch final : public QObject {
     Q_OBJECT
 public:
+    static constexpr int settleMs = 400;
+    static constexpr int maxDelayMs = 3000;
+
     explicit InotifyWatch(QObject* parent = nullptr);
     ~InotifyWatch() override;
 
     /// Replaces the watched folders.
     void setFolders(const QStringList& folders);
-    QStringList folders() const { return m_watches.values(); }
+    QStringList folders() const { return m_folders; }
 
 Q_SIGNALS:
     void changed();
 
 private:
-    void drain();
+    void noteChange();
+    void clear();
 
-    int m_fd = -1;
-    std::unique_ptr<QSocketNotifier> m_notifier;
-    QHash<int, QString> m_watches;
+    QStringList m_folders;
+    QList<int> m_tokens;
     QTimer m_settle;
+    QElapsedTimer m_burst;
 };

@@ -1,12 +1,17 @@
 #include "RunningApps.h"
 
+#include "FolderWatcher.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStandardPaths>
 
+#include <sys/inotify.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -81,8 +86,43 @@ RunningApps::RunningApps(QString procRoot, QStringList applicationFolders, QObje
     m_timer.setInterval(intervalMs);
     m_timer.setTimerType(Qt::CoarseTimer);
     connect(&m_timer, &QTimer::timeout, this, &RunningApps::refresh);
+    m_reindex.setSingleShot(true);
+    m_reindex.setInterval(500);
+    connect(&m_reindex, &QTimer::timeout, this, &RunningApps::refresh);
     indexApplications();
     m_paths = compute();
+}
+
+RunningApps::~RunningApps()
+{
+    watchFolders({});
+}
+
+void RunningApps::watchFolders(const QStringList& folders)
+{
+    // The new watches are added before the old ones go, so a folder in both stays watched.
+    const QList<int> old = std::exchange(m_watches, {});
+    const uint32_t mask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE |
+                          IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+    const QPointer<RunningApps> self(this);
+    for (const QString& folder : folders) {
+        const int token = FolderWatcher::shared().add(folder, mask, [self](uint32_t) {
+            if (self)
+                self->foldersChanged();
+        });
+        if (token != 0)
+            m_watches.append(token);
+    }
+    for (int token : old)
+        FolderWatcher::shared().remove(token);
+}
+
+void RunningApps::foldersChanged()
+{
+    m_indexStale = true;
+    // Held: read again soon. Not held: the next `retain` reads them.
+    if (m_refs > 0)
+        m_reindex.start();
 }
 
 RunningApps& RunningApps::shared()
@@ -128,6 +168,20 @@ QString RunningApps::execProgram(const QString& exec)
 void RunningApps::indexApplications()
 {
     m_byProgram.clear();
+    m_indexStale = false;
+    ++m_indexReads;
+    // Watched before reading, so a file added meanwhile is not missed.
+    QStringList watched;
+    for (const QString& folder : m_applicationFolders) {
+        if (!QFileInfo(folder).isDir())
+            continue;
+        watched << folder;
+        QDirIterator folders(folder, QDir::Dirs | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+        while (folders.hasNext())
+            watched << folders.next();
+    }
+    watchFolders(watched);
     for (const QString& folder : m_applicationFolders) {
         QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files,
                         QDirIterator::Subdirectories);
@@ -191,7 +245,8 @@ QSet<QString> RunningApps::compute() const
 
 void RunningApps::refresh()
 {
-    indexApplications();
+    if (m_indexStale)
+        indexApplications();
     QSet<QString> now = compute();
     if (now == m_paths)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
@@ -8,8 +9,9 @@
 
 /// The installed applications (.desktop files) that have a process of this user running, for
 /// the launcher widget to mark. Linux posts no launch or quit notices to an ordinary program,
-/// so the set is recomputed every few seconds while a widget holds it, and published when it
-/// changed.
+/// so the processes are looked at every few seconds while a widget holds the set, which is
+/// published when it changed. The .desktop files are read once and again only after the
+/// application folders changed (watched through the program's inotify instance).
 class RunningApps final : public QObject {
     Q_OBJECT
 public:
@@ -19,6 +21,7 @@ public:
     /// (the XDG application folders by default).
     explicit RunningApps(QString procRoot = QStringLiteral("/proc"),
                          QStringList applicationFolders = {}, QObject* parent = nullptr);
+    ~RunningApps() override;
     static RunningApps& shared();
 
     /// Paths of the .desktop files of running applications.
@@ -29,6 +32,8 @@ public:
     void release();
     /// Recomputes now; publishes when the set changed.
     void refresh();
+    /// How many times the .desktop files have been read.
+    int indexReads() const { return m_indexReads; }
 
     /// The program a desktop entry's Exec line starts, or empty when it goes through a
     /// launcher that starts many different applications (env is looked through).
@@ -39,6 +44,8 @@ Q_SIGNALS:
 
 private:
     void indexApplications();
+    void watchFolders(const QStringList& folders);
+    void foldersChanged();
     QSet<QString> compute() const;
 
     QString m_procRoot;
@@ -47,5 +54,10 @@ private:
     QHash<QString, QStringList> m_byProgram;
     QSet<QString> m_paths;
     QTimer m_timer;
+    /// Lets a burst of installs settle before the files are read again.
+    QTimer m_reindex;
+    QList<int> m_watches;
+    bool m_indexStale = false;
+    int m_indexReads = 0;
     int m_refs = 0;
 };
