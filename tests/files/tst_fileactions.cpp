@@ -314,10 +314,10 @@ private Q_SLOTS:
         const auto archive = compressAndWait({QUrl::fromLocalFile(dir.filePath(name))});
         QDir::setCurrent(savedCurrent);
         qputenv("SHELL", savedShell);
-        QVERIFY(archive);
-        QCOMPARE(zipEntries(archive->toLocalFile()), QStringList{name});
         QVERIFY(!QFile::exists(dir.filePath(u"PWNED"_qs)));
         QVERIFY(!QFile::exists(savedCurrent + u"/PWNED"_qs));
+        QVERIFY(archive);
+        QCOMPARE(zipEntries(archive->toLocalFile()), QStringList{name});
         QCOMPARE(listing(dir.path()),
                  sorted({name, u"ab.txt"_qs, QFileInfo(archive->toLocalFile()).fileName()}));
     }

@@ -196,9 +196,10 @@ private Q_SLOTS:
         QCOMPARE(CommandRunner::runBlocking(ProgramCall{u"false"_qs, {}, {}}, 5).success, false);
         QCOMPARE(CommandRunner::runBlocking(ProgramCall{u"true"_qs, {}, {}}, 5).success, true);
 
+        // "xy\n" over and over: the cap falls just after an "x", so trimming takes nothing off.
         const ShellResult capped =
-            CommandRunner::runBlocking(ProgramCall{u"yes"_qs, {u"x"_qs}, {}}, 20);
-        QCOMPARE(capped.output.size(), CommandRunner::outputCap);
+            CommandRunner::runBlocking(ProgramCall{u"yes"_qs, {u"xy"_qs}, {}}, 20);
+        QCOMPARE(capped.output, u"xy\n"_qs.repeated(CommandRunner::outputCap / 3) + u'x');
         QVERIFY(!capped.success);
         const ShellResult late =
             CommandRunner::runBlocking(ProgramCall{u"sleep"_qs, {u"30"_qs}, {}}, 1);
