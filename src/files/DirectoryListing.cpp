@@ -1,6 +1,7 @@
 #include "DirectoryListing.h"
 
 #include "FileClassification.h"
+#include "RegularFile.h"
 
 #include <QFile>
 
@@ -16,17 +17,11 @@ namespace {
 QSet<QString> hiddenNames(int dirFd)
 {
     QSet<QString> out;
-    const int fd = ::openat(dirFd, ".hidden", O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    // Bounded and regular only: a FIFO named ".hidden" must not stall the folder worker.
+    const auto data = RegularFile::readAt(dirFd, u".hidden"_qs, RegularFile::textLimit);
+    if (!data)
         return out;
-    QByteArray data;
-    char buf[4096];
-    ssize_t n;
-    // Bounded: a hostile .hidden file cannot make the listing read forever.
-    while (data.size() < 1 << 20 && (n = ::read(fd, buf, sizeof buf)) > 0)
-        data.append(buf, n);
-    ::close(fd);
-    for (const QByteArray& line : data.split('\n')) {
+    for (const QByteArray& line : data->split('\n')) {
         if (!line.isEmpty())
             out.insert(QFile::decodeName(line));
     }

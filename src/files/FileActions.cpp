@@ -6,7 +6,6 @@
 #include "FileTransfer.h"
 #include "FreeName.h"
 #include "RenameDialog.h"
-#include "ShellQuote.h"
 #include "filemanager/FileManagerPeer.h"
 
 #include <QApplication>
@@ -55,6 +54,16 @@ QStringList uris(const QList<QUrl>& urls)
     return out;
 }
 
+// Characters that make a name display as something it is not: the bidirectional marks,
+// embeddings, overrides and isolates ("gpj.exe" shown as "exe.jpg"), the invisible zero-width
+// space and byte-order mark, and the line and paragraph separators. The zero-width joiner and
+// non-joiner stay allowed: Persian and Indic words and emoji sequences need them.
+bool isDeceptive(char16_t c)
+{
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x061C ||
+           c == 0x200E || c == 0x200F || c == 0x200B || c == 0xFEFF || c == 0x2028 || c == 0x2029;
+}
+
 } // namespace
 
 void beep()
@@ -68,7 +77,8 @@ std::optional<QString> validatedNewName(const QString& entered, const QString& c
     if (name.isEmpty() || name == currentName || name == u"."_qs || name == u".."_qs)
         return std::nullopt;
     for (QChar c : name) {
-        if (c == u'/' || c == u':' || c.unicode() == 0 || c.category() == QChar::Other_Control)
+        if (c == u'/' || c == u':' || c.unicode() == 0 || c.category() == QChar::Other_Control ||
+            isDeceptive(c.unicode()))
             return std::nullopt;
     }
     if (name.toUtf8().size() > 255)
@@ -149,11 +159,11 @@ std::optional<CompressPlan> compressPlan(const QList<QUrl>& targets, const QStri
     const QString name = targets.size() == 1 ? baseName(first.fileName()) : u"Archive"_qs;
     plan.archivePath = joinPath(plan.folder, ::freeName(plan.folder, name + u".zip"_qs));
     plan.workingPath = joinPath(plan.folder, u".tessaly-"_qs + workingName + u".zip"_qs);
-    QStringList entries;
+    // "-nw": names are taken literally, so "a?.txt" never pulls in "ab.txt" as well.
+    QStringList arguments{u"-qry"_qs, u"-nw"_qs, plan.workingPath, u"--"_qs};
     for (const QUrl& target : targets)
-        entries << u"./"_qs + QFileInfo(target.toLocalFile()).fileName();
-    plan.command = u"cd "_qs + ShellQuote::quote(plan.folder) + u" && /usr/bin/zip -qry "_qs +
-                   ShellQuote::quote(plan.workingPath) + u' ' + ShellQuote::join(entries);
+        arguments << u"./"_qs + QFileInfo(target.toLocalFile()).fileName();
+    plan.call = {u"/usr/bin/zip"_qs, arguments, plan.folder};
     return plan;
 }
 
@@ -166,7 +176,7 @@ void compress(const QList<QUrl>& targets, CommandRunner& runner, QObject* contex
     QPointer<QObject> guard(context);
     const bool hasContext = context != nullptr;
     const QString archiveName = QFileInfo(plan->archivePath).fileName();
-    runner.run(plan->command, 600, qApp,
+    runner.run(plan->call, 600, qApp,
                [plan = *plan, archiveName, guard, hasContext, done](const ShellResult&) {
                    std::optional<QUrl> archive;
                    if (QFileInfo::exists(plan.workingPath)) {

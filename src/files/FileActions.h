@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommandRunner.h"
 #include "FileCopier.h"
 #include "Result.h"
 #include "filemanager/ApplicationsForFile.h"
@@ -13,14 +14,13 @@
 #include <optional>
 
 class AutomationQueue;
-class CommandRunner;
 class QMenu;
 class QMimeData;
 class QObject;
 class QWidget;
 
 /// The actions zones offer on their files. Each is small and self-contained; all run on the
-/// main thread, handing shell commands to the command runner and calls to the file manager
+/// main thread, handing programs to the command runner and calls to the file manager
 /// to the automation queue. Failures are silent unless noted.
 namespace FileActions {
 
@@ -28,7 +28,8 @@ namespace FileActions {
 
 /// The name to rename to, trimmed of white space and line breaks at both ends, or nothing
 /// when it is empty, unchanged, "." or "..", holds "/", ":", NUL or another control
-/// character, or is longer than 255 bytes in UTF-8.
+/// character, a bidirectional control, a zero-width space, a byte-order mark or a line or
+/// paragraph separator, or is longer than 255 bytes in UTF-8.
 std::optional<QString> validatedNewName(const QString& entered, const QString& currentName);
 
 struct RenameOutcome final {
@@ -72,11 +73,12 @@ struct CompressPlan final {
     /// The archive is written here first (a hidden name in the same folder), then moved to a
     /// free name, so a concurrent archive of the same name is never added to or replaced.
     QString workingPath;
-    QString command;
+    /// zip, run in the folder with no shell in between.
+    ProgramCall call;
 };
 
 /// The archive command for the targets (nothing for an empty list): zip run from the first
-/// target's folder with "./name" entries, every path single-quoted for the shell.
+/// target's folder with "./name" entries, each name one argument taken literally.
 std::optional<CompressPlan> compressPlan(const QList<QUrl>& targets, const QString& workingName);
 
 /// Compresses in the background (600-second limit); `done`, when given, receives the

@@ -1,5 +1,7 @@
 #include "IconCache.h"
 
+#include "RegularFile.h"
+
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -16,22 +18,36 @@
 
 namespace {
 
-// The "Icon=" of a desktop entry's main group.
+// The "Icon=" of a desktop entry's main group. The entry is any file named "*.desktop" in a
+// folder, so it is read only when it is a small regular file.
 QString desktopEntryIcon(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const auto data = RegularFile::read(path, RegularFile::textLimit);
+    if (!data)
         return {};
     bool inMain = false;
-    // Bounded: a desktop entry is small; a huge file is not one.
-    for (int lines = 0; lines < 2000 && !file.atEnd(); ++lines) {
-        const QByteArray line = file.readLine(4096).trimmed();
+    for (const QByteArray& raw : data->split('\n')) {
+        const QByteArray line = raw.trimmed();
         if (line.startsWith('['))
             inMain = line == "[Desktop Entry]";
         else if (inMain && line.startsWith("Icon="))
             return QString::fromUtf8(line.mid(5)).trimmed();
     }
     return {};
+}
+
+// An icon given as a file: decoded once from its bytes (a QIcon made from a path would open
+// the file again at paint time, where a FIFO would freeze the desktop).
+QIcon iconFromFile(const QString& path)
+{
+    constexpr int side = 256;
+    const auto image = RegularFile::readImage(path, RegularFile::iconLimit, [](QImageReader& r) {
+        const QSize size = r.size();
+        if (size.isValid() && (size.width() > side || size.height() > side))
+            r.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio));
+        return true;
+    });
+    return image ? QIcon(QPixmap::fromImage(*image)) : QIcon();
 }
 
 QIcon fallbackIcon(bool directory)
@@ -80,9 +96,9 @@ QIcon IconCache::icon(const QUrl& url)
         if (info.suffix() == u"desktop"_qs) {
             const QString name = desktopEntryIcon(path);
             if (name.startsWith(u'/'))
-                icon = QIcon(name);
-            else if (!name.isEmpty())
-                icon = QIcon::fromTheme(name);
+                icon = iconFromFile(name);
+            else if (!name.isEmpty() && !name.contains(u'/'))
+                icon = QIcon::fromTheme(name); // a theme name never holds a path
         }
         if (icon.isNull()) {
             const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
@@ -191,7 +207,8 @@ std::optional<QImage> IconCache::makeThumbnail(const QString& path, int pixelSiz
             continue;
         // The image's own texts: the reader's text() splits keys at the first colon, and
         // these keys contain colons.
-        const QImage image(thumbPath);
+        const QImage image =
+            RegularFile::readImage(thumbPath, RegularFile::pictureLimit).value_or(QImage());
         if (image.isNull() ||
             image.text(u"Thumb::MTime"_qs) != QString::number(qint64(st.st_mtim.tv_sec)))
             continue;
@@ -201,15 +218,17 @@ std::optional<QImage> IconCache::makeThumbnail(const QString& path, int pixelSiz
         return boundedTo(image, pixelSize);
     }
 
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    if (!reader.canRead())
+    const auto image =
+        RegularFile::readImage(path, RegularFile::pictureLimit, [pixelSize](QImageReader& reader) {
+            reader.setAutoTransform(true);
+            if (!reader.canRead())
+                return false;
+            const QSize full = reader.size();
+            if (full.isValid() && (full.width() > pixelSize || full.height() > pixelSize))
+                reader.setScaledSize(full.scaled(pixelSize, pixelSize, Qt::KeepAspectRatio));
+            return true;
+        });
+    if (!image)
         return std::nullopt;
-    const QSize full = reader.size();
-    if (full.isValid() && (full.width() > pixelSize || full.height() > pixelSize))
-        reader.setScaledSize(full.scaled(pixelSize, pixelSize, Qt::KeepAspectRatio));
-    const QImage image = reader.read();
-    if (image.isNull())
-        return std::nullopt;
-    return boundedTo(image, pixelSize);
+    return boundedTo(*image, pixelSize);
 }

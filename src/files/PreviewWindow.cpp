@@ -1,5 +1,7 @@
 #include "PreviewWindow.h"
 
+#include "RegularFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
@@ -62,25 +64,28 @@ void PreviewWindow::showCurrent()
     m_caption->setText(caption);
 
     const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    if (info.isFile() && reader.canRead()) {
-        QSize size = reader.size();
-        if (size.isValid())
-            reader.setScaledSize(
-                size.scaled(QSize(previewSide, previewSide), Qt::KeepAspectRatio).boundedTo(size));
-        const QImage image = reader.read();
-        if (!image.isNull()) {
-            m_image->setPixmap(QPixmap::fromImage(image));
-            m_stack->setCurrentWidget(m_image);
-            m_shown = Shown::image;
-            return;
-        }
+    // Through the regular-file reads: the name may be a FIFO or a device by now.
+    const auto image =
+        RegularFile::readImage(path, RegularFile::pictureLimit, [](QImageReader& reader) {
+            reader.setAutoTransform(true);
+            if (!reader.canRead())
+                return false;
+            const QSize size = reader.size();
+            if (size.isValid())
+                reader.setScaledSize(
+                    size.scaled(QSize(previewSide, previewSide), Qt::KeepAspectRatio)
+                        .boundedTo(size));
+            return true;
+        });
+    if (image) {
+        m_image->setPixmap(QPixmap::fromImage(*image));
+        m_stack->setCurrentWidget(m_image);
+        m_shown = Shown::image;
+        return;
     }
-    if (info.isFile() && type.inherits(u"text/plain"_qs)) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
-            m_text->setPlainText(QString::fromUtf8(file.read(textLimit)));
+    if (type.inherits(u"text/plain"_qs)) {
+        if (const auto text = RegularFile::readHead(path, textLimit)) {
+            m_text->setPlainText(QString::fromUtf8(*text));
             m_stack->setCurrentWidget(m_text);
             m_shown = Shown::text;
             return;

@@ -15,6 +15,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/eventfd.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
@@ -62,7 +63,7 @@ bool isRunning(pid_t pid)
 
 void signalCommand(pid_t pid, int sig)
 {
-    // The whole process group: the shell and whatever it started.
+    // The whole process group: the command and whatever it started.
     ::kill(-pid, sig);
     ::kill(pid, sig);
 }
@@ -102,7 +103,7 @@ void terminateAndReap(pid_t pid, int pidfd)
     if (!waitForExit(pid, pidfd, 1000))
         signalCommand(pid, SIGKILL);
     waitForExit(pid, pidfd, 5000);
-    // Members of the group that outlived the shell go too; the unreaped shell keeps the group
+    // Members of the group that outlived the command go too; the unreaped command keeps the group
     // id from being reused until then.
     ::kill(-pid, SIGKILL);
     reap(pid);
@@ -171,10 +172,16 @@ QString CommandRunner::timedOutText(double timeout)
 void CommandRunner::run(const QString& command, double timeout, QObject* context,
                         std::function<void(const ShellResult&)> completion)
 {
+    run(shellCall(command), timeout, context, std::move(completion));
+}
+
+void CommandRunner::run(const ProgramCall& call, double timeout, QObject* context,
+                        std::function<void(const ShellResult&)> completion)
+{
     QPointer<QObject> guard(context);
     auto cancel = m_cancel;
-    m_pool->start([command, timeout, guard, cancel, completion = std::move(completion)] {
-        const ShellResult result = runBlocking(command, timeout, cancel.get());
+    m_pool->start([call, timeout, guard, cancel, completion = std::move(completion)] {
+        const ShellResult result = runBlocking(call, timeout, cancel.get());
         if (cancel->isRaised() || !completion)
             return;
         QCoreApplication* app = QCoreApplication::instance();
@@ -190,8 +197,44 @@ void CommandRunner::run(const QString& command, double timeout, QObject* context
     });
 }
 
+ProgramCall CommandRunner::shellCall(const QString& command)
+{
+    return {shellPath(), {QStringLiteral("-c"), command}, {}};
+}
+
+QString CommandRunner::programPath(const QString& program)
+{
+    if (program.isEmpty())
+        return {};
+    if (program.contains(u'/'))
+        return program;
+    const QStringList folders =
+        commandPath(qEnvironmentVariable("PATH")).split(u':', Qt::SkipEmptyParts);
+    for (const QString& folder : folders) {
+        if (!folder.startsWith(u'/'))
+            continue; // a relative PATH entry would depend on the working folder
+        const QString candidate = folder + u'/' + program;
+        const QByteArray encoded = QFile::encodeName(candidate);
+        struct stat st;
+        if (::stat(encoded.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+            ::access(encoded.constData(), X_OK) == 0)
+            return candidate;
+    }
+    return {};
+}
+
 ShellResult CommandRunner::runBlocking(const QString& command, double timeout, const Cancel* cancel)
 {
+    return runBlocking(shellCall(command), timeout, cancel);
+}
+
+ShellResult CommandRunner::runBlocking(const ProgramCall& call, double timeout,
+                                       const Cancel* cancel)
+{
+    const QString program = programPath(call.program);
+    if (program.isEmpty())
+        return {QString::fromLocal8Bit(std::strerror(ENOENT)), false};
+
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
         return {QString::fromLocal8Bit(std::strerror(errno)), false};
@@ -201,6 +244,9 @@ ShellResult CommandRunner::runBlocking(const QString& command, double timeout, c
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+    const QByteArray workingFolder = QFile::encodeName(call.workingFolder);
+    if (!workingFolder.isEmpty())
+        posix_spawn_file_actions_addchdir_np(&actions, workingFolder.constData());
 
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
@@ -216,10 +262,14 @@ ShellResult CommandRunner::runBlocking(const QString& command, double timeout, c
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
                                         POSIX_SPAWN_SETSIGDEF);
 
-    const QByteArray shell = QFile::encodeName(shellPath());
-    const QByteArray script = command.toUtf8();
-    char* argv[] = {const_cast<char*>(shell.constData()), const_cast<char*>("-c"),
-                    const_cast<char*>(script.constData()), nullptr};
+    const QByteArray executable = QFile::encodeName(program);
+    std::vector<QByteArray> arguments{executable};
+    for (const QString& argument : call.arguments)
+        arguments.push_back(QFile::encodeName(argument));
+    std::vector<char*> argv;
+    for (QByteArray& a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
     std::vector<QByteArray> env = commandEnvironment();
     std::vector<char*> envp;
     for (QByteArray& e : env)
@@ -227,7 +277,8 @@ ShellResult CommandRunner::runBlocking(const QString& command, double timeout, c
     envp.push_back(nullptr);
 
     pid_t pid = 0;
-    const int rc = ::posix_spawn(&pid, shell.constData(), &actions, &attr, argv, envp.data());
+    const int rc =
+        ::posix_spawn(&pid, executable.constData(), &actions, &attr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     ::close(pipeFds[1]);

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -16,7 +17,19 @@ struct ShellResult final {
     bool operator==(const ShellResult&) const = default;
 };
 
-/// Runs command lines through the user's shell with a deadline and a 64 KiB output cap.
+/// A program Tessaly composes itself (an archiver, a shortcut script): it runs directly with
+/// its arguments, so no shell ever reads a file or shortcut name.
+struct ProgramCall final {
+    /// An absolute path, or a bare name looked up in the command PATH.
+    QString program;
+    QStringList arguments;
+    /// The folder it starts in; empty keeps this process's.
+    QString workingFolder;
+    bool operator==(const ProgramCall&) const = default;
+};
+
+/// Runs command lines through the user's shell, or programs with an argument list, with a
+/// deadline and a 64 KiB output cap.
 /// Runs happen on their own background threads, several at once; the main thread never
 /// waits. Each command gets its own process group, so a time-out or the cap ends the whole
 /// command, not just the shell.
@@ -38,6 +51,9 @@ public:
     /// is called on `context`'s thread (dropped when `context` is gone by then).
     void run(const QString& command, double timeout, QObject* context,
              std::function<void(const ShellResult&)> completion);
+    /// The same for a program with its arguments, no shell in between.
+    void run(const ProgramCall& call, double timeout, QObject* context,
+             std::function<void(const ShellResult&)> completion);
 
     /// Ends the runs that share it early, as if they had timed out.
     struct Cancel;
@@ -46,6 +62,14 @@ public:
     /// ends the run early as if it had timed out.
     static ShellResult runBlocking(const QString& command, double timeout,
                                    const Cancel* cancel = nullptr);
+    static ShellResult runBlocking(const ProgramCall& call, double timeout,
+                                   const Cancel* cancel = nullptr);
+
+    /// The shell's call for a command line: $SHELL -c COMMAND.
+    static ProgramCall shellCall(const QString& command);
+    /// The executable a call's program names: itself when it holds a "/", else the first
+    /// match in the command PATH; empty when there is none.
+    static QString programPath(const QString& program);
 
     /// The shell commands run through: $SHELL when it is an absolute executable, else /bin/sh.
     static QString shellPath();

@@ -18,9 +18,4 @@ QString join(const QStringList& texts)
     return quoted.join(u' ');
 }
 
-QString shortcutsRunCommand(const QString& program, const QString& name)
-{
-    return quote(program) + QStringLiteral(" shortcuts run ") + quote(name);
-}
-
 } // namespace ShellQuote

@@ -115,6 +115,29 @@ private Q_SLOTS:
         QTest::newRow("spaces around") << u"  new name.pdf  "_qs << u"new name.pdf"_qs;
         QTest::newRow("dot name") << u".hidden"_qs << u".hidden"_qs;
         QTest::newRow("unicode") << u"Résumé ☃"_qs << u"Résumé ☃"_qs;
+        // Names that would display as something they are not.
+        QTest::newRow("right-to-left override") << u"invoice\u202Efdp.exe"_qs << QString();
+        QTest::newRow("left-to-right embedding") << u"a\u202Ab"_qs << QString();
+        QTest::newRow("pop directional formatting") << u"a\u202Cb"_qs << QString();
+        QTest::newRow("left-to-right override") << u"a\u202Db"_qs << QString();
+        QTest::newRow("left-to-right isolate") << u"a\u2066b"_qs << QString();
+        QTest::newRow("pop directional isolate") << u"a\u2069b"_qs << QString();
+        QTest::newRow("arabic letter mark") << u"a\u061Cb"_qs << QString();
+        QTest::newRow("left-to-right mark") << u"a\u200Eb"_qs << QString();
+        QTest::newRow("right-to-left mark") << u"\u200Fab"_qs << QString();
+        QTest::newRow("zero-width space") << u"report\u200B.pdf"_qs << QString();
+        QTest::newRow("byte-order mark first") << u"\uFEFFreport 2.pdf"_qs << QString();
+        QTest::newRow("line separator") << u"a\u2028b"_qs << QString();
+        QTest::newRow("C1 control inside") << u"a\u0085b"_qs << QString();
+        // The joiners stay: words and emoji are spelled with them.
+        QTest::newRow("persian word with non-joiner")
+            << u"\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645.txt"_qs
+            << u"\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645.txt"_qs;
+        QTest::newRow("emoji joiner sequence")
+            << u"\U0001F468\u200D\U0001F469\u200D\U0001F467 family"_qs
+            << u"\U0001F468\u200D\U0001F469\u200D\U0001F467 family"_qs;
+        QTest::newRow("hebrew without marks")
+            << u"\u05E9\u05DC\u05D5\u05DD.txt"_qs << u"\u05E9\u05DC\u05D5\u05DD.txt"_qs;
     }
     void validation()
     {
@@ -134,19 +157,19 @@ private Q_SLOTS:
         QVERIFY(writeFile(dir.filePath(u"taken.pdf"_qs), "taken"));
         int beeps = 0;
         const auto beep = [&] { ++beeps; };
-        for (const QString& bad :
-             {u"report.pdf"_qs, QString(), u"a/b"_qs, QString(300, u'x'), u"a\tb"_qs, u".."_qs}) {
+        for (const QString& bad : {u"report.pdf"_qs, QString(), u"a/b"_qs, QString(300, u'x'),
+                                   u"a\tb"_qs, u".."_qs, u"invoice\u202Efdp.exe"_qs}) {
             const auto outcome = FileActions::renameTo(file, bad, beep);
             QCOMPARE(outcome.kind, FileActions::RenameOutcome::Kind::Rejected);
         }
-        QCOMPARE(beeps, 6);
+        QCOMPARE(beeps, 7);
         QCOMPARE(listing(dir.path()), (QStringList{u"report.pdf"_qs, u"taken.pdf"_qs}));
 
         const auto clash = FileActions::renameTo(file, u"taken.pdf"_qs, beep);
         QCOMPARE(clash.kind, FileActions::RenameOutcome::Kind::Failed);
         QVERIFY(clash.error.contains(u"taken.pdf"_qs));
         QCOMPARE(readFile(dir.filePath(u"taken.pdf"_qs)), QByteArray("taken"));
-        QCOMPARE(beeps, 6);
+        QCOMPARE(beeps, 7);
 
         // Everything but the line break (a control character) is allowed in a new name.
         const QString odd = u"-it's \"odd\" back\\slash.txt"_qs;
@@ -154,7 +177,7 @@ private Q_SLOTS:
         QCOMPARE(ok.kind, FileActions::RenameOutcome::Kind::Renamed);
         QCOMPARE(ok.newPath, dir.filePath(odd));
         QCOMPARE(readFile(dir.filePath(odd)), QByteArray("report"));
-        QCOMPARE(beeps, 6);
+        QCOMPARE(beeps, 7);
         QVERIFY(!QFile::exists(file));
     }
 
@@ -261,20 +284,63 @@ private Q_SLOTS:
         QVERIFY(one);
         QCOMPARE(one->folder, u"/home/u/Bob's"_qs);
         QCOMPARE(one->archivePath, u"/home/u/Bob's/Photos.zip"_qs);
-        QCOMPARE(one->command,
-                 u"cd '/home/u/Bob'\\''s' && /usr/bin/zip -qry '/home/u/Bob'\\''s/.tessaly-w.zip' "
-                 "'./Photos'"_qs);
+        QCOMPARE(one->call, (ProgramCall{u"/usr/bin/zip"_qs,
+                                         {u"-qry"_qs, u"-nw"_qs, u"/home/u/Bob's/.tessaly-w.zip"_qs,
+                                          u"--"_qs, u"./Photos"_qs},
+                                         u"/home/u/Bob's"_qs}));
         const auto several = FileActions::compressPlan(
-            {QUrl::fromLocalFile(u"/d/a.txt"_qs), QUrl::fromLocalFile(u"/d/Bob's file.txt"_qs)},
+            {QUrl::fromLocalFile(u"/d/a.txt"_qs), QUrl::fromLocalFile(u"/d/-Bob's file.txt"_qs)},
             u"w"_qs);
         QVERIFY(several);
         QCOMPARE(several->archivePath, u"/d/Archive.zip"_qs);
-        QCOMPARE(several->command, u"cd '/d' && /usr/bin/zip -qry '/d/.tessaly-w.zip' './a.txt' "
-                                   "'./Bob'\\''s file.txt'"_qs);
+        QCOMPARE(several->call.arguments,
+                 (QStringList{u"-qry"_qs, u"-nw"_qs, u"/d/.tessaly-w.zip"_qs, u"--"_qs,
+                              u"./a.txt"_qs, u"./-Bob's file.txt"_qs}));
+        QCOMPARE(several->call.workingFolder, u"/d"_qs);
         QVERIFY(!FileActions::compressPlan({}, u"w"_qs));
         const auto single =
             FileActions::compressPlan({QUrl::fromLocalFile(u"/d/report.pdf"_qs)}, u"w"_qs);
         QCOMPARE(single->archivePath, u"/d/report.zip"_qs);
+    }
+
+    // Names written to break out of a shell's quoting, under each login shell: nothing they
+    // hold runs, and the archive holds exactly the named file. The first name is balanced for
+    // a shell that reads \' inside single quotes as a quote (fish), where quoting for a POSIX
+    // shell let it run "touch PWNED"; wildcard characters are taken literally.
+    void compressNamesNeverReachAShell_data()
+    {
+        QTest::addColumn<QString>("shell");
+        QTest::addColumn<QString>("name");
+        const QStringList names{u"x\\'; touch PWNED; echo \\'"_qs, u"x\\'; touch PWNED; echo '"_qs,
+                                u"$(touch PWNED)`touch PWNED`"_qs, u"[ab]?.txt"_qs};
+        for (const QString& shell : {u"fish"_qs, u"bash"_qs, u"sh"_qs}) {
+            for (const QString& name : names)
+                QTest::addRow("%s: %s", qPrintable(shell), qPrintable(name)) << shell << name;
+        }
+    }
+    void compressNamesNeverReachAShell()
+    {
+        QFETCH(QString, shell);
+        QFETCH(QString, name);
+        // fish is one of the test packages: its absence is a broken setup, not a reason to skip.
+        const QString shellPath = QStandardPaths::findExecutable(shell);
+        QVERIFY2(!shellPath.isEmpty(), qPrintable(shell + u" is not installed"_qs));
+        const QByteArray savedShell = qgetenv("SHELL");
+        qputenv("SHELL", QFile::encodeName(shellPath));
+        const QString savedCurrent = QDir::currentPath();
+        QTemporaryDir dir;
+        QVERIFY(QDir::setCurrent(dir.path()));
+        QVERIFY(writeFile(dir.filePath(name), "named"));
+        QVERIFY(writeFile(dir.filePath(u"ab.txt"_qs), "wildcard match"));
+        const auto archive = compressAndWait({QUrl::fromLocalFile(dir.filePath(name))});
+        QDir::setCurrent(savedCurrent);
+        qputenv("SHELL", savedShell);
+        QVERIFY(!QFile::exists(dir.filePath(u"PWNED"_qs)));
+        QVERIFY(!QFile::exists(savedCurrent + u"/PWNED"_qs));
+        QVERIFY(archive);
+        QCOMPARE(zipEntries(archive->toLocalFile()), QStringList{name});
+        QCOMPARE(listing(dir.path()),
+                 sorted({name, u"ab.txt"_qs, QFileInfo(archive->toLocalFile()).fileName()}));
     }
 
     // One folder keeps its folder in the archive; an existing archive name is not reused.

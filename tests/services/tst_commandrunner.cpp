@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 #include <csignal>
 #include <sys/types.h>
 
@@ -146,6 +148,75 @@ private Q_SLOTS:
         QVERIFY(r.output.isEmpty());
         QVERIFY2(clock.elapsed() < 20000, "should not wait for the time-out");
         QVERIFY(processGone(readPid(pidFile)));
+    }
+
+    // A program with an argument list: every argument arrives as one unchanged word, whatever
+    // the login shell, and the program starts in the given folder.
+    void programCalls_data()
+    {
+        QTest::addColumn<QString>("shell");
+        QTest::newRow("sh") << u"/bin/sh"_qs;
+        QTest::newRow("fish") << u"/usr/bin/fish"_qs;
+    }
+    void programCalls()
+    {
+        QFETCH(QString, shell);
+        QVERIFY2(QFile::exists(shell), qPrintable(shell + u" is not installed"_qs));
+        const QByteArray saved = qgetenv("SHELL");
+        qputenv("SHELL", QFile::encodeName(shell));
+        QTemporaryDir dir;
+        const QStringList arguments{u"-n"_qs, QString(), u"x\\'; touch PWNED; echo \\'"_qs,
+                                    u"$(touch PWNED) `id` *"_qs, u"line\nbreak"_qs};
+        // printf is found on the command PATH; "%s" repeats for every argument.
+        const ShellResult r = CommandRunner::runBlocking(
+            ProgramCall{u"printf"_qs, QStringList{u"[%s]"_qs} + arguments, dir.path()}, 10);
+        const ShellResult where =
+            CommandRunner::runBlocking(ProgramCall{u"pwd"_qs, {u"-P"_qs}, dir.path()}, 10);
+        qputenv("SHELL", saved);
+        QVERIFY2(r.success, qPrintable(r.output));
+        QString expected;
+        for (const QString& argument : arguments)
+            expected += u'[' + argument + u']';
+        QCOMPARE(r.output, expected);
+        QVERIFY(!QFile::exists(dir.filePath(u"PWNED"_qs)));
+        QVERIFY(where.success);
+        QCOMPARE(where.output, QDir(dir.path()).canonicalPath());
+    }
+
+    // Program calls fail cleanly, and keep the shell runs' time-out and output cap.
+    void programCallLimits()
+    {
+        const ShellResult missing =
+            CommandRunner::runBlocking(ProgramCall{u"no-such-program-here"_qs, {}, {}}, 5);
+        QVERIFY(!missing.success);
+        QVERIFY(
+            !CommandRunner::runBlocking(ProgramCall{u"/nonexistent/tool"_qs, {}, {}}, 5).success);
+        QVERIFY(!CommandRunner::runBlocking(ProgramCall{u"true"_qs, {}, u"/nonexistent/dir"_qs}, 5)
+                     .success);
+        QCOMPARE(CommandRunner::runBlocking(ProgramCall{u"false"_qs, {}, {}}, 5).success, false);
+        QCOMPARE(CommandRunner::runBlocking(ProgramCall{u"true"_qs, {}, {}}, 5).success, true);
+
+        // "xy\n" over and over: the cap falls just after an "x", so trimming takes nothing off.
+        const ShellResult capped =
+            CommandRunner::runBlocking(ProgramCall{u"yes"_qs, {u"xy"_qs}, {}}, 20);
+        QCOMPARE(capped.output, u"xy\n"_qs.repeated(CommandRunner::outputCap / 3) + u'x');
+        QVERIFY(!capped.success);
+        const ShellResult late =
+            CommandRunner::runBlocking(ProgramCall{u"sleep"_qs, {u"30"_qs}, {}}, 1);
+        QCOMPARE(late.output, u"Timed out after 1s"_qs);
+        QVERIFY(!late.success);
+    }
+
+    // The asynchronous form runs program calls too.
+    void programCallAsync()
+    {
+        CommandRunner runner;
+        QObject context;
+        std::optional<ShellResult> result;
+        runner.run(ProgramCall{u"echo"_qs, {u"it's"_qs, u"fine"_qs}, {}}, 10, &context,
+                   [&](const ShellResult& r) { result = r; });
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 8000);
+        QCOMPARE(*result, (ShellResult{u"it's fine"_qs, true}));
     }
 
     // Runs are asynchronous: several at once, completions on the main thread, in finishing

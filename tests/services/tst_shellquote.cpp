@@ -1,8 +1,6 @@
 #include "CommandRunner.h"
 #include "ShellQuote.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 class TestShellQuote final : public QObject {
@@ -41,26 +39,6 @@ private Q_SLOTS:
             CommandRunner::runBlocking(u"printf '[%s]' "_qs + ShellQuote::quote(name), 10);
         QVERIFY(r.success);
         QCOMPARE(r.output, u'[' + name + u']');
-    }
-
-    // The shortcut command hands the name to the program as its third argument, intact, even
-    // when the program's own path needs quoting.
-    void shortcutsCommand()
-    {
-        QTemporaryDir dir;
-        const QString program = dir.filePath(u"it's a \"tessaly\""_qs);
-        QFile script(program);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nprintf '%s|%s|[%s]|%s' \"$#\" \"$1 $2\" \"$3\" \"$4\"\n");
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        const QString name = u"-x it's \"q\" \\ \nline; rm -rf ~"_qs;
-        const QString command = ShellQuote::shortcutsRunCommand(program, name);
-        QCOMPARE(command,
-                 ShellQuote::quote(program) + u" shortcuts run "_qs + ShellQuote::quote(name));
-        const ShellResult r = CommandRunner::runBlocking(command, 10);
-        QVERIFY2(r.success, qPrintable(r.output));
-        QCOMPARE(r.output, u"3|shortcuts run|["_qs + name + u"]|"_qs);
     }
 };
 

@@ -404,7 +404,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, command);
         QFETCH(QStringList, names);
-        WidgetConfigForm::setShortcutsListCommand(command);
+        WidgetConfigForm::setShortcutsListCommand(ProgramCall{"/bin/sh", {"-c", command}, {}});
         auto model = make(WidgetKind::shortcuts,
                           {{"shortcuts", ConfigValue(QStringList{"gamma", "gamma"})}});
         WidgetConfigForm form(model);
@@ -424,7 +424,7 @@ private Q_SLOTS:
             boxes[2]->click();
             QCOMPARE(model->list("shortcuts"), QStringList{"Alpha"});
         }
-        WidgetConfigForm::setShortcutsListCommand({});
+        WidgetConfigForm::setShortcutsListCommand(std::nullopt);
     }
 
     void anEditReachesTheSavedDocument()

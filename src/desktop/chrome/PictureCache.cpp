@@ -1,5 +1,7 @@
 #include "PictureCache.h"
 
+#include "RegularFile.h"
+
 #include <QImageReader>
 #include <QThreadPool>
 
@@ -31,23 +33,29 @@ QString PictureCache::key(const QString& path, int bucket)
 
 QImage PictureCache::decode(const QString& path, int bucket)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    reader.setAllocationLimit(1024); // megabytes; refuses absurd headers
-    const QSize full = reader.size();
-    if (full.isValid() && !full.isEmpty()) {
-        // The longer side after orientation is the longer side before it too.
-        const int longer = std::max(full.width(), full.height());
-        if (longer > bucket) {
-            const double scale = double(bucket) / longer;
-            // Scaled decoding: JPEG readers decode straight to the smaller size.
-            reader.setScaledSize(QSize(std::max(1, int(std::lround(full.width() * scale))),
-                                       std::max(1, int(std::lround(full.height() * scale)))));
-        }
-    }
-    QImage image = reader.read();
-    if (image.isNull())
+    // Read as bytes first: a picture path may name a FIFO or a device, which must never block
+    // a decoding thread.
+    const auto decoded =
+        RegularFile::readImage(path, RegularFile::pictureLimit, [bucket](QImageReader& reader) {
+            reader.setAutoTransform(true);
+            reader.setAllocationLimit(1024); // megabytes; refuses absurd headers
+            const QSize full = reader.size();
+            if (full.isValid() && !full.isEmpty()) {
+                // The longer side after orientation is the longer side before it too.
+                const int longer = std::max(full.width(), full.height());
+                if (longer > bucket) {
+                    const double scale = double(bucket) / longer;
+                    // Scaled decoding: JPEG readers decode straight to the smaller size.
+                    reader.setScaledSize(
+                        QSize(std::max(1, int(std::lround(full.width() * scale))),
+                              std::max(1, int(std::lround(full.height() * scale)))));
+                }
+            }
+            return true;
+        });
+    if (!decoded)
         return {};
+    QImage image = *decoded;
     const int longer = std::max(image.width(), image.height());
     if (longer > bucket)
         image = image.scaled(image.size().scaled(bucket, bucket, Qt::KeepAspectRatio),

@@ -1,6 +1,7 @@
 #include "RunningApps.h"
 
 #include "FolderWatcher.h"
+#include "RegularFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -54,11 +55,12 @@ QStringList splitExec(const QString& exec)
 QHash<QString, QString> desktopEntry(const QString& path)
 {
     QHash<QString, QString> entry;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Any name in an applications folder may be a FIFO: regular files only.
+    const auto data = RegularFile::readHead(path, 256 * 1024);
+    if (!data)
         return entry;
     bool inGroup = false;
-    for (const QByteArray& raw : file.read(256 * 1024).split('\n')) {
+    for (const QByteArray& raw : data->split('\n')) {
         const QString line = QString::fromUtf8(raw).trimmed();
         if (line.startsWith(QLatin1Char('['))) {
             inGroup = line == QLatin1String("[Desktop Entry]");

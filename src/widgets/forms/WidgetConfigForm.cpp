@@ -13,7 +13,6 @@
 #include "NumberSlider.h"
 #include "RemindersService.h"
 #include "SegmentedPicker.h"
-#include "ShellQuote.h"
 #include "SymbolGlyph.h"
 #include "TagIndex.h"
 #include "UserFolders.h"
@@ -50,10 +49,10 @@ QString s(const char* text)
     return QString::fromUtf8(text);
 }
 
-QString& listCommandOverride()
+std::optional<ProgramCall>& listCommandOverride()
 {
-    static QString command;
-    return command;
+    static std::optional<ProgramCall> call;
+    return call;
 }
 
 QToolButton* removeButton(QWidget* parent, const QString& tip)
@@ -147,21 +146,21 @@ WidgetConfigForm::WidgetConfigForm(WidgetModelPtr model, QWidget* parent)
     rebuild();
 }
 
-QString WidgetConfigForm::shortcutsListCommand()
+ProgramCall WidgetConfigForm::shortcutsListCommand()
 {
-    if (!listCommandOverride().isEmpty())
-        return listCommandOverride();
+    if (listCommandOverride())
+        return *listCommandOverride();
     // This program when it is the one running; another (a test, a tool) must not be handed
     // arguments it does not know, so it asks the installed program.
     const QString self = QCoreApplication::applicationFilePath();
     const QString program =
         QFileInfo(self).fileName() == QLatin1String("tessaly") ? self : s("tessaly");
-    return ShellQuote::quote(program) + s(" shortcuts list");
+    return {program, {s("shortcuts"), s("list")}, {}};
 }
 
-void WidgetConfigForm::setShortcutsListCommand(const QString& command)
+void WidgetConfigForm::setShortcutsListCommand(const std::optional<ProgramCall>& call)
 {
-    listCommandOverride() = command;
+    listCommandOverride() = call;
 }
 
 QStringList WidgetConfigForm::zoneModeLabels()

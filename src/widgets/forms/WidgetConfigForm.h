@@ -1,10 +1,13 @@
 #pragma once
 
 #include "BoundForm.h"
+#include "CommandRunner.h"
 #include "ConfigValue.h"
 #include "WidgetKind.h"
 
 #include <QStringList>
+
+#include <optional>
 
 class ColourButton;
 class FolderField;
@@ -30,10 +33,11 @@ public:
     /// Whether the shortcut list has come back.
     bool shortcutsLoaded() const { return m_shortcutsLoaded; }
 
-    /// The command the shortcuts section runs to list the shortcuts: by default this program
-    /// (when it is "tessaly", else "tessaly" on the PATH) with "shortcuts list".
-    static QString shortcutsListCommand();
-    static void setShortcutsListCommand(const QString& command);
+    /// The program the shortcuts section runs to list the shortcuts: by default this program
+    /// (when it is "tessaly", else "tessaly" on the PATH) with "shortcuts list", or the one
+    /// set in its place (nothing restores the default).
+    static ProgramCall shortcutsListCommand();
+    static void setShortcutsListCommand(const std::optional<ProgramCall>& call);
 
     /// The picker labels of a zone's "What it holds", in the order of its modes.
     static QStringList zoneModeLabels();
