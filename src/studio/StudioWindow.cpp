@@ -5,6 +5,7 @@
 #include "DesktopSection.h"
 #include "GallerySection.h"
 #include "Studio.h"
+#include "StudioPlacement.h"
 #include "StudioStyle.h"
 #include "SymbolGlyph.h"
 #include "WelcomeSection.h"
@@ -17,6 +18,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -39,7 +41,6 @@ StudioWindow::StudioWindow(Studio& studio, QWidget* parent) : QMainWindow(parent
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(s("StudioWindow"));
     setWindowTitle(tr("Tessaly Studio"));
-    setMinimumSize(Studio::minimumWidth, Studio::minimumHeight);
     setStyleSheet(StudioStyle::sheet());
     buildMenus();
 
@@ -61,6 +62,37 @@ StudioWindow::StudioWindow(Studio& studio, QWidget* parent) : QMainWindow(parent
 
     connect(&m_studio.state(), &StudioState::sectionChanged, this, &StudioWindow::showSection);
     showSection(m_studio.state().section());
+}
+
+void StudioWindow::placeOnScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                           frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    const StudioPlacement::Geometry placed = StudioPlacement::compute(
+        screen->availableGeometry(), margins, QSize(Studio::width, Studio::height),
+        QSize(Studio::minimumWidth, Studio::minimumHeight));
+    setMinimumSize(placed.minimum);
+    setGeometry(placed.window);
+}
+
+bool StudioWindow::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    // The frame is known only once the window manager has framed the shown window.
+    if (!m_frameKnown && isVisible() &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        frameGeometry() != geometry()) {
+        m_frameKnown = true;
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (screen && !screen->availableGeometry().contains(frameGeometry()))
+            placeOnScreen();
+    }
+    return handled;
 }
 
 void StudioWindow::buildMenus()

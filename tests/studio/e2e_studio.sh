@@ -4,7 +4,11 @@
 # onboarding opens nothing.
 #   e2e_studio.sh PATH_TO_TESSALY      (run inside scripts/with-desktop)
 set -uo pipefail
-tessaly="$1"
+tessaly="${1:-}"
+if [ -z "$tessaly" ] || [ ! -x "$tessaly" ]; then
+    echo "FAIL: no tessaly executable at '$tessaly'" >&2
+    exit 1
+fi
 work=$(mktemp -d /tmp/tessaly-studio-e2e.XXXXXX)
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 mkdir -p "$HOME/Desktop"
@@ -63,6 +67,25 @@ check "second launch exits 0" [ $rc -eq 0 ]
 check "second launch opens Studio" wait_studio
 check "first instance keeps running" kill -0 "$pid"
 stop
+
+# --- at a scale of 2 (960 x 540 logical) Studio opens whole on the screen, frame included ---
+export QT_SCALE_FACTOR=2
+start
+"$tessaly" studio >/dev/null 2>&1
+check "scaled: studio opens" wait_studio
+id=$(studio_window)
+read -r root_w root_h < <(xwininfo -root | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
+inside() { # the frame of the Studio window lies on the screen
+    read -r x y w h < <(xwininfo -frame -id "$id" |
+        awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4}
+             /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
+    [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$root_w" ] && [ $((y + h)) -le "$root_h" ]
+}
+settled=1
+for _ in $(seq 100); do inside && { settled=0; break; }; sleep 0.05; done
+check "scaled: the whole frame is on the screen ($(xwininfo -frame -id "$id" | grep -E 'Absolute|Width|Height' | tr -s ' ' | tr '\n' ' '))" [ $settled -eq 0 ]
+stop
+unset QT_SCALE_FACTOR
 
 if [ $failures -ne 0 ]; then
     echo "$failures check(s) failed" >&2
