@@ -17,6 +17,11 @@ struct Geometry final {
     bool operator==(const Geometry&) const = default;
 };
 
+/// The frame reserved before the window manager has told the real one: a title bar and thin
+/// borders. A window asking for the whole screen at its corner would be taken for a full-screen
+/// one by some window managers and lose its frame.
+inline constexpr QMargins assumedFrame{2, 28, 2, 2};
+
 /// `available` is the screen's available geometry, `frame` the window manager's frame around
 /// the window (empty when not known yet).
 Geometry compute(const QRect& available, const QMargins& frame, QSize preferred, QSize minimum);

@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 QString s(const char* text)
@@ -64,15 +65,23 @@ StudioWindow::StudioWindow(Studio& studio, QWidget* parent) : QMainWindow(parent
     showSection(m_studio.state().section());
 }
 
+namespace {
+/// On a scaled screen the frame, in device pixels, may round down to fewer logical pixels than
+/// it covers: a pixel more on each side keeps all of it on the screen.
+QMargins roundingSlack(const QWidget* window)
+{
+    return window->devicePixelRatioF() != 1.0 ? QMargins(1, 1, 1, 1) : QMargins();
+}
+} // namespace
+
 void StudioWindow::placeOnScreen()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect frame = frameGeometry();
-    const QRect inner = geometry();
-    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
-                           frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    const QMargins margins = m_frameKnown && windowHandle()
+                                 ? windowHandle()->frameMargins() + roundingSlack(this)
+                                 : StudioPlacement::assumedFrame;
     const StudioPlacement::Geometry placed = StudioPlacement::compute(
         screen->availableGeometry(), margins, QSize(Studio::width, Studio::height),
         QSize(Studio::minimumWidth, Studio::minimumHeight));
@@ -83,14 +92,20 @@ void StudioWindow::placeOnScreen()
 bool StudioWindow::event(QEvent* event)
 {
     const bool handled = QMainWindow::event(event);
-    // The frame is known only once the window manager has framed the shown window.
-    if (!m_frameKnown && isVisible() &&
-        (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
-        frameGeometry() != geometry()) {
-        m_frameKnown = true;
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        if (screen && !screen->availableGeometry().contains(frameGeometry()))
-            placeOnScreen();
+    // The frame is known only once the window manager has framed the shown window (by its
+    // first paint, at the latest); if it does not fit, the window is placed again.
+    const QEvent::Type type = event->type();
+    if (!m_frameKnown && isVisible() && windowHandle() &&
+        (type == QEvent::Paint || type == QEvent::Move || type == QEvent::Resize ||
+         type == QEvent::WindowActivate)) {
+        const QMargins frame = windowHandle()->frameMargins();
+        if (!frame.isNull()) {
+            m_frameKnown = true;
+            const QScreen* screen = QGuiApplication::primaryScreen();
+            if (screen && !screen->availableGeometry().contains(
+                              geometry().marginsAdded(frame + roundingSlack(this))))
+                placeOnScreen();
+        }
     }
     return handled;
 }

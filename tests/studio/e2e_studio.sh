@@ -75,15 +75,23 @@ start
 check "scaled: studio opens" wait_studio
 id=$(studio_window)
 read -r root_w root_h < <(xwininfo -root | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
-inside() { # the frame of the Studio window lies on the screen
-    read -r x y w h < <(xwininfo -frame -id "$id" |
+frame() { # the Studio window with the window manager's frame: x y width height
+    read -r x y w h < <(xwininfo -id "$id" |
         awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4}
              /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
-    [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$root_w" ] && [ $((y + h)) -le "$root_h" ]
+    read -r l r t b < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ',')
+    echo "$((x - ${l:-0})) $((y - ${t:-0})) $((w + ${l:-0} + ${r:-0})) $((h + ${t:-0} + ${b:-0}))"
 }
+inside() {
+    read -r fx fy fw fh < <(frame)
+    [ "$fx" -ge 0 ] && [ "$fy" -ge 0 ] && [ $((fx + fw)) -le "$root_w" ] && [ $((fy + fh)) -le "$root_h" ]
+}
+# Framed once the window manager has said how (the frame extents appear).
+for _ in $(seq 100); do xprop -id "$id" _NET_FRAME_EXTENTS | grep -q '=' && break; sleep 0.05; done
 settled=1
 for _ in $(seq 100); do inside && { settled=0; break; }; sleep 0.05; done
-check "scaled: the whole frame is on the screen ($(xwininfo -frame -id "$id" | grep -E 'Absolute|Width|Height' | tr -s ' ' | tr '\n' ' '))" [ $settled -eq 0 ]
+check "scaled: the whole frame is on the screen ($(frame) on ${root_w}x$root_h)" [ $settled -eq 0 ]
+check "scaled: the window has its frame" [ "$(frame)" != "$(xwininfo -id "$id" | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')" ]
 stop
 unset QT_SCALE_FACTOR
 

@@ -62,8 +62,9 @@ private Q_SLOTS:
         StudioWindow* window = m_studio->window();
         QVERIFY(window);
         QCOMPARE(window->windowTitle(), QString("Tessaly Studio"));
-        // Centred on the 1280 x 720 test screen.
-        QCOMPARE(window->geometry(), QRect(140, 30, 1000, 660));
+        // Centred on the 1280 x 720 test screen, with room for a title bar of 28 and borders
+        // of 2 until the frame is known: (1276 - 1000) / 2 + 2 and (690 - 660) / 2 + 28.
+        QCOMPARE(window->geometry(), QRect(140, 43, 1000, 660));
         QCOMPARE(window->minimumSize(), QSize(820, 520));
         QVERIFY(window->isVisible());
         QVERIFY(section<GallerySection>());
