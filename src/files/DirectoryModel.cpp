@@ -108,6 +108,7 @@ void DirectoryModel::publish(QList<FileEntry> entries)
         m_loaded = true;
         Q_EMIT loadedChanged();
     }
+    Q_EMIT listingPublished();
 }
 
 void DirectoryModel::openWatch()

@@ -43,6 +43,8 @@ public:
 Q_SIGNALS:
     void entriesChanged();
     void loadedChanged();
+    /// After every listing the model takes in, changed or not: a rescan is through.
+    void listingPublished();
 
 private:
     explicit DirectoryModel(QString path);

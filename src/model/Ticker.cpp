@@ -46,11 +46,15 @@ void Ticker::reevaluate()
     }
 }
 
+int Ticker::msToNextWholeSecond(qint64 epochMs)
+{
+    const qint64 into = epochMs % 1000;
+    return int(1000 - (into < 0 ? into + 1000 : into));
+}
+
 void Ticker::scheduleNext()
 {
-    // Aim at the next whole second every time, so the ticks never drift off it.
-    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
-    m_timer->start(int(1000 - ms % 1000));
+    m_timer->start(msToNextWholeSecond(QDateTime::currentMSecsSinceEpoch()));
 }
 
 void Ticker::fire()

@@ -23,6 +23,10 @@ public:
     void release();
     void setPaused(bool paused);
 
+    /// How long from `epochMs` until the next whole second (1 to 1000 ms): ticks aim there
+    /// every time, so they never drift off it.
+    static int msToNextWholeSecond(qint64 epochMs);
+
 Q_SIGNALS:
     void nowChanged(const QDateTime& now);
 

@@ -85,7 +85,8 @@ DesktopSection::DesktopSection(Studio& studio, QWidget* parent)
 
     m_detail->setWidgetResizable(true);
     m_detail->setObjectName(s("detail"));
-    m_detail->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // On a narrow screen a form wider than the pane scrolls rather than being cut off.
+    m_detail->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     row->addWidget(m_detail, 1);
 
     AppStore& store = m_studio.store();

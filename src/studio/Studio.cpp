@@ -3,9 +3,6 @@
 #include "AppStore.h"
 #include "StudioWindow.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
 Studio::Studio(AppStore& store, StudioHooks hooks, QObject* parent)
     : QObject(parent), m_store(store), m_hooks(std::move(hooks))
 {
@@ -26,11 +23,7 @@ void Studio::open(std::optional<StudioSection> section, std::optional<QUuid> wid
     if (!m_window) {
         // Owned by itself: it deletes itself on the next turn after it closes.
         m_window = new StudioWindow(*this);
-        m_window->resize(width, height);
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            m_window->move(area.center() - QPoint(width / 2, height / 2));
-        }
+        m_window->placeOnScreen();
         Q_EMIT windowOpened();
     }
     m_window->show();

@@ -76,7 +76,8 @@ QVBoxLayout* scrollingColumn(QWidget* section, const QMargins& margins, int spac
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(section);
     scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Scrolls sideways too when the screen is narrower than the page can shrink.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     outer->addWidget(scroll);
     auto* page = new QWidget; // owned by the scroll area
     scroll->setWidget(page);

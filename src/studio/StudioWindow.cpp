@@ -7,6 +7,7 @@
 #include "DesktopSection.h"
 #include "GallerySection.h"
 #include "Studio.h"
+#include "StudioPlacement.h"
 #include "StudioStyle.h"
 #include "SymbolGlyph.h"
 #include "WelcomeSection.h"
@@ -19,8 +20,10 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 QString s(const char* text)
@@ -41,7 +44,6 @@ StudioWindow::StudioWindow(Studio& studio, QWidget* parent) : QMainWindow(parent
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(s("StudioWindow"));
     setWindowTitle(tr("Tessaly Studio"));
-    setMinimumSize(Studio::minimumWidth, Studio::minimumHeight);
     setStyleSheet(StudioStyle::sheet());
     buildMenus();
 
@@ -63,6 +65,51 @@ StudioWindow::StudioWindow(Studio& studio, QWidget* parent) : QMainWindow(parent
 
     connect(&m_studio.state(), &StudioState::sectionChanged, this, &StudioWindow::showSection);
     showSection(m_studio.state().section());
+}
+
+namespace {
+/// On a scaled screen the frame, in device pixels, may round down to fewer logical pixels than
+/// it covers: a pixel more on each side keeps all of it on the screen.
+QMargins roundingSlack(const QWidget* window)
+{
+    return window->devicePixelRatioF() != 1.0 ? QMargins(1, 1, 1, 1) : QMargins();
+}
+} // namespace
+
+void StudioWindow::placeOnScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QMargins margins = m_frameKnown && windowHandle()
+                                 ? windowHandle()->frameMargins() + roundingSlack(this)
+                                 : StudioPlacement::assumedFrame;
+    const StudioPlacement::Geometry placed = StudioPlacement::compute(
+        screen->availableGeometry(), margins, QSize(Studio::width, Studio::height),
+        QSize(Studio::minimumWidth, Studio::minimumHeight));
+    setMinimumSize(placed.minimum);
+    setGeometry(placed.window);
+}
+
+bool StudioWindow::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    // The frame is known only once the window manager has framed the shown window (by its
+    // first paint, at the latest); if it does not fit, the window is placed again.
+    const QEvent::Type type = event->type();
+    if (!m_frameKnown && isVisible() && windowHandle() &&
+        (type == QEvent::Paint || type == QEvent::Move || type == QEvent::Resize ||
+         type == QEvent::WindowActivate)) {
+        const QMargins frame = windowHandle()->frameMargins();
+        if (!frame.isNull()) {
+            m_frameKnown = true;
+            const QScreen* screen = QGuiApplication::primaryScreen();
+            if (screen && !screen->availableGeometry().contains(
+                              geometry().marginsAdded(frame + roundingSlack(this))))
+                placeOnScreen();
+        }
+    }
+    return handled;
 }
 
 void StudioWindow::buildMenus()

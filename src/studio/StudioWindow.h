@@ -18,6 +18,14 @@ public:
     QWidget* sectionView() const { return m_section; }
     QListWidget* sidebar() const { return m_sidebar; }
 
+    /// Sizes and centres the window on the primary screen so that all of it, frame included,
+    /// is visible; on a small screen the minimum size shrinks too. Once the window manager's
+    /// frame is first known, the window is placed again if the frame does not fit.
+    void placeOnScreen();
+
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void buildMenus();
     QWidget* buildSidebar();
@@ -27,4 +35,5 @@ private:
     QListWidget* m_sidebar = nullptr;
     QWidget* m_contentHost = nullptr;
     QWidget* m_section = nullptr;
+    bool m_frameKnown = false;
 };

@@ -3,7 +3,11 @@
 # flush on SIGTERM, daily backups, an unreadable document, and running without a session bus.
 #   e2e_lifecycle.sh PATH_TO_TESSALY      (run inside scripts/with-desktop)
 set -uo pipefail
-tessaly="$1"
+tessaly="${1:-}"
+if [ -z "$tessaly" ] || [ ! -x "$tessaly" ]; then
+    echo "FAIL: no tessaly executable at '$tessaly'" >&2
+    exit 1
+fi
 work=$(mktemp -d /tmp/tessaly-e2e.XXXXXX)
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 mkdir -p "$HOME"
@@ -30,6 +34,9 @@ start() { # start an instance, wait until it answers on the bus
 }
 
 mode() { stat -c %a "$1"; }
+
+# The number of windows the window manager lists.
+clients() { xprop -root _NET_CLIENT_LIST_STACKING | sed -n 's/.*# //p' | tr ',' '\n' | grep -c '[0-9]'; }
 
 # --- no instance: commands say so and fail ---
 out=$("$tessaly" widgets 2>&1); rc=$?
@@ -89,9 +96,9 @@ out=$("$tessaly" add no.such.preset 2>&1); rc=$?
 check "unknown preset fails" [ $rc -eq 1 ]
 check "unknown preset says so" grep -q "no.such.preset" <<<"$out"
 
-# --- SIGTERM quits like the quit command: a change 0.1 s before is on disk ---
+# --- SIGTERM quits like the quit command: a change made just before is on disk ---
+# (add answers once the widget is in the store, well inside the save delay)
 id=$("$tessaly" add clock.digital) || fail "add"
-sleep 0.1
 kill -TERM "$pid"
 wait "$pid"; check "TERM exit status 0" [ $? -eq 0 ]
 check "change made before TERM is saved" grep -q "$id" "$TESSALY_HOME/layout.json"
@@ -116,8 +123,14 @@ export TESSALY_HOME="$work/nobus"
 DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-such-bus" "$tessaly" >"$work/nobus.out" 2>"$work/nobus.err" &
 nobus=$!
 pids+=("$nobus")
-sleep 2
+# Started for good once its six widgets stand on the desktop.
+for _ in $(seq 200); do
+    [ "$(clients)" -ge 6 ] && break
+    kill -0 "$nobus" 2>/dev/null || break
+    sleep 0.05
+done
 check "runs without a session bus" kill -0 "$nobus"
+check "shows its widgets without a session bus" [ "$(clients)" -ge 6 ]
 check "says so once" [ "$(grep -c 'no D-Bus session bus' "$work/nobus.err")" -eq 1 ]
 kill -HUP "$nobus"; wait "$nobus"
 check "HUP exit status 0" [ $? -eq 0 ]

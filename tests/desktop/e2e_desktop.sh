@@ -4,13 +4,12 @@
 # "tessaly hide", a real pointer drag and resize in edit mode reaching layout.json, and a
 # double-click on the bare desktop.
 #   e2e_desktop.sh TESSALY_EXECUTABLE
-# Exits 77 (skipped) when the program is not built.
 set -euo pipefail
 
 tessaly="${1:-}"
 if [ -z "$tessaly" ] || [ ! -x "$tessaly" ]; then
-    echo "SKIP: the tessaly executable is not built yet; nothing to run end to end"
-    exit 77
+    echo "FAIL: no tessaly executable at '$tessaly'" >&2
+    exit 1
 fi
 
 home=$(mktemp -d)

@@ -1,11 +1,9 @@
 #include "AppStore.h"
 #include "DesktopWindowManager.h"
-#include "DisplayGeometry.h"
 #include "DisplayIdentity.h"
 #include "FakeDisplayArrangement.h"
 #include "LastScreenSignature.h"
 #include "QuietRaise.h"
-#include "ScreenCoordinates.h"
 #include "SessionSignals.h"
 #include "TestMode.h"
 #include "Ticker.h"
@@ -167,14 +165,11 @@ private Q_SLOTS:
         WidgetPanel* mirror = m_manager->mirrors(model->id()).first();
         QCOMPARE(mirror->mirrorOn(), std::optional(QStringLiteral("B")));
         QVERIFY(mirror->isVisible());
-        const CodableRect mapped =
-            DisplayGeometry::mappedFrame(model->frame(), QStringLiteral("B"), both);
-        QCOMPARE(mirror->frame(), CodableRect::fromRectF(
-                                      ScreenCoordinates::fromQt(
-                                          ScreenCoordinates::toQt(mapped, PanelWindow::flipHeight())
-                                              .toRect(),
-                                          PanelWindow::flipHeight())
-                                          .toRectF()));
+        // The clock at (1630, 890) has 1660 x 920 of slack on A's visible frame and 1020 x 894
+        // on B: x = 1920 + 1020 * 1630 / 1660 = 2921.57, y = 894 * 890 / 920 = 864.85; the
+        // window lands on whole pixels.
+        QCOMPARE(model->frame(), (CodableRect{1630, 890, 260, 130}));
+        QCOMPARE(mirror->frame(), (CodableRect{2922, 865, 260, 130}));
         // Hiding the widget hides its mirror too.
         model->setHidden(true);
         QTRY_VERIFY(!mirror->isVisible());

@@ -36,27 +36,34 @@ private Q_SLOTS:
         QCOMPARE(clampIntoVisibleFrame(frame, screenA.visibleFrame, clampMargin), expected);
     }
 
+    // Off screen, a frame is pulled 20 inside A's visible frame (0, 0, 1920 x 1050): x at most
+    // 1920 - 300 - 20 = 1600, y at most 1050 - 200 - 20 = 830.
     void onScreen_data()
     {
         QTest::addColumn<CodableRect>("frame");
         QTest::addColumn<bool>("expected");
-        QTest::newRow("40 wide is off") << CodableRect{1880, 500, 300, 200} << false;
-        QTest::newRow("41 wide is on") << CodableRect{1879, 500, 300, 200} << true;
-        QTest::newRow("30 high is off") << CodableRect{500, 1020, 300, 200} << false;
-        QTest::newRow("31 high is on") << CodableRect{500, 1019, 300, 200} << true;
-        QTest::newRow("40 by 30 is off") << CodableRect{1880, 1020, 300, 200} << false;
-        QTest::newRow("41 by 31 is on") << CodableRect{1879, 1019, 300, 200} << true;
+        QTest::addColumn<CodableRect>("target");
+        QTest::newRow("40 wide is off")
+            << CodableRect{1880, 500, 300, 200} << false << CodableRect{1600, 500, 300, 200};
+        QTest::newRow("41 wide is on")
+            << CodableRect{1879, 500, 300, 200} << true << CodableRect{1879, 500, 300, 200};
+        QTest::newRow("30 high is off")
+            << CodableRect{500, 1020, 300, 200} << false << CodableRect{500, 830, 300, 200};
+        QTest::newRow("31 high is on")
+            << CodableRect{500, 1019, 300, 200} << true << CodableRect{500, 1019, 300, 200};
+        QTest::newRow("40 by 30 is off")
+            << CodableRect{1880, 1020, 300, 200} << false << CodableRect{1600, 830, 300, 200};
+        QTest::newRow("41 by 31 is on")
+            << CodableRect{1879, 1019, 300, 200} << true << CodableRect{1879, 1019, 300, 200};
     }
     void onScreen()
     {
         QFETCH(CodableRect, frame);
         QFETCH(bool, expected);
+        QFETCH(CodableRect, target);
         QCOMPARE(isOnScreen(frame, {screenA.visibleFrame}), expected);
         const ScreenArrangement one{{screenA}, 0};
-        const CodableRect target = displayTarget(frame, std::nullopt, true, one);
-        QCOMPARE(target == frame, expected);
-        if (!expected)
-            QCOMPARE(target, clampIntoVisibleFrame(frame, screenA.visibleFrame, 20));
+        QCOMPARE(displayTarget(frame, std::nullopt, true, one), target);
     }
 
     void unplugAndPlugBack()
@@ -88,18 +95,41 @@ private Q_SLOTS:
         QCOMPARE(homeScreen({-500, -500, 10, 10}, both), -1);
     }
 
+    // A 300 x 200 frame has 1620 x 850 of slack on A's visible frame and 980 x 824 on B's
+    // (1920, 0, 1280 x 1024); the mirror keeps the same fraction of the slack.
+    void mirrorsKeepTheirRelativePlace_data()
+    {
+        QTest::addColumn<QPointF>("onA");
+        QTest::addColumn<QPointF>("onB");
+        QTest::newRow("bottom left") << QPointF(0, 0) << QPointF(1920, 0);
+        QTest::newRow("top right") << QPointF(1620, 850) << QPointF(2900, 824);
+        QTest::newRow("centre") << QPointF(810, 425) << QPointF(2410, 412);
+        QTest::newRow("quarter across, three quarters up")
+            << QPointF(405, 637.5) << QPointF(2165, 618);
+        // 1920 + 980 * 100 / 1620 and 824 * 100 / 850.
+        QTest::newRow("uneven") << QPointF(100, 100)
+                                << QPointF(1980.4938271604938, 96.94117647058823);
+    }
     void mirrorsKeepTheirRelativePlace()
     {
+        QFETCH(QPointF, onA);
+        QFETCH(QPointF, onB);
         const ScreenArrangement both{{screenA, screenB}, 0};
-        const CodableRect f{100, 100, 300, 200};
+        const CodableRect f{onA.x(), onA.y(), 300, 200};
         const CodableRect m = mappedFrame(f, QStringLiteral("B"), both);
         QCOMPARE(m.w, 300.0);
         QCOMPARE(m.h, 200.0);
-        QVERIFY(qFuzzyCompare(m.x, 1920 + 980.0 * 100 / 1620));
-        QVERIFY(qFuzzyCompare(m.y, 824.0 * 100 / 850));
+        QCOMPARE(m.x, onB.x());
+        QCOMPARE(m.y, onB.y());
         const CodableRect back = unmappedFrame(m, QStringLiteral("B"), f, both);
-        QVERIFY(qFuzzyCompare(back.x, f.x));
-        QVERIFY(qFuzzyCompare(back.y, f.y));
+        QCOMPARE(back.x, f.x);
+        QCOMPARE(back.y, f.y);
+    }
+
+    void mirrorEdgeCases()
+    {
+        const ScreenArrangement both{{screenA, screenB}, 0};
+        const CodableRect f{100, 100, 300, 200};
         // Moving the mirror to B's right edge moves the widget to A's right edge.
         const CodableRect right = unmappedFrame({2900, 0, 300, 200}, QStringLiteral("B"), f, both);
         QCOMPARE(right, (CodableRect{1620, 0, 300, 200}));

@@ -16,18 +16,22 @@
 #include "XInputClickMonitor.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 #include <optional>
+
+#include <poll.h>
 
 Q_DECLARE_METATYPE(CodableRect)
 
@@ -80,6 +84,31 @@ std::optional<X11Desktop::ClientWindow> client(WId id)
             return w;
     }
     return std::nullopt;
+}
+
+/// The window that has the keyboard on the server (xdotool getwindowfocus), 0 when unknown.
+quint64 inputFocus()
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
+    if (!process.waitForFinished(5000))
+        return 0;
+    return process.readAllStandardOutput().trimmed().toULongLong();
+}
+
+QSet<int> openDescriptors()
+{
+    QSet<int> out;
+    for (const QString& name : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System))
+        out.insert(name.toInt());
+    return out;
+}
+
+/// Whether bytes wait to be read on a descriptor.
+bool hasInput(int fd)
+{
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
 }
 
 bool mapped(QWidget* w)
@@ -296,7 +325,12 @@ private Q_SLOTS:
         const auto clock = widgetOfKind(WidgetKind::clock);
         click(qtCentre(clock->frame()));
         QTRY_COMPARE(presses.pressed.size(), 1);
-        QTest::qWait(300); // let the window manager act on the click, if it would
+        // The window manager takes requests in order: once it has moved the ordinary window
+        // (asked after the click, on our own connection), it has acted on the click.
+        const QPoint at = client(ordinary.winId())->bounds.topLeft();
+        ordinary.move(ordinary.pos() + QPoint(10, 0));
+        QTRY_COMPARE(client(ordinary.winId())->bounds.topLeft(), at + QPoint(10, 0));
+        QCOMPARE(inputFocus(), quint64(ordinary.winId()));
         QCOMPARE(X11Desktop::activeWindow(), quint64(ordinary.winId()));
         QCOMPARE(QGuiApplication::focusWindow(), ordinary.windowHandle());
 
@@ -397,7 +431,11 @@ private Q_SLOTS:
                                     std::make_unique<X11DesktopWindowList>());
         QSignalSpy reported(&monitor, &GlobalClickMonitor::leftMouseDown);
         QSignalSpy toggled(&m_store->edit(), &EditState::allHiddenChanged);
+        const QSet<int> before = openDescriptors();
         QVERIFY(monitor.start());
+        const QSet<int> added = openDescriptors() - before;
+        QCOMPARE(added.size(), 1); // the monitor's own connection to the server
+        const int monitorSocket = *added.cbegin();
 
         click({960, 540}, 2);
         QTRY_COMPARE(toggled.size(), 1);
@@ -430,10 +468,14 @@ private Q_SLOTS:
         QTest::qWait(500); // a new click, not the third of the last double-click
         click(qtCentre(widgetOfKind(WidgetKind::clock)->frame()), 2);
         QTRY_COMPARE(presses.pressed.size(), 2);
-        QTest::qWait(100); // the monitor reads the pointer where it is when it sees the press
+        // The server sends the raw presses to the monitor before the window gets the press.
+        // The monitor reads the pointer where it is when it takes them, so it must have drained
+        // its connection before the pointer moves on.
+        QTRY_VERIFY(!hasInput(monitorSocket));
         qApp->removeEventFilter(&presses);
         click({960, 540});
         QTRY_COMPARE(reported.size(), 7);
+        QCOMPARE(reported.last().at(1).toPointF(), QPointF(960, 1080 - 540));
         QCOMPARE(toggled.size(), 2);
         monitor.stop();
     }

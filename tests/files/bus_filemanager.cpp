@@ -101,7 +101,13 @@ private Q_SLOTS:
 
         FileActions::getInfo(QUrl::fromLocalFile(odd), queue);
         QTRY_COMPARE_WITH_TIMEOUT(pathsOf(m_fake.propertiesItems), QStringList{odd}, 5000);
-        QTest::qWait(100);
+        // Completions come back in queue order: once a job queued after the call is through,
+        // the call's own completion has run.
+        QObject context;
+        bool after = false;
+        queue.enqueue([] { return std::optional<QString>(); }, &context,
+                      [&after](const std::optional<QString>&) { after = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(after, 5000);
         QVERIFY(!propertiesDialog()); // the file manager answered: no window of our own
         QVERIFY(bus.unregisterService(u"org.freedesktop.FileManager1"_qs));
         bus.unregisterObject(u"/org/freedesktop/FileManager1"_qs);

@@ -40,14 +40,13 @@ int openInotifyDescriptors()
     return count;
 }
 
-// Waits until the model has loaded, watches, and the listing the watch started is through.
-bool settle(DirectoryModel& model)
+// Waits until a model just made has loaded, watches, and the listing its opened watch started
+// is through: the first listing and that one are both published. `published` must have been
+// made before the event loop ran.
+bool settle(DirectoryModel& model, const QSignalSpy& published)
 {
-    if (!QTest::qWaitFor([&] { return model.loaded() && model.isWatching(); }, 5000))
-        return false;
-    // Generous: under load the listing the watch started may still be on its way.
-    QTest::qWait(800);
-    return true;
+    return QTest::qWaitFor(
+        [&] { return model.loaded() && model.isWatching() && published.count() >= 2; }, 5000);
 }
 } // namespace
 
@@ -124,22 +123,25 @@ private Q_SLOTS:
         QTemporaryDir dir;
         auto model = DirectoryModel::shared(dir.path());
         QSignalSpy loaded(model.get(), &DirectoryModel::loadedChanged);
-        QVERIFY(settle(*model));
+        QSignalSpy published(model.get(), &DirectoryModel::listingPublished);
+        QVERIFY(settle(*model, published));
         QCOMPARE(loaded.count(), 1);
         QVERIFY(model->entries().isEmpty());
         QSignalSpy changed(model.get(), &DirectoryModel::entriesChanged);
         for (int i = 0; i < 10; ++i)
             QVERIFY(writeFile(dir.filePath(u"file %1.txt"_qs.arg(i))));
         QTRY_COMPARE_WITH_TIMEOUT(model->entries().size(), 10, 3000);
-        QTest::qWait(600);
+        // Listings are published in order: a burst split over two would have notified twice
+        // before the full one arrived.
         QCOMPARE(changed.count(), 1);
         QCOMPARE(loaded.count(), 1);
 
-        // A change that leaves the listing as it was (a file created and removed) notifies
-        // nobody.
+        // A change that leaves the listing as it was (a file created and removed) is listed
+        // again but notifies nobody.
+        published.clear();
         QVERIFY(writeFile(dir.filePath(u"tmp"_qs)));
         QVERIFY(QFile::remove(dir.filePath(u"tmp"_qs)));
-        QTest::qWait(600);
+        QVERIFY(published.wait(3000));
         QCOMPARE(changed.count(), 1);
 
         // A rename is seen.
@@ -174,7 +176,8 @@ private Q_SLOTS:
         QVERIFY(QDir().mkdir(path));
         QVERIFY(writeFile(path + u"/one.txt"_qs));
         auto model = DirectoryModel::shared(path);
-        QVERIFY(settle(*model));
+        QSignalSpy published(model.get(), &DirectoryModel::listingPublished);
+        QVERIFY(settle(*model, published));
         QCOMPARE(names(model->entries()), QStringList{u"one.txt"_qs});
 
         QVERIFY(QDir().rename(path, dir.filePath(u"moved"_qs)));
@@ -203,10 +206,11 @@ private Q_SLOTS:
             auto model = DirectoryModel::shared(dir.path());
             QVERIFY(!model->loaded());
         }
-        QTest::qWait(500);
-        QCOMPARE(openInotifyDescriptors(), before);
+        // The held model's work queues behind theirs, and so do its results: once it has
+        // settled, every late descriptor of theirs has come back and must have been closed.
         auto held = DirectoryModel::shared(dir.path());
-        QVERIFY(settle(*held));
+        QSignalSpy published(held.get(), &DirectoryModel::listingPublished);
+        QVERIFY(settle(*held, published));
         QCOMPARE(openInotifyDescriptors(), before + 1);
         held.reset();
         QCOMPARE(openInotifyDescriptors(), before);

@@ -575,19 +575,48 @@ private Q_SLOTS:
         }
     }
 
+    // "Email" is offered when xdg-email is on the PATH (xdg-utils is one of the packages) and
+    // hands it every file to attach; "Copy" is always there.
+    void shareMenu_data()
+    {
+        QTest::addColumn<QString>("path"); // "system": the PATH as it is
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("xdg-utils installed") << "system" << QStringList{u"Email"_qs, u"Copy"_qs};
+        QTest::newRow("no xdg-email") << "empty" << QStringList{u"Copy"_qs};
+        QTest::newRow("a recording xdg-email")
+            << "recorder" << QStringList{u"Email"_qs, u"Copy"_qs};
+    }
     void shareMenu()
     {
-        std::unique_ptr<QMenu> menu(
-            FileActions::shareMenu({QUrl::fromLocalFile(u"/d/a"_qs)}, nullptr));
+        QFETCH(QString, path);
+        QFETCH(QStringList, items);
+        QTemporaryDir bin;
+        const QByteArray systemPath = qgetenv("PATH");
+        if (path == u"system"_qs) {
+            QVERIFY(!QStandardPaths::findExecutable(u"xdg-email"_qs).isEmpty());
+        } else {
+            if (path == u"recorder"_qs) {
+                const QString mailer = bin.filePath(u"xdg-email"_qs);
+                QVERIFY(writeFile(mailer, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n"));
+                QVERIFY(QFile::setPermissions(mailer, QFile::ReadOwner | QFile::ExeOwner));
+            }
+            qputenv("PATH", QFile::encodeName(bin.path()));
+        }
+        const QList<QUrl> urls{QUrl::fromLocalFile(u"/d/a"_qs), QUrl::fromLocalFile(u"/d/b c"_qs)};
+        std::unique_ptr<QMenu> menu(FileActions::shareMenu(urls, nullptr));
+        qputenv("PATH", systemPath);
         QStringList texts;
         for (QAction* a : menu->actions())
             texts << a->text();
-        QVERIFY(texts.contains(u"Copy"_qs));
-        QCOMPARE(texts.contains(u"Email"_qs),
-                 !QStandardPaths::findExecutable(u"xdg-email"_qs).isEmpty());
+        QCOMPARE(texts, items);
+        if (path == u"recorder"_qs) {
+            menu->actions().constFirst()->trigger();
+            const QString args = bin.filePath(u"xdg-email.args"_qs);
+            QTRY_COMPARE_WITH_TIMEOUT(readFile(args),
+                                      QByteArray("--attach\n/d/a\n--attach\n/d/b c\n"), 5000);
+        }
         menu->actions().constLast()->trigger();
-        QCOMPARE(QGuiApplication::clipboard()->mimeData()->urls(),
-                 QList<QUrl>{QUrl::fromLocalFile(u"/d/a"_qs)});
+        QCOMPARE(QGuiApplication::clipboard()->mimeData()->urls(), urls);
     }
 };
 

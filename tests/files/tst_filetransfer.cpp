@@ -1,3 +1,4 @@
+#include "../TmpfsMount.h"
 #include "FileTransfer.h"
 
 #include <QDir>
@@ -38,16 +39,6 @@ dev_t deviceOf(const QString& path)
     return st.st_dev;
 }
 
-// A writable folder on another file system than the temporary folder, when there is one.
-QString otherVolume(const QString& than)
-{
-    for (const QString& candidate : {u"/dev/shm"_qs, u"/run/user/0"_qs, u"/run"_qs}) {
-        if (QFileInfo(candidate).isDir() && QFileInfo(candidate).isWritable() &&
-            deviceOf(candidate) != deviceOf(than))
-            return candidate;
-    }
-    return {};
-}
 } // namespace
 
 class TestFileTransfer final : public QObject {
@@ -212,10 +203,9 @@ private Q_SLOTS:
     void transferAcrossVolumesCopies()
     {
         QTemporaryDir local;
-        const QString other = otherVolume(local.path());
-        if (other.isEmpty())
-            QSKIP("no second writable file system on this machine");
-        QTemporaryDir external(other + u"/tessaly-test-XXXXXX"_qs);
+        const TmpfsMount other(16 << 20); // the other file system, the test's own
+        QVERIFY2(other.isMounted(), qPrintable(other.error()));
+        QTemporaryDir external(other.path() + u"/tessaly-test-XXXXXX"_qs);
         QVERIFY(external.isValid());
         qInfo("copying from %s (device %lu) to %s (device %lu)", qPrintable(external.path()),
               ulong(deviceOf(external.path())), qPrintable(local.path()),

@@ -37,6 +37,15 @@ timespec changeTime(const QString& path)
     return st.st_ctim;
 }
 
+// Waits until a scan of the tag indexes finishes: the one running now, or a fresh one.
+bool scanFinished()
+{
+    QObject context;
+    bool done = false;
+    TagIndex::refreshLabelNames(&context, [&done](const QStringList&) { done = true; });
+    return QTest::qWaitFor([&done] { return done; }, 10000);
+}
+
 QStringList paths(const QList<QUrl>& urls)
 {
     QStringList out;
@@ -207,7 +216,7 @@ private Q_SLOTS:
         }
         TagIndex* index = TagIndex::acquire(u"Many"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(index->urls().size(), 500, 10000);
-        QTest::qWait(200);
+        QVERIFY(scanFinished()); // a further scan publishes no more either
         QCOMPARE(index->urls().size(), 500);
         TagIndex::release(index);
     }
@@ -223,7 +232,7 @@ private Q_SLOTS:
         QVERIFY(makeFile(b));
         TagIndex* index = TagIndex::acquire(u"Live"_qs);
         QSignalSpy changed(index, &TagIndex::urlsChanged);
-        QTest::qWait(1000); // the first scan finds nothing: no change to publish
+        QVERIFY(scanFinished()); // the first scan finds nothing: no change to publish
         QCOMPARE(changed.count(), 0);
         QVERIFY(index->urls().isEmpty());
 
@@ -234,7 +243,7 @@ private Q_SLOTS:
         QVERIFY(setRaw(b, "Live")); // another program tags b
         QTRY_COMPARE_WITH_TIMEOUT(paths(index->urls()), (QStringList{a, b}), 6000);
         const int afterScan = changed.count();
-        QTest::qWait(2500); // at least one more rescan with the same result
+        QVERIFY(scanFinished()); // one more scan with the same result
         QCOMPARE(changed.count(), afterScan);
 
         TagIndex::removeTag(u"Live"_qs, {QUrl::fromLocalFile(a)});

@@ -10,7 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // JSON fixtures are written with single quotes, which keeps them readable in C++.
@@ -34,6 +36,45 @@ unsigned posixMode(const QString& path)
     struct stat st = {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
 }
+
+/// Counts the times layout.json is put in place in a folder: linked in when new, renamed over
+/// the old one after that (the atomic write).
+class LayoutWrites final {
+public:
+    explicit LayoutWrites(const QString& folder) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0 && ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(),
+                                             IN_CREATE | IN_MOVED_TO) < 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~LayoutWrites()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool isValid() const { return m_fd >= 0; }
+
+    /// Writes seen so far (the kernel queues the events as the writes happen).
+    int count()
+    {
+        alignas(inotify_event) char buf[4096];
+        for (ssize_t n; (n = ::read(m_fd, buf, sizeof buf)) > 0;) {
+            for (ssize_t off = 0; off < n;) {
+                const auto* ev = reinterpret_cast<const inotify_event*>(buf + off);
+                if (ev->len > 0 && qstrcmp(ev->name, "layout.json") == 0)
+                    ++m_count;
+                off += ssize_t(sizeof(inotify_event) + ev->len);
+            }
+        }
+        return m_count;
+    }
+
+private:
+    int m_fd = -1;
+    int m_count = 0;
+};
 
 AppSettings onDisk(const AppStore& store)
 {
@@ -99,13 +140,18 @@ private Q_SLOTS:
     void delayedSaveWritesOnceAfterTheLastChange()
     {
         m_store->load();
+        LayoutWrites writes(m_data->path());
+        QVERIFY(writes.isValid());
         auto clock = m_store->widgets().first();
         for (int x = 0; x < 50; ++x)
             clock->setFrame(x, 10, 260, 130);
         QVERIFY(m_store->hasPendingSave());
         QVERIFY(!QFileInfo::exists(m_store->layoutPath()));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(m_store->layoutPath()), 5000);
-        m_store->flush(); // the write itself may still be on its way
+        QVERIFY(!m_store->hasPendingSave());
+        // A flush writes once more and waits for every write queued before it.
+        m_store->flush();
+        QCOMPARE(writes.count(), 2);
         const AppSettings saved = onDisk(*m_store);
         QCOMPARE(saved.profiles.first().widgets.first().frame, (CodableRect{49, 10, 260, 130}));
         QCOMPARE(posixMode(m_store->layoutPath()), 0600u);

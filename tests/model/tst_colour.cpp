@@ -35,13 +35,33 @@ private Q_SLOTS:
         QCOMPARE(formatColour({-1, 0, 0}), QStringLiteral("#000000"));
     }
 
+    // FNV-1a 64 over the name's UTF-8 bytes, modulo the palette's 10 colours; the hashes were
+    // worked out apart from this code.
+    void nameColour_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("hex");
+        // The offset basis itself, 14695981039346656037, mod 10 = 7.
+        QTest::newRow("empty") << QString() << "#FF6482";
+        // 0xAF63DC4C8601EC8C = 12638187200555641996, mod 10 = 6.
+        QTest::newRow("one letter") << "a"
+                                    << "#FFD60A";
+        // 0xA8C3B80277455232 = 12160765739560948274, mod 10 = 4.
+        QTest::newRow("mixed case") << "GitHub"
+                                    << "#BF5AF2";
+        // 0x5733C4F2EA3466F2 = 6283582452702406386, mod 10 = 6: case counts.
+        QTest::newRow("lower case") << "github"
+                                    << "#FFD60A";
+        // Bytes 43 61 66 C3 A9: 0x061BE9A13F8F0129 = 440202267364098345, mod 10 = 5.
+        QTest::newRow("accented, UTF-8") << QString::fromUtf8("Caf\xC3\xA9") << "#64D2FF";
+        // Bytes E6 97 A5 E6 9C AC: 0x121D7E35A6D3CE91 = 1305338235904577169, mod 10 = 9.
+        QTest::newRow("CJK, UTF-8") << QString::fromUtf8("\xE6\x97\xA5\xE6\x9C\xAC") << "#66D4CF";
+    }
     void nameColour()
     {
-        // FNV-1a 64 of "" is the offset basis, 14695981039346656037 mod 10 = 7.
-        QCOMPARE(nameColourHex(QString()), QStringLiteral("#FF6482"));
-        // FNV-1a 64 of "a" is 0xAF63DC4C8601EC8C = 12638187200555641996, mod 10 = 6.
-        QCOMPARE(nameColourHex(QStringLiteral("a")), QStringLiteral("#FFD60A"));
-        QCOMPARE(nameColourHex(QStringLiteral("GitHub")), nameColourHex(QStringLiteral("GitHub")));
+        QFETCH(QString, name);
+        QFETCH(QString, hex);
+        QCOMPARE(nameColourHex(name), hex);
     }
 
     void builtInThemes()

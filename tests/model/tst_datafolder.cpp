@@ -55,9 +55,22 @@ private Q_SLOTS:
         DataFolder::compute(false, existing, m_root.path() + "/data");
         QCOMPARE(posixMode(existing), 0705u);
 
-        const QString tilde = QStringLiteral("~/x");
-        // No tilde expansion: a relative folder named "~" would be used.
-        QCOMPARE(DataFolder::compute(false, m_root.path() + "/" + tilde, {}), m_root.path() + "/~/x");
+        // No tilde expansion: "~/x" is a folder named "~" in the current folder, not one in
+        // the home folder.
+        const QString home = m_root.path() + "/home";
+        const QString work = m_root.path() + "/work";
+        QVERIFY(QDir().mkpath(home) && QDir().mkpath(work));
+        const QByteArray oldHome = qgetenv("HOME");
+        const QString oldCurrent = QDir::currentPath();
+        qputenv("HOME", QFile::encodeName(home));
+        QVERIFY(QDir::setCurrent(work));
+        const QString tilde = DataFolder::compute(false, QStringLiteral("~/x"), {});
+        QVERIFY(QDir::setCurrent(oldCurrent));
+        qputenv("HOME", oldHome);
+        QCOMPARE(tilde, QStringLiteral("~/x"));
+        QVERIFY(QFileInfo(work + "/~/x").isDir());
+        QCOMPARE(posixMode(work + "/~/x"), 0700u);
+        QVERIFY(!QFileInfo::exists(home + "/x"));
     }
 
     void legacyFolderAndMarkerMoveOver()

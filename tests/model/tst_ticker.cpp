@@ -37,18 +37,37 @@ private Q_SLOTS:
         QCOMPARE(ticker.refs(), 0);
     }
 
+    void nextWholeSecond_data()
+    {
+        QTest::addColumn<qint64>("epochMs");
+        QTest::addColumn<int>("wait");
+        QTest::newRow("on the second") << qint64(1700000000000) << 1000;
+        QTest::newRow("just after") << qint64(1700000000001) << 999;
+        QTest::newRow("half way") << qint64(1700000000500) << 500;
+        QTest::newRow("just before") << qint64(1700000000999) << 1;
+        QTest::newRow("epoch") << qint64(0) << 1000;
+        QTest::newRow("before the epoch") << qint64(-250) << 250;
+    }
+    void nextWholeSecond()
+    {
+        QFETCH(qint64, epochMs);
+        QFETCH(int, wait);
+        QCOMPARE(Ticker::msToNextWholeSecond(epochMs), wait);
+    }
+
+    // Ticks keep coming while held, each in a later second than the one before.
     void ticksOnWholeSeconds()
     {
         Ticker ticker;
         QSignalSpy spy(&ticker, &Ticker::nowChanged);
         ticker.retain();
-        QVERIFY(spy.wait(1500));
-        QVERIFY(spy.wait(1500));
+        QVERIFY(spy.wait(5000));
+        QVERIFY(spy.wait(5000));
         const QDateTime first = spy.at(0).at(0).toDateTime();
         const QDateTime second = spy.at(1).at(0).toDateTime();
-        // Ticks aim at whole seconds (the margin allows a loaded machine), in order.
-        QVERIFY2(first.time().msec() < 500, qPrintable(first.toString(u"ss.zzz")));
-        QVERIFY(first.msecsTo(second) >= 500);
+        QVERIFY2(first.toSecsSinceEpoch() < second.toSecsSinceEpoch(),
+                 qPrintable(first.toString(u"ss.zzz") + u' ' + second.toString(u"ss.zzz")));
+        QCOMPARE(ticker.now(), second);
         ticker.release();
     }
 

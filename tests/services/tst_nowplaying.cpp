@@ -5,12 +5,14 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusPendingCall>
 #include <QDBusVirtualObject>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -61,6 +63,7 @@ public:
     {
         if (message.interface() == QLatin1String("org.freedesktop.DBus.Properties") &&
             message.member() == QLatin1String("GetAll")) {
+            ++getAlls;
             connection.send(rawReply.isValid() ? message.createReply(rawReply)
                                                : message.createReply(QVariant(properties)));
             return true;
@@ -94,10 +97,21 @@ public:
     /// When valid, GetAll answers with this instead of a property map.
     QVariant rawReply;
     QStringList calls;
+    /// GetAll requests answered so far.
+    std::atomic<int> getAlls{0};
 
 private:
     QString m_name;
     QDBusConnection m_connection;
+};
+
+/// Counts the PropertiesChanged signals that reach a connection.
+class SignalCounter final : public QObject {
+    Q_OBJECT
+public:
+    int count = 0;
+public Q_SLOTS:
+    void record(const QDBusMessage&) { ++count; }
 };
 
 } // namespace
@@ -382,13 +396,22 @@ private Q_SLOTS:
         QTRY_VERIFY(m_service->isPlaying());
         QCOMPARE(m_service->title(), QStringLiteral("Good"));
 
-        // A GetAll answer that is not a property map changes nothing.
+        // A GetAll answer that is not a property map changes nothing, nor does the paused
+        // player's news. Both players have answered before a last good report is sent; answers
+        // are taken in the order they arrive, so once that report shows, theirs were handled.
+        QSignalSpy titles(m_service.get(), &NowPlaying::titleChanged);
+        QSignalSpy playing(m_service.get(), &NowPlaying::isPlayingChanged);
+        const int betaAsked = m_beta->getAlls;
+        const int alphaAsked = m_alpha->getAlls;
         m_beta->rawReply = QStringLiteral("garbage");
         m_beta->change(track(QStringLiteral("Stopped"), QStringLiteral("Never")));
         m_alpha->change(track(QStringLiteral("Paused"), QStringLiteral("Alpha")));
-        QTest::qWait(200);
-        QVERIFY(m_service->isPlaying());
-        QCOMPARE(m_service->title(), QStringLiteral("Good"));
+        QTRY_VERIFY(m_beta->getAlls > betaAsked && m_alpha->getAlls > alphaAsked);
+        m_beta->rawReply = QVariant();
+        m_beta->change(track(QStringLiteral("Playing"), QStringLiteral("Last")));
+        QTRY_COMPARE(m_service->title(), QStringLiteral("Last"));
+        QCOMPARE(titles.count(), 1);
+        QCOMPARE(playing.count(), 0);
     }
 
     void referenceCounting()
@@ -405,8 +428,25 @@ private Q_SLOTS:
         m_service->release();
         QCOMPARE(m_service->refs(), 0);
         QVERIFY(!m_service->isListening());
+        // The player's news still reaches the service's connection; the service no longer asks
+        // for the whole picture. A question of our own on that connection goes out after any
+        // the service would have sent, so when it is answered, beta has seen only ours.
+        QDBusConnection bus = serviceBus();
+        SignalCounter arrived;
+        QVERIFY(bus.connect(QString(), path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                            QStringLiteral("PropertiesChanged"), &arrived,
+                            SLOT(record(QDBusMessage))));
+        const int asked = m_beta->getAlls;
         m_beta->change(track(QStringLiteral("Playing"), QStringLiteral("Three")));
-        QTest::qWait(200);
+        QTRY_COMPARE(arrived.count, 1);
+        QDBusMessage getAll = QDBusMessage::createMethodCall(
+            QStringLiteral("org.mpris.MediaPlayer2.beta"), path,
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"));
+        getAll << QStringLiteral("org.mpris.MediaPlayer2.Player");
+        const QDBusPendingCall ours = bus.asyncCall(getAll, 5000);
+        QTRY_VERIFY(ours.isFinished());
+        QVERIFY(!ours.isError());
+        QCOMPARE(m_beta->getAlls.load(), asked + 1);
         QCOMPARE(m_service->title(), QStringLiteral("Two")); // fields survive; nothing followed
     }
 };

@@ -1,3 +1,4 @@
+#include "../TmpfsMount.h"
 #include "SystemMonitor.h"
 #include "SystemSampler.h"
 #include "SystemSources.h"
@@ -13,8 +14,6 @@
 
 #include <memory>
 #include <optional>
-
-#include <sys/statvfs.h>
 
 Q_DECLARE_METATYPE(std::optional<SystemReadings::Cpu>)
 Q_DECLARE_METATYPE(std::optional<SystemReadings::Memory>)
@@ -35,12 +34,21 @@ QString netDev(const QList<std::tuple<QString, quint64, quint64>>& interfaces)
     return text;
 }
 
-QString stat(quint64 user, quint64 system, quint64 idle)
+QString statFile(quint64 user, quint64 system, quint64 idle)
 {
     return QStringLiteral("cpu  %1 0 %2 %3 0 0 0 0 0 0\ncpu0 %1 0 %2 %3 0 0 0 0 0 0\n")
         .arg(user)
         .arg(system)
         .arg(idle);
+}
+
+/// The aggregate line with every field: user nice system idle iowait irq softirq steal.
+QString statLine(const QList<quint64>& fields)
+{
+    QString line = QStringLiteral("cpu ");
+    for (quint64 f : fields)
+        line += QLatin1Char(' ') + QString::number(f);
+    return line + QStringLiteral(" 0 0\n");
 }
 
 } // namespace
@@ -139,8 +147,10 @@ private Q_SLOTS:
         QCOMPARE(first.memUsed, 6620000000.0);
         QCOMPARE(first.charging, true);
 
-        // 3 s later: 300 busy of 400 ticks, 3 KiB/s in on enp3s0 and wlp2s0 together.
-        write(QStringLiteral("proc/stat"), stat(1000 + 200, 500 + 100, 8200 + 100));
+        // 3 s later, from the fixture's 1000 100 500 8000 200 50 50 0: user +120, nice +30,
+        // system +60, irq +40, softirq +30 and steal +20 are busy (300); idle +80 and iowait
+        // +20 are not (100). 300 busy of 400 ticks. 3 KiB/s in on enp3s0 and wlp2s0 together.
+        write(QStringLiteral("proc/stat"), statLine({1120, 130, 560, 8080, 220, 90, 80, 20}));
         write(QStringLiteral("proc/net/dev"),
               netDev({{QStringLiteral("lo"), 9000000, 9000000},
                       {QStringLiteral("enp3s0"), 1000000 + 6144, 200000},
@@ -150,11 +160,9 @@ private Q_SLOTS:
         m_now += 3;
         monitor->sample();
         const SystemStats second = monitor->stats();
-        // The fixture's first line has nice 100, irq 50, softirq 50, iowait 200 ticks that the
-        // second drops; only the change counts.
-        QVERIFY(second.cpu >= 0 && second.cpu <= 1);
+        QCOMPARE(second.cpu, 0.75);
         QCOMPARE(second.cpuHistory.size(), 30);
-        QCOMPARE(second.cpuHistory.last(), second.cpu);
+        QCOMPARE(second.cpuHistory.last(), 0.75);
         QCOMPARE(second.netIn, 3072.0);
         QCOMPARE(second.netOut, 10240.0);
         QCOMPARE(second.netInHistory.last(), 3072.0);
@@ -330,18 +338,51 @@ private Q_SLOTS:
         QCOMPARE(monitor->stats().battery, std::optional(0.5));
     }
 
+    void diskArithmetic_data()
+    {
+        QTest::addColumn<double>("total");
+        QTest::addColumn<double>("available");
+        QTest::addColumn<double>("usedFraction");
+        QTest::addColumn<double>("free");
+        QTest::newRow("a quarter free") << 1000.0 << 250.0 << 0.75 << 250.0;
+        QTest::newRow("empty") << 4096.0 << 4096.0 << 0.0 << 4096.0;
+        QTest::newRow("full") << 4096.0 << 0.0 << 1.0 << 0.0;
+        // Less than a byte of capacity is no reading: the fields keep what they had.
+        QTest::newRow("no capacity") << 0.5 << 0.0 << 0.0 << 0.0;
+    }
+    void diskArithmetic()
+    {
+        QFETCH(double, total);
+        QFETCH(double, available);
+        QFETCH(double, usedFraction);
+        QFETCH(double, free);
+        SystemStats next;
+        SystemSampler::State state;
+        SystemSampler::Sources sources;
+        sources.disk = [&] { return std::optional(SystemReadings::Disk{total, available}); };
+        SystemSampler::sample(next, state, sources, 100, false);
+        QCOMPARE(next.diskUsedFraction, usedFraction);
+        QCOMPARE(next.diskFree, free);
+    }
+
+    // On a 4 MiB tmpfs holding a 1 MiB file: 3 MiB free, a quarter used.
     void diskFromStatvfs()
     {
-        auto monitor = makeMonitor();
+        TmpfsMount volume(4 << 20);
+        QVERIFY2(volume.isMounted(), qPrintable(volume.error()));
+        QFile file(volume.filePath(QStringLiteral("one-mebibyte")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(QByteArray(1 << 20, 'x')), qint64(1 << 20));
+        file.close();
+        const SystemSources sources(m_root->path(), volume.path());
+        QCOMPARE(sources.disk(), std::optional(SystemReadings::Disk{4194304.0, 3145728.0}));
+        auto monitor =
+            std::make_unique<SystemMonitor>(sources, QString(), [this] { return m_now; });
         monitor->retain();
-        struct statvfs info {};
-        QCOMPARE(::statvfs(QFile::encodeName(m_root->path()).constData(), &info), 0);
-        const double total = double(info.f_blocks) * double(info.f_frsize);
-        const SystemStats& stats = monitor->stats();
-        QVERIFY(stats.diskFree > 0);
-        QVERIFY(stats.diskFree <= total);
-        QVERIFY(stats.diskUsedFraction > 0 && stats.diskUsedFraction < 1);
-        QVERIFY(qAbs(stats.diskUsedFraction - (1 - stats.diskFree / total)) < 1e-9);
+        QCOMPARE(monitor->stats().diskFree, 3145728.0);
+        QCOMPARE(monitor->stats().diskUsedFraction, 0.25);
+        QCOMPARE(SystemSources(m_root->path(), volume.filePath(QStringLiteral("gone"))).disk(),
+                 std::nullopt);
     }
 
     void graphics_data()
@@ -412,7 +453,7 @@ private Q_SLOTS:
     {
         auto monitor = makeMonitor();
         monitor->retain();
-        write(QStringLiteral("proc/stat"), stat(1300, 600, 8100));
+        write(QStringLiteral("proc/stat"), statFile(1300, 600, 8100));
         m_now += 3;
         monitor->sample();
         const SystemStats good = monitor->stats();

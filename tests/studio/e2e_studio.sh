@@ -4,7 +4,11 @@
 # onboarding opens nothing.
 #   e2e_studio.sh PATH_TO_TESSALY      (run inside scripts/with-desktop)
 set -uo pipefail
-tessaly="$1"
+tessaly="${1:-}"
+if [ -z "$tessaly" ] || [ ! -x "$tessaly" ]; then
+    echo "FAIL: no tessaly executable at '$tessaly'" >&2
+    exit 1
+fi
 work=$(mktemp -d /tmp/tessaly-studio-e2e.XXXXXX)
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 mkdir -p "$HOME/Desktop"
@@ -63,6 +67,33 @@ check "second launch exits 0" [ $rc -eq 0 ]
 check "second launch opens Studio" wait_studio
 check "first instance keeps running" kill -0 "$pid"
 stop
+
+# --- at a scale of 2 (960 x 540 logical) Studio opens whole on the screen, frame included ---
+export QT_SCALE_FACTOR=2
+start
+"$tessaly" studio >/dev/null 2>&1
+check "scaled: studio opens" wait_studio
+id=$(studio_window)
+read -r root_w root_h < <(xwininfo -root | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
+frame() { # the Studio window with the window manager's frame: x y width height
+    read -r x y w h < <(xwininfo -id "$id" |
+        awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4}
+             /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
+    read -r l r t b < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ',')
+    echo "$((x - ${l:-0})) $((y - ${t:-0})) $((w + ${l:-0} + ${r:-0})) $((h + ${t:-0} + ${b:-0}))"
+}
+inside() {
+    read -r fx fy fw fh < <(frame)
+    [ "$fx" -ge 0 ] && [ "$fy" -ge 0 ] && [ $((fx + fw)) -le "$root_w" ] && [ $((fy + fh)) -le "$root_h" ]
+}
+# Framed once the window manager has said how (the frame extents appear).
+for _ in $(seq 100); do xprop -id "$id" _NET_FRAME_EXTENTS | grep -q '=' && break; sleep 0.05; done
+settled=1
+for _ in $(seq 100); do inside && { settled=0; break; }; sleep 0.05; done
+check "scaled: the whole frame is on the screen ($(frame) on ${root_w}x$root_h)" [ $settled -eq 0 ]
+check "scaled: the window has its frame" [ "$(frame)" != "$(xwininfo -id "$id" | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')" ]
+stop
+unset QT_SCALE_FACTOR
 
 if [ $failures -ne 0 ]; then
     echo "$failures check(s) failed" >&2

@@ -12,8 +12,10 @@
 #include "WidgetConfigForm.h"
 #include "WidgetDetails.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -60,7 +62,9 @@ private Q_SLOTS:
         StudioWindow* window = m_studio->window();
         QVERIFY(window);
         QCOMPARE(window->windowTitle(), QString("Tessaly Studio"));
-        QCOMPARE(window->size(), QSize(1000, 660));
+        // Centred on the 1280 x 720 test screen, with room for a title bar of 28 and borders
+        // of 2 until the frame is known: (1276 - 1000) / 2 + 2 and (690 - 660) / 2 + 28.
+        QCOMPARE(window->geometry(), QRect(140, 43, 1000, 660));
         QCOMPARE(window->minimumSize(), QSize(820, 520));
         QVERIFY(window->isVisible());
         QVERIFY(section<GallerySection>());
@@ -234,7 +238,17 @@ private Q_SLOTS:
         QCOMPARE(mark.presetId(), std::optional<QString>("b"));
         mark.expire("b");
         QVERIFY(!mark.presetId());
-        QCOMPARE(AddedMark::durationMs, 1400);
+
+        // Left alone, a mark ends by its own timer, no sooner than 1.4 s (a coarse timer may
+        // fire up to 5 % early).
+        changes.clear();
+        QElapsedTimer clock;
+        clock.start();
+        mark.mark("c");
+        QCOMPARE(changes.count(), 1);
+        QVERIFY(changes.wait(10000));
+        QVERIFY(!mark.presetId());
+        QVERIFY2(clock.elapsed() >= 1400 * 95 / 100, qPrintable(QString::number(clock.elapsed())));
     }
 
     void desktopListAndPlaceholders()
@@ -322,5 +336,14 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStudio)
+int main(int argc, char** argv)
+{
+    // One screen of a known size.
+    qputenv("QT_QPA_PLATFORM",
+            "offscreen:configfile=" TESSALY_TEST_DATA "/offscreen-1280x720.json");
+    QApplication app(argc, argv);
+    TestStudio test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_studio.moc"

@@ -4,9 +4,16 @@
 #include "ConfigSchema.h"
 #include "UserFolders.h"
 
+#include <QProcess>
 #include <QTest>
 
+#include <cstdio>
+
 Q_DECLARE_METATYPE(std::optional<ConfigValue>)
+
+namespace {
+const QString localeDefaultsArgument = QStringLiteral("--print-locale-defaults");
+} // namespace
 
 class TestConfigSchema final : public QObject {
     Q_OBJECT
@@ -67,13 +74,37 @@ private Q_SLOTS:
             ConfigSchema::read(WidgetKind::countdown, {{"target", ConfigValue(5)}}, "target", now),
             ConfigValue(5));
         QCOMPARE(ConfigSchema::text(WidgetKind::zone, {}, "source"), UserFolders::desktop());
-        QCOMPARE(ConfigSchema::boolean(WidgetKind::clock, {}, "use24h"),
-                 ConfigSchema::localeUses24Hour());
-        QCOMPARE(ConfigSchema::boolean(WidgetKind::calendar, {}, "mondayFirst"),
-                 ConfigSchema::localeWeekStartsMonday());
-        QCOMPARE(ConfigSchema::boolean(WidgetKind::weather, {{"fahrenheit", ConfigValue("no")}},
-                                       "fahrenheit"),
-                 ConfigSchema::localeUsesFahrenheit());
+    }
+
+    // The clock, week and temperature defaults follow the user's locale. The system locale is
+    // read once per process, so each locale is asked of a fresh run of this program.
+    void localeDefaults_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("expected"); // 24-hour clock, Monday first, Fahrenheit
+        QTest::newRow("United States") << "en_US.UTF-8"
+                                       << "12-hour sunday fahrenheit";
+        // Imperial measures, but temperatures in Celsius.
+        QTest::newRow("United Kingdom") << "en_GB.UTF-8"
+                                        << "24-hour monday celsius";
+        QTest::newRow("Germany") << "de_DE.UTF-8"
+                                 << "24-hour monday celsius";
+    }
+    void localeDefaults()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, expected);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"LANGUAGE", "LC_TIME", "LC_MEASUREMENT", "LC_MESSAGES"})
+            env.remove(QString::fromLatin1(name));
+        env.insert("LC_ALL", locale);
+        env.insert("LANG", locale);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {localeDefaultsArgument});
+        QVERIFY(child.waitForFinished(10000));
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(), expected);
     }
 
     void everyPresetReadsBackItsOwnValues()
@@ -145,5 +176,27 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestConfigSchema)
+/// A run with this argument prints the locale-computed defaults as read through the schema
+/// (with a stored value of the wrong type for the temperature unit) and exits.
+int printLocaleDefaults()
+{
+    const bool use24h = ConfigSchema::boolean(WidgetKind::clock, {}, "use24h");
+    const bool monday = ConfigSchema::boolean(WidgetKind::calendar, {}, "mondayFirst");
+    const bool fahrenheit = ConfigSchema::boolean(
+        WidgetKind::weather, {{"fahrenheit", ConfigValue("no")}}, "fahrenheit");
+    std::printf("%s %s %s\n", use24h ? "24-hour" : "12-hour", monday ? "monday" : "sunday",
+                fahrenheit ? "fahrenheit" : "celsius");
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 2 && QString::fromLocal8Bit(argv[1]) == localeDefaultsArgument)
+        return printLocaleDefaults();
+    TestConfigSchema test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_configschema.moc"

@@ -378,7 +378,11 @@ bool writeComponent(const QString& path, icalcomponent* root)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(bytes);
+    // A write that fails at the flush (a full disk) must not replace the old file.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
     return file.commit();
 }
 

@@ -1,5 +1,8 @@
+// Runs on a private session bus (dbus-run-session): the automation queue's jobs and its
+// blocking D-Bus calls.
 #include "AutomationQueue.h"
 
+#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QTest>
 #include <QThread>
@@ -8,6 +11,12 @@ class TestAutomationQueue final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(QDBusConnection::sessionBus().isConnected(),
+                 "needs a session bus (dbus-run-session)");
+    }
+
     // Jobs run one at a time in queue order, off the main thread; completions come back on
     // the main thread in the same order.
     void serialInOrder()
@@ -61,6 +70,27 @@ private Q_SLOTS:
         QCOMPARE(results[1], std::optional<QString>(u"after"_qs));
     }
 
+    // A peer that answers gives its reply's first argument as text: the bus's own id.
+    void answeringPeerGivesItsReply()
+    {
+        const QDBusMessage getId =
+            QDBusMessage::createMethodCall(u"org.freedesktop.DBus"_qs, u"/org/freedesktop/DBus"_qs,
+                                           u"org.freedesktop.DBus"_qs, u"GetId"_qs);
+        const QDBusMessage direct = QDBusConnection::sessionBus().call(getId);
+        QCOMPARE(direct.type(), QDBusMessage::ReplyMessage);
+        const QString id = direct.arguments().value(0).toString();
+        QCOMPARE(id.size(), 32);
+        // Refused on the main thread, answered on the worker.
+        QCOMPARE(AutomationQueue::callDBus(getId, 2000), std::nullopt);
+        AutomationQueue queue;
+        QObject context;
+        std::optional<std::optional<QString>> result;
+        queue.enqueueDBusCall(getId, 2000, &context,
+                              [&](const std::optional<QString>& r) { result = r; });
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 5000);
+        QCOMPARE(*result, std::optional<QString>(id));
+    }
+
     // Without a completion the result is dropped; with a context that is gone, too.
     void droppedCompletions()
     {
@@ -100,4 +130,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestAutomationQueue)
-#include "tst_automationqueue.moc"
+#include "bus_automationqueue.moc"
