@@ -12,9 +12,11 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 constexpr int saveDelayMs = 600;
+constexpr int saveRetryMs = 10000;
 constexpr int keptBackups = 10;
 } // namespace
 
@@ -24,6 +26,9 @@ AppStore::AppStore(const QString& dataFolder, QObject* parent)
     m_saveWork.setSingleShot(true);
     m_saveWork.setInterval(saveDelayMs);
     connect(&m_saveWork, &QTimer::timeout, this, &AppStore::save);
+    m_saveRetry.setSingleShot(true);
+    m_saveRetry.setInterval(saveRetryMs);
+    connect(&m_saveRetry, &QTimer::timeout, this, &AppStore::save);
     connect(&m_theme, &ThemeStore::saveRequested, this, &AppStore::scheduleSave);
 }
 
@@ -266,10 +271,32 @@ void AppStore::save()
         return;
     const AppSettings document = snapshot();
     const QString path = layoutPath();
-    m_ioQueue.post([document, path] {
-        // Failures of a background save are not reported; the next save tries again.
-        (void)DocumentFile::write(path, SettingsCodec::encode(document));
+    m_ioQueue.post([this, document, path] {
+        const Result<void> written = DocumentFile::write(path, SettingsCodec::encode(document));
+        // Dropped unharmed when the store is gone before the main thread gets to it.
+        QMetaObject::invokeMethod(
+            this, [this, error = written.error()] { saveFinished(error); }, Qt::QueuedConnection);
     });
+}
+
+void AppStore::saveFinished(const QString& error)
+{
+    if (error.isEmpty()) {
+        if (m_saveFailing) {
+            m_saveFailing = false;
+            m_saveProblem.clear();
+        }
+        return;
+    }
+    // A full disk or a folder gone read-only: the old document is intact. Say so once, and
+    // try again while changes wait, so they reach the disk as soon as it takes them.
+    if (!m_saveFailing)
+        std::fprintf(stderr, "tessaly: changes could not be saved (%s); trying again.\n",
+                     qPrintable(error));
+    m_saveFailing = true;
+    m_saveProblem = QStringLiteral("Changes are not being saved: %1 could not be written (%2).")
+                        .arg(layoutPath(), error);
+    m_saveRetry.start();
 }
 
 void AppStore::flush()

@@ -147,6 +147,8 @@ private:
     WidgetModelPtr makeModel(const WidgetItem& item);
     QList<WidgetItem> firstRunLayout() const;
     void ensureCatchAllZone();
+    /// The main thread's end of a background write: reports a failure once and retries.
+    void saveFinished(const QString& error);
     /// Copies layout.json beside itself under a dated name, when it can be copied.
     void keepAside(const QString& label);
 
@@ -172,6 +174,8 @@ private:
     ThemeStore m_theme;
     EditState m_edit;
     QTimer m_saveWork;
+    QTimer m_saveRetry;
+    bool m_saveFailing = false;
     bool m_loading = false;
     bool m_loaded = false;
     bool m_savingDisabled = false;

@@ -71,8 +71,12 @@ private Q_SLOTS:
         QCOMPARE(entries(folder), files); // no half-written copy left behind
         QCOMPARE(store.gridSize(), 30.0);
 
-        // Room again: the next save, asked for by the next change, writes both changes.
+        // The failure is known, and the change waits for room without another change.
+        QTRY_VERIFY(store.saveProblem().contains("could not be written"));
         QVERIFY(filler.remove());
+        QTRY_VERIFY_WITH_TIMEOUT(onDisk(store) && onDisk(store)->gridSize == 30.0, 15000);
+        QTRY_VERIFY(store.saveProblem().isEmpty());
+        // The next save, asked for by the next change, writes it too.
         store.setSnapToGrid(false);
         QVERIFY(store.hasPendingSave());
         QTRY_VERIFY_WITH_TIMEOUT(onDisk(store) && !onDisk(store)->snapToGrid, 5000);
