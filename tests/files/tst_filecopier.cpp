@@ -1,8 +1,8 @@
 #include "DirectoryListing.h"
 #include "FileCopier.h"
 
-#include <QDir>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSemaphore>
@@ -223,10 +223,8 @@ private Q_SLOTS:
         });
         Answer first;
         Answer second;
-        copier.copy(local.filePath(u"one.bin"_qs), dest, u"one.bin"_qs, nullptr,
-                    first.callback());
-        copier.copy(local.filePath(u"two.bin"_qs), dest, u"two.bin"_qs, nullptr,
-                    second.callback());
+        copier.copy(local.filePath(u"one.bin"_qs), dest, u"one.bin"_qs, nullptr, first.callback());
+        copier.copy(local.filePath(u"two.bin"_qs), dest, u"two.bin"_qs, nullptr, second.callback());
         QVERIFY(inFlight.tryAcquire(1, 20000));
         QCOMPARE(listing(dest).size(), 1); // the working copy of the first
         copier.cancelAll();
