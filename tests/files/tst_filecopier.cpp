@@ -237,6 +237,30 @@ private Q_SLOTS:
         QCOMPARE(listing(dest), QStringList{});
     }
 
+    // On one file system a move is a rename: the same inode arrives, under a free name, in a
+    // folder made for it.
+    void sameVolumeMoveIsARename()
+    {
+        QTemporaryDir local;
+        const QString source = local.filePath(u"notes.txt"_qs);
+        QVERIFY(writeFile(source, "notes"));
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(source).constData(), &before), 0);
+        const QString dest = local.filePath(u"new/dest"_qs);
+        FileCopier copier;
+        Answer answer;
+        copier.move(QUrl::fromLocalFile(source), QUrl::fromLocalFile(dest), nullptr,
+                    answer.callback());
+        QTRY_VERIFY(answer.result.has_value());
+        QVERIFY2(answer.result->ok(), qPrintable(answer.result->error()));
+        QCOMPARE(answer.result->value(), QUrl::fromLocalFile(dest + u"/notes.txt"_qs));
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(dest + u"/notes.txt"_qs).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QVERIFY(!QFileInfo::exists(source));
+        QCOMPARE(listing(dest), QStringList{u"notes.txt"_qs});
+    }
+
     // Requests that cannot start fail with a reason, later, on the main thread.
     void refusedRequests()
     {
