@@ -1,6 +1,7 @@
 #include "DirectoryModel.h"
 
 #include "DirectoryListing.h"
+#include "FolderWatcher.h"
 #include "UserFolders.h"
 #include "SerialQueue.h"
 
@@ -8,10 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QSocketNotifier>
 
 #include <sys/inotify.h>
-#include <unistd.h>
 
 namespace {
 /// "tessaly.dir": folder listings and watch descriptors.
@@ -61,6 +60,7 @@ std::shared_ptr<DirectoryModel> DirectoryModel::shared(const QString& path)
     if (auto live = models.value(key).lock())
         return live;
     models.removeIf([](const Registry::iterator it) { return it.value().expired(); });
+    FolderWatcher::shared(); // made here, on the main thread, where its events are read
     std::shared_ptr<DirectoryModel> model(new DirectoryModel(key));
     model->m_self = model;
     models.insert(key, model);
@@ -115,46 +115,42 @@ void DirectoryModel::openWatch()
 {
     std::weak_ptr<DirectoryModel> weak = m_self;
     const QString path = m_path;
+    // On the worker: resolving the path can block on a slow or dead mount.
     directoryQueue().post([weak, path] {
         if (weak.expired())
             return;
-        int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (fd >= 0 &&
-            ::inotify_add_watch(fd, QFile::encodeName(path).constData(), watchMask) < 0) {
-            ::close(fd);
-            fd = -1;
-        }
-        onMainThread([weak, fd] {
+        const int token = FolderWatcher::shared().add(path, watchMask, [weak](uint32_t mask) {
+            if (auto model = weak.lock())
+                model->eventsArrived(mask);
+        });
+        onMainThread([weak, token] {
             auto model = weak.lock();
             if (!model) {
-                if (fd >= 0)
-                    ::close(fd);
+                FolderWatcher::shared().remove(token);
                 return;
             }
-            model->watchOpened(fd);
+            model->watchOpened(token);
         });
     });
 }
 
-void DirectoryModel::watchOpened(int fd)
+void DirectoryModel::watchOpened(int token)
 {
-    if (fd < 0) {
+    if (token == 0) {
+        // Missing, unreadable, or no watches left: look again later.
         scheduleReopen(retryMissingMs);
         return;
     }
     cancelWatch();
-    m_fd = fd;
-    m_source = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-    connect(m_source.get(), &QSocketNotifier::activated, this, &DirectoryModel::readEvents);
+    m_watch = token;
     startListing();
 }
 
 void DirectoryModel::cancelWatch()
 {
-    m_source.reset();
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
+    if (m_watch != 0) {
+        FolderWatcher::shared().remove(m_watch);
+        m_watch = 0;
     }
 }
 
@@ -163,20 +159,10 @@ void DirectoryModel::scheduleReopen(int ms)
     m_retry.start(ms);
 }
 
-void DirectoryModel::readEvents()
+void DirectoryModel::eventsArrived(uint32_t seen)
 {
-    uint32_t seen = 0;
-    alignas(inotify_event) char buf[8192];
-    for (;;) {
-        const ssize_t n = ::read(m_fd, buf, sizeof buf);
-        if (n <= 0)
-            break;
-        for (ssize_t off = 0; off < n;) {
-            const auto* ev = reinterpret_cast<const inotify_event*>(buf + off);
-            seen |= ev->mask;
-            off += ssize_t(sizeof(inotify_event) + ev->len);
-        }
-    }
+    if (m_watch == 0)
+        return; // a watch given up meanwhile
     if (seen & goneMask) {
         // The folder itself went away: show that at once and look for it again by path.
         cancelWatch();

@@ -7,15 +7,14 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cstdint>
 #include <memory>
 
-class QSocketNotifier;
-
 /// The live listing of one folder's immediate children, shared by everyone looking at that
-/// folder and kept current by an inotify watch. Listings and descriptor opening run on the
-/// "tessaly.dir" queue; everything else, including the last release, happens on the main
-/// thread. The model follows the path: a folder moved away lists as empty and the watch is
-/// re-opened by path.
+/// folder and kept current by an inotify watch (all models share the program's one inotify
+/// instance, FolderWatcher). Listings and watch opening run on the "tessaly.dir" queue;
+/// everything else, including the last release, happens on the main thread. The model follows
+/// the path: a folder moved away lists as empty and the watch is re-opened by path.
 class DirectoryModel final : public QObject {
     Q_OBJECT
 
@@ -38,7 +37,7 @@ public:
     /// False until the first listing is published, then true for good.
     bool loaded() const { return m_loaded; }
     /// Whether a watch is open on the folder right now.
-    bool isWatching() const { return m_source != nullptr; }
+    bool isWatching() const { return m_watch != 0; }
 
 Q_SIGNALS:
     void entriesChanged();
@@ -51,17 +50,17 @@ private:
     void startListing();
     void publish(QList<FileEntry> entries);
     void openWatch();
-    void watchOpened(int fd);
+    void watchOpened(int token);
     void cancelWatch();
     void scheduleReopen(int ms);
-    void readEvents();
+    void eventsArrived(uint32_t mask);
 
     std::weak_ptr<DirectoryModel> m_self;
     QString m_path;
     QList<FileEntry> m_entries;
     bool m_loaded = false;
-    int m_fd = -1;
-    std::unique_ptr<QSocketNotifier> m_source;
+    /// The folder's watch in the program's one inotify instance (0: none).
+    int m_watch = 0;
     QTimer m_pending;
     QTimer m_retry;
 };

@@ -19,9 +19,9 @@ class QMimeData;
 class QObject;
 class QWidget;
 
-/// The actions zones offer on their files. Each is small and self-contained; all run on the
-/// main thread, handing programs to the command runner and calls to the file manager
-/// to the automation queue. Failures are silent unless noted.
+/// The actions zones offer on their files. Each is small and self-contained; all start on the
+/// main thread, handing copies to the copy worker (FileCopier), programs to the command runner
+/// and calls to the file manager to the automation queue. Failures are silent unless noted.
 namespace FileActions {
 
 // Rename

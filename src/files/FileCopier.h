@@ -37,8 +37,8 @@ public:
     static FileCopier& shared();
 
     /// Copies `source` into `folder` (which must exist) under the free name for `name`.
-    void copy(const QString& source, const QString& folder, const QString& name,
-              QObject* context, Done done);
+    void copy(const QString& source, const QString& folder, const QString& name, QObject* context,
+              Done done);
     /// Moves `item` into `folder` (created when missing) under a free name: at once on one file
     /// system; across file systems a copy on the worker, then the original is removed.
     void move(const QUrl& item, const QUrl& folder, QObject* context, Done done);

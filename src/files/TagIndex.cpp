@@ -34,6 +34,15 @@ public:
     QStringList tagsInUse;
     QString root;
     int rescanMs = TagIndex::defaultRescanMs;
+    std::function<void()> afterWalk;
+
+    /// A tag Tessaly added to or removed from a file while a scan was running: the scan may
+    /// have read the file before the change, so its result is corrected with it.
+    void noteLocalChange(const QString& tag, const QUrl& url, bool tagged)
+    {
+        if (m_running)
+            m_localChanges.push_back({tag, url, tagged});
+    }
 
     void scanSoon()
     {
@@ -95,34 +104,50 @@ private:
         m_cancel = std::make_shared<std::atomic<bool>>(false);
         options.cancel = m_cancel.get();
         m_running = true;
+        // Changes made before this point are on disk for the walk to see.
+        m_localChanges.clear();
         const QString scanRoot = root.isEmpty() ? UserFolders::home() : root;
         QPointer<TagScanService> self(this);
         auto cancel = m_cancel;
-        m_queue.post([self, scanRoot, options, cancel] {
+        m_queue.post([self, scanRoot, options, cancel, hook = afterWalk] {
             TagScanner::Result result = TagScanner::scan(scanRoot, options);
+            if (hook)
+                hook();
             QCoreApplication* app = QCoreApplication::instance();
             if (!app)
                 return;
             QMetaObject::invokeMethod(
                 app,
-                [self, result = std::move(result)] {
+                [self, result = std::move(result), tags = options.tags] {
                     if (self)
-                        self->finished(result);
+                        self->finished(result, tags);
                 },
                 Qt::QueuedConnection);
         });
     }
 
-    void finished(const TagScanner::Result& result)
+    void finished(const TagScanner::Result& result, const QSet<QString>& scannedTags)
     {
         m_running = false;
+        const auto changes = std::exchange(m_localChanges, {});
         if (!result.cancelled) {
             QStringList names(result.tagsInUse.cbegin(), result.tagsInUse.cend());
             tagsInUse = names;
             for (TagIndex* index : std::as_const(indexes)) {
+                // An index made after the scan started was not looked for; the next scan is.
+                if (!scannedTags.contains(index->tag()))
+                    continue;
                 QList<QUrl> urls;
                 for (const QString& path : result.pathsByTag.value(index->tag()))
                     urls << QUrl::fromLocalFile(path);
+                for (const LocalChange& change : changes) {
+                    if (change.tag != index->tag())
+                        continue;
+                    if (!change.tagged)
+                        urls.removeAll(change.url);
+                    else if (!urls.contains(change.url))
+                        urls << change.url;
+                }
                 index->publish(std::move(urls));
             }
         }
@@ -139,7 +164,14 @@ private:
         }
     }
 
+    struct LocalChange {
+        QString tag;
+        QUrl url;
+        bool tagged = false;
+    };
+
     SerialQueue m_queue;
+    std::vector<LocalChange> m_localChanges;
     QTimer m_batch;
     QTimer m_rescan;
     bool m_running = false;
@@ -200,7 +232,10 @@ void TagIndex::addTag(const QString& tag, const QList<QUrl>& urls)
         if (tags.contains(tag))
             continue;
         tags << tag;
-        if (FileTags::write(path, tags) && !shown.contains(url))
+        if (!FileTags::write(path, tags))
+            continue;
+        service.noteLocalChange(tag, url, true);
+        if (!shown.contains(url))
             shown << url;
     }
     if (index) {
@@ -218,8 +253,10 @@ void TagIndex::removeTag(const QString& tag, const QList<QUrl>& urls)
         const QString path = url.toLocalFile();
         QStringList tags = FileTags::read(path);
         tags.removeAll(tag);
-        if (FileTags::write(path, tags) && !FileTags::read(path).contains(tag))
+        if (FileTags::write(path, tags) && !FileTags::read(path).contains(tag)) {
+            service.noteLocalChange(tag, url, false);
             shown.removeAll(url);
+        }
     }
     if (index) {
         index->publish(shown);
@@ -270,6 +307,11 @@ void TagIndex::setSearchRoot(const QString& root)
 void TagIndex::setRescanInterval(int ms)
 {
     TagScanService::instance().rescanMs = ms;
+}
+
+void TagIndex::setAfterWalkHook(std::function<void()> hook)
+{
+    TagScanService::instance().afterWalk = std::move(hook);
 }
 
 int TagIndex::liveCount()

@@ -12,7 +12,7 @@
 /// showing it and alive while at least one holds it. All indexes are fed by one background
 /// scan of the search root (results capped at 500 per tag, scans coalesced over 1 second,
 /// repeated while any index is held, lists republished only when they change); tags that
-/// Tessaly adds or removes show at once.
+/// Tessaly adds or removes show at once, and a scan that was running meanwhile never undoes them.
 class TagIndex final : public QObject {
     Q_OBJECT
 
@@ -46,6 +46,9 @@ public:
     static void setSearchRoot(const QString& root);
     /// How often held indexes are rescanned (tests shorten it).
     static void setRescanInterval(int ms);
+    /// Called on the scan worker after each walk, before its result is published. Tests hold a
+    /// scan in flight with it.
+    static void setAfterWalkHook(std::function<void()> hook);
     /// Indexes currently alive (running).
     static int liveCount();
 

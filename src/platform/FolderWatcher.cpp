@@ -61,8 +61,8 @@ int FolderWatcher::add(const QString& path, uint32_t mask, Handler handler, int*
         // kernel watch away between the add and the count.
         std::lock_guard lock(m_mutex);
         // IN_MASK_ADD: a folder another holder watches keeps the events that holder asked for.
-        const int wd = ::inotify_add_watch(m_fd, QFile::encodeName(path).constData(),
-                                           mask | IN_MASK_ADD);
+        const int wd =
+            ::inotify_add_watch(m_fd, QFile::encodeName(path).constData(), mask | IN_MASK_ADD);
         if (wd < 0) {
             const int err = errno;
             if (error)

@@ -64,8 +64,8 @@ private:
     int m_fd = -1;
     std::unique_ptr<QSocketNotifier> m_notifier;
     mutable std::mutex m_mutex;
-    QHash<int, Holder> m_holders;         // by token
-    QHash<int, QList<int>> m_tokensByWd;  // holders of each kernel watch
+    QHash<int, Holder> m_holders;        // by token
+    QHash<int, QList<int>> m_tokensByWd; // holders of each kernel watch
     int m_nextToken = 1;
     bool m_exhausted = false;
 };

@@ -25,7 +25,8 @@ QStringList names(const QList<FileEntry>& entries)
     return out;
 }
 
-int openInotifyDescriptors()
+// Kernel watches held by this process, over all its inotify instances.
+int openInotifyWatches()
 {
     int count = 0;
     const QDir fds(u"/proc/self/fd"_qs);
@@ -34,8 +35,13 @@ int openInotifyDescriptors()
         char target[256] = {};
         const QByteArray p = QFile::encodeName(fds.filePath(fd));
         const ssize_t n = ::readlink(p.constData(), target, sizeof target - 1);
-        if (n > 0 && QByteArray(target, n).contains("inotify"))
-            ++count;
+        if (n <= 0 || !QByteArray(target, n).contains("inotify"))
+            continue;
+        QFile info(u"/proc/self/fdinfo/"_qs + fd);
+        if (!info.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : info.readAll().split('\n'))
+            count += line.startsWith("inotify wd:") ? 1 : 0;
     }
     return count;
 }
@@ -196,24 +202,24 @@ private Q_SLOTS:
     }
 
     // A model released before its background work finishes drops the late results and
-    // closes the late descriptor.
+    // removes the late watch.
     void releasedModelLeavesNothing()
     {
         QTemporaryDir dir;
         QVERIFY(writeFile(dir.filePath(u"a"_qs)));
-        const int before = openInotifyDescriptors();
+        const int before = openInotifyWatches();
         for (int i = 0; i < 20; ++i) {
             auto model = DirectoryModel::shared(dir.path());
             QVERIFY(!model->loaded());
         }
         // The held model's work queues behind theirs, and so do its results: once it has
-        // settled, every late descriptor of theirs has come back and must have been closed.
+        // settled, every late watch of theirs has come back and must have been dropped.
         auto held = DirectoryModel::shared(dir.path());
         QSignalSpy published(held.get(), &DirectoryModel::listingPublished);
         QVERIFY(settle(*held, published));
-        QCOMPARE(openInotifyDescriptors(), before + 1);
+        QCOMPARE(openInotifyWatches(), before + 1);
         held.reset();
-        QCOMPARE(openInotifyDescriptors(), before);
+        QCOMPARE(openInotifyWatches(), before);
     }
 };
 

@@ -1,8 +1,8 @@
 #include "DirectoryListing.h"
 #include "FileCopier.h"
 
-#include <QDir>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSemaphore>
@@ -223,10 +223,8 @@ private Q_SLOTS:
         });
         Answer first;
         Answer second;
-        copier.copy(local.filePath(u"one.bin"_qs), dest, u"one.bin"_qs, nullptr,
-                    first.callback());
-        copier.copy(local.filePath(u"two.bin"_qs), dest, u"two.bin"_qs, nullptr,
-                    second.callback());
+        copier.copy(local.filePath(u"one.bin"_qs), dest, u"one.bin"_qs, nullptr, first.callback());
+        copier.copy(local.filePath(u"two.bin"_qs), dest, u"two.bin"_qs, nullptr, second.callback());
         QVERIFY(inFlight.tryAcquire(1, 20000));
         QCOMPARE(listing(dest).size(), 1); // the working copy of the first
         copier.cancelAll();
@@ -237,6 +235,30 @@ private Q_SLOTS:
         // Answers of the cancelled copies, already queued, change nothing.
         QCoreApplication::sendPostedEvents();
         QCOMPARE(listing(dest), QStringList{});
+    }
+
+    // On one file system a move is a rename: the same inode arrives, under a free name, in a
+    // folder made for it.
+    void sameVolumeMoveIsARename()
+    {
+        QTemporaryDir local;
+        const QString source = local.filePath(u"notes.txt"_qs);
+        QVERIFY(writeFile(source, "notes"));
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(source).constData(), &before), 0);
+        const QString dest = local.filePath(u"new/dest"_qs);
+        FileCopier copier;
+        Answer answer;
+        copier.move(QUrl::fromLocalFile(source), QUrl::fromLocalFile(dest), nullptr,
+                    answer.callback());
+        QTRY_VERIFY(answer.result.has_value());
+        QVERIFY2(answer.result->ok(), qPrintable(answer.result->error()));
+        QCOMPARE(answer.result->value(), QUrl::fromLocalFile(dest + u"/notes.txt"_qs));
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(dest + u"/notes.txt"_qs).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QVERIFY(!QFileInfo::exists(source));
+        QCOMPARE(listing(dest), QStringList{u"notes.txt"_qs});
     }
 
     // Requests that cannot start fail with a reason, later, on the main thread.

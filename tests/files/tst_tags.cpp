@@ -3,6 +3,7 @@
 #include "TagScanner.h"
 #include "XattrFolder.h"
 
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -264,6 +265,45 @@ private Q_SLOTS:
         QCOMPARE(TagIndex::labelNames(), names);
         QVERIFY(!names.contains(u"None"_qs));
         QCOMPARE(names.count(u"Blue"_qs), 1);
+    }
+
+    // A scan reads the files, then Tessaly tags one and untags another before the scan's
+    // result arrives: the result must not bring the old state back, not even for a moment.
+    void scanInFlightKeepsLocalChanges()
+    {
+        const QString dropped = at(u"inflight/dropped.txt"_qs);
+        const QString untagged = at(u"inflight/untagged.txt"_qs);
+        QVERIFY(makeFile(dropped));
+        QVERIFY(makeFile(untagged));
+        QVERIFY(setRaw(untagged, "Flight"));
+        QSemaphore walked;
+        QSemaphore go;
+        std::atomic<bool> hold{true};
+        TagIndex::setAfterWalkHook([&] {
+            if (hold.exchange(false)) {
+                walked.release();
+                go.acquire();
+            }
+        });
+        TagIndex* index = TagIndex::acquire(u"Flight"_qs);
+        QVERIFY(walked.tryAcquire(1, 10000)); // the walk saw the old tags
+
+        QSignalSpy changed(index, &TagIndex::urlsChanged);
+        TagIndex::addTag(u"Flight"_qs, {QUrl::fromLocalFile(dropped)});
+        TagIndex::removeTag(u"Flight"_qs, {QUrl::fromLocalFile(untagged)});
+        QCOMPARE(paths(index->urls()), QStringList{dropped});
+        const int shownChanges = changed.count();
+
+        // Waiters are answered when the scan in flight has been handled.
+        bool handled = false;
+        QObject context;
+        TagIndex::refreshLabelNames(&context, [&](const QStringList&) { handled = true; });
+        go.release();
+        QTRY_VERIFY_WITH_TIMEOUT(handled, 10000);
+        QCOMPARE(paths(index->urls()), QStringList{dropped});
+        QCOMPARE(changed.count(), shownChanges);
+        TagIndex::setAfterWalkHook({});
+        TagIndex::release(index);
     }
 };
 

@@ -128,9 +128,9 @@ private Q_SLOTS:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QLatin1String(limitedChild), u"1"_qs);
         child.setProcessEnvironment(env);
-        child.start(u"unshare"_qs, {u"--user"_qs, u"--map-root-user"_qs,
-                                    QCoreApplication::applicationFilePath(),
-                                    u"runningOutIsReportedOnce"_qs});
+        child.start(u"unshare"_qs,
+                    {u"--user"_qs, u"--map-root-user"_qs, QCoreApplication::applicationFilePath(),
+                     u"runningOutIsReportedOnce"_qs});
         QVERIFY2(child.waitForFinished(60000), qPrintable(child.errorString()));
         const QString out = QString::fromUtf8(child.readAllStandardOutput());
         const QString err = QString::fromUtf8(child.readAllStandardError());

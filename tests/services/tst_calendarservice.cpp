@@ -51,6 +51,12 @@ void writeEvent(const QString& path, const QString& uid, const QDateTime& start,
             .toUtf8());
 }
 
+// Calendar files are read in the background: waits until no read is running.
+bool readFinished(const CalendarService& calendar)
+{
+    return QTest::qWaitFor([&] { return !calendar.loading(); }, 10000);
+}
+
 } // namespace
 
 class CalendarServiceTest final : public QObject {
@@ -100,6 +106,7 @@ private Q_SLOTS:
         QVERIFY(calendar.events().isEmpty());
         calendar.requestAccess(root());
         QCOMPARE(calendar.status(), CalendarAccess::fullAccess);
+        QVERIFY(readFinished(calendar));
         QVERIFY(!calendar.events().isEmpty());
         // Remembered in the user defaults for the next start.
         CalendarStore again;
@@ -112,6 +119,8 @@ private Q_SLOTS:
         m_store->setRoot(root());
         CalendarService calendar(*m_store, [this] { return m_now; });
         calendar.start(3);
+        QVERIFY(calendar.loading());
+        QVERIFY(readFinished(calendar));
         QCOMPARE(describe(calendar.events()),
                  QStringList({QStringLiteral("12-16 09:30 Standup"),
                               QStringLiteral("12-17 00:00 Ann's birthday (all day)"),
@@ -127,7 +136,10 @@ private Q_SLOTS:
         QCOMPARE(birthday.end, berlin(2026, 12, 18));
         // Reading the same files again publishes nothing.
         QSignalSpy changed(&calendar, &CalendarService::eventsChanged);
+        QSignalSpy reloaded(&calendar, &CalendarService::reloaded);
         calendar.reload();
+        QVERIFY(readFinished(calendar));
+        QCOMPARE(reloaded.size(), 1);
         QCOMPARE(changed.size(), 0);
     }
 
@@ -144,6 +156,7 @@ private Q_SLOTS:
         fresh.start(0);
         QCOMPARE(fresh.days(), 3); // starts at 3: start(0) counts as 1, the larger stays
         calendar.start(14);
+        QVERIFY(readFinished(calendar));
         const QStringList listed = describe(calendar.events());
         QVERIFY(listed.contains(QStringLiteral("12-24 00:00 Holidays (all day)")));
         QVERIFY(listed.contains(QStringLiteral("12-23 14:00 Design review")));
@@ -163,6 +176,7 @@ private Q_SLOTS:
         m_now = berlin(2026, 3, 27, 8, 0);
         CalendarService calendar(*m_store, [this] { return m_now; });
         calendar.start(4);
+        QVERIFY(readFinished(calendar));
         QStringList standups;
         for (const CalendarEvent& e : calendar.events()) {
             if (e.title == QStringLiteral("Standup"))
@@ -208,7 +222,9 @@ private Q_SLOTS:
         m_store->setRoot(root());
         CalendarService calendar(*m_store, [this] { return m_now; });
         calendar.start(3);
+        QVERIFY(readFinished(calendar));
         const qsizetype before = calendar.events().size();
+        QVERIFY(before > 0);
         QSignalSpy changed(&calendar, &CalendarService::eventsChanged);
         writeEvent(root() + QStringLiteral("/personal/new.ics"), QStringLiteral("added"),
                    m_now.addSecs(3600), m_now.addSecs(7200));
@@ -223,12 +239,41 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(calendar.events().size(), before + 1, 10000);
     }
 
+    // A sync tool writes a burst of files, a little apart: the calendar reads them once, after
+    // the burst, not once per file.
+    void aBurstOfChangesIsOneReload()
+    {
+        m_store->setRoot(root());
+        CalendarService calendar(*m_store, [this] { return m_now; });
+        calendar.start(3);
+        QVERIFY(readFinished(calendar));
+        const qsizetype before = calendar.events().size();
+        QSignalSpy reloaded(&calendar, &CalendarService::reloaded);
+        constexpr int files = 8;
+        for (int i = 0; i < files; ++i) {
+            writeEvent(root() + QStringLiteral("/personal/burst-%1.ics").arg(i),
+                       QStringLiteral("burst %1").arg(i), m_now.addSecs(3600 + i * 60),
+                       m_now.addSecs(7200));
+            QTest::qWait(200); // the pace of a sync tool fetching one item after another
+        }
+        QVERIFY(reloaded.wait(10000));
+        QCOMPARE(reloaded.size(), 1);
+        QCOMPARE(calendar.events().size(), before + files); // the one read saw the whole burst
+        // The next change is the next read: none was left over from the burst.
+        writeEvent(root() + QStringLiteral("/personal/after.ics"), QStringLiteral("after"),
+                   m_now.addSecs(600), m_now.addSecs(900));
+        QTRY_COMPARE_WITH_TIMEOUT(calendar.events().size(), before + files + 1, 10000);
+        QCOMPARE(reloaded.size(), 2);
+    }
+
     void corruptFilesAreSkipped()
     {
         // The fixture tree holds random bytes, a truncated file and impossible dates.
         m_store->setRoot(root());
         CalendarService calendar(*m_store, [this] { return m_now; });
         calendar.start(60);
+        QVERIFY(readFinished(calendar));
+        QVERIFY(!calendar.events().isEmpty());
         for (const CalendarEvent& e : calendar.events())
             QVERIFY(e.start.isValid() && e.end >= e.start);
         QFile garbage(root() + QStringLiteral("/personal/huge.ics"));
@@ -237,7 +282,10 @@ private Q_SLOTS:
             "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nRRULE:FREQ=SECONDLY\r\nDTSTART:20000101T000000Z\r\n"
             "UID:x\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"));
         garbage.close();
+        QSignalSpy reloaded(&calendar, &CalendarService::reloaded);
         calendar.reload(); // a rule that would never end is bounded
+        QVERIFY(readFinished(calendar));
+        QCOMPARE(reloaded.size(), 1);
         QVERIFY(calendar.events().size() < 20000);
     }
 
@@ -331,6 +379,85 @@ private Q_SLOTS:
             QString::fromUtf8(python.readAllStandardOutput()).trimmed(),
             QStringLiteral(
                 "COMPLETED 100 42 1 Buy milk 2026-12-17 2026-12-16T09:00:00+00:00 1 home,errands"));
+    }
+
+    // Completing a repeating task moves it on to its next occurrence for every reader of the
+    // files; a series with nothing left is completed as a whole.
+    void completingARepeatingTask_data()
+    {
+        QTest::addColumn<QString>("properties");
+        QTest::addColumn<QString>("expected"); // status, start, due, rule, completion stamp
+        QTest::newRow("weekly, zoned start and due")
+            << "DTSTART;TZID=Europe/Berlin:20261216T090000\r\n"
+               "DUE;TZID=Europe/Berlin:20261216T100000\r\nRRULE:FREQ=WEEKLY\r\n"
+               "PERCENT-COMPLETE:40\r\nSTATUS:IN-PROCESS\r\n"
+            << "NEEDS-ACTION 2026-12-23T09:00:00+01:00 2026-12-23T10:00:00+01:00 FREQ=WEEKLY "
+               "False False";
+        QTest::newRow("into summer time, wall clock kept")
+            << "DTSTART;TZID=Europe/Berlin:20270322T090000\r\n"
+               "DUE;TZID=Europe/Berlin:20270322T180000\r\nRRULE:FREQ=WEEKLY\r\n"
+            << "NEEDS-ACTION 2027-03-29T09:00:00+02:00 2027-03-29T18:00:00+02:00 FREQ=WEEKLY "
+               "False False";
+        QTest::newRow("monthly, due day only")
+            << "DUE;VALUE=DATE:20261231\r\nRRULE:FREQ=MONTHLY\r\n"
+            << "NEEDS-ACTION - 2027-01-31 FREQ=MONTHLY False False";
+        QTest::newRow("count shortened")
+            << "DTSTART:20261216T090000Z\r\nDUE:20261216T093000Z\r\n"
+               "RRULE:FREQ=DAILY;COUNT=3\r\n"
+            << "NEEDS-ACTION 2026-12-17T09:00:00+00:00 2026-12-17T09:30:00+00:00 "
+               "FREQ=DAILY;COUNT=2 False False";
+        QTest::newRow("excluded day skipped")
+            << "DTSTART;TZID=Europe/Berlin:20261216T090000\r\nRRULE:FREQ=DAILY\r\n"
+               "EXDATE;TZID=Europe/Berlin:20261217T090000\r\n"
+            << "NEEDS-ACTION 2026-12-18T09:00:00+01:00 - FREQ=DAILY False False";
+        QTest::newRow("last of its count")
+            << "DTSTART:20261216T090000Z\r\nRRULE:FREQ=DAILY;COUNT=1\r\n"
+            << "COMPLETED 2026-12-16T09:00:00+00:00 - FREQ=DAILY;COUNT=1 True True";
+        QTest::newRow("next one past its end")
+            << "DUE:20261216T090000Z\r\nRRULE:FREQ=WEEKLY;UNTIL=20261220T000000Z\r\n"
+            << "COMPLETED - 2026-12-16T09:00:00+00:00 FREQ=WEEKLY;UNTIL=20261220T000000Z True "
+               "True";
+    }
+    void completingARepeatingTask()
+    {
+        QFETCH(QString, properties);
+        QFETCH(QString, expected);
+        QTemporaryDir bare;
+        QVERIFY(QDir(bare.path()).mkpath(QStringLiteral("tasks")));
+        const QString path = bare.filePath(QStringLiteral("tasks/water.ics"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\nBEGIN:VTODO\r\n"
+                    "UID:water\r\nDTSTAMP:20261201T000000Z\r\nSUMMARY:Water the plants\r\n" +
+                    properties + "END:VTODO\r\nEND:VCALENDAR\r\n")
+                       .toUtf8());
+        file.close();
+        const QList<ReminderItem> before = ICalFiles::openTasks(bare.path());
+        QCOMPARE(before.size(), 1);
+        QVERIFY(ICalFiles::complete(bare.path(), before.first(), m_now));
+
+        QProcess python;
+        python.start(
+            QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral(
+                 "import icalendar,sys\n"
+                 "cal=icalendar.Calendar.from_ical(open(sys.argv[1],'rb').read())\n"
+                 "t=[c for c in cal.walk('VTODO')][0]\n"
+                 "d=lambda k: t.decoded(k).isoformat() if k in t else '-'\n"
+                 "print(t['STATUS'], d('DTSTART'), d('DUE'), t['RRULE'].to_ical().decode(),"
+                 " 'COMPLETED' in t, t.get('PERCENT-COMPLETE') == 100)"),
+             path});
+        QVERIFY(python.waitForFinished(20000));
+        QCOMPARE(QString::fromUtf8(python.readAllStandardError()), QString());
+        QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).trimmed(), expected);
+
+        // Our own reader agrees: the task is open again with its next due date, or gone.
+        const QList<ReminderItem> after = ICalFiles::openTasks(bare.path());
+        const bool open = expected.startsWith(QLatin1String("NEEDS-ACTION"));
+        QCOMPARE(after.size(), open ? 1 : 0);
+        if (open && before.first().due)
+            QVERIFY(after.first().due > before.first().due);
     }
 
     void addWritesAReadableTask()

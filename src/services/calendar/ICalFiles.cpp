@@ -431,8 +431,8 @@ bool advanceRecurring(icalcomponent* todo)
     icalproperty* anchorProperty = startProperty ? startProperty : dueProperty;
     if (!anchorProperty)
         return false;
-    icaltimetype anchor = startProperty ? icalproperty_get_dtstart(startProperty)
-                                        : icalproperty_get_due(dueProperty);
+    icaltimetype anchor =
+        startProperty ? icalproperty_get_dtstart(startProperty) : icalproperty_get_due(dueProperty);
     if (icaltime_is_null_time(anchor) || !icaltime_is_valid_time(anchor))
         return false;
     // Zoned times come back as wall clock (the TZID parameter stays on the property), UTC ones
@@ -450,8 +450,7 @@ bool advanceRecurring(icalcomponent* todo)
             break;
         candidate.zone = anchor.zone;
         candidate.is_date = anchor.is_date;
-        if (icaltime_compare(candidate, anchor) <= 0 ||
-            excluded(convert(candidate, base), todo)) {
+        if (icaltime_compare(candidate, anchor) <= 0 || excluded(convert(candidate, base), todo)) {
             ++passed;
             continue;
         }
