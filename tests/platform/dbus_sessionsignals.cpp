@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -104,6 +105,31 @@ private:
                      const QString& path = QStringLiteral("/org/freedesktop/ScreenSaver"))
     {
         send(m_saverBus, path, interface, QStringLiteral("ActiveChanged"), {on});
+    }
+    /// Waits until the source has dealt with everything the fake logind sent so far: signals
+    /// from one sender arrive in order, and this one's effect can be seen.
+    void systemBusDone(LogindSessionSignals& source)
+    {
+        QSignalSpy resigned(&source, &SessionSignals::sessionDidResignActive);
+        QSignalSpy active(&source, &SessionSignals::sessionDidBecomeActive);
+        m_session.isActive = false;
+        propertiesChanged({{QStringLiteral("Active"), false}});
+        QTRY_COMPARE(resigned.size(), 1);
+        m_session.isActive = true;
+        propertiesChanged({{QStringLiteral("Active"), true}});
+        QTRY_COMPARE(active.size(), 1);
+    }
+    /// The same for the fake screen saver: a call on the connection the source listens on is
+    /// answered after the saver's earlier signals, whose deliveries are queued before the reply.
+    void sessionBusDone()
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            m_saverBus.baseService(), QStringLiteral("/org/freedesktop/ScreenSaver"),
+            QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("GetActive"));
+        QDBusPendingCallWatcher watcher(QDBusConnection::sessionBus().asyncCall(call));
+        QSignalSpy finished(&watcher, &QDBusPendingCallWatcher::finished);
+        QVERIFY(finished.wait(5000));
+        QVERIFY(!watcher.isError());
     }
     /// Waits until the source has found the session it watches.
     static void waitUntilWatching(LogindSessionSignals& source)
@@ -207,8 +233,7 @@ private Q_SLOTS:
         send(*m_logind, QStringLiteral("/org/freedesktop/login1/session/c9"),
              QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"),
              {sessionInterface, QVariantMap{{QStringLiteral("LockedHint"), false}}, QStringList()});
-        propertiesChanged({{QStringLiteral("Active"), true}}); // a later signal, as a marker
-        QTest::qWait(200);
+        systemBusDone(source);
         QVERIFY(source.isScreenLocked());
         QCOMPARE(unlocked.size(), 1);
         setLockedHint(false);
@@ -251,11 +276,13 @@ private Q_SLOTS:
         QTRY_COMPARE(locked.size(), 1);
         saverActive(false, interface, path);
         QTRY_COMPARE(unlocked.size(), 1);
-        // An interface nobody defines is not a screen saver.
+        // An interface nobody defines is not a screen saver: had it locked, the real one's
+        // unlock would leave the screen locked.
         saverActive(true, QStringLiteral("org.example.ScreenSaver"), path);
-        propertiesChanged({{QStringLiteral("Active"), true}});
-        QTest::qWait(200);
-        QCOMPARE(locked.size(), 1);
+        saverActive(true, interface, path);
+        saverActive(false, interface, path);
+        QTRY_COMPARE(unlocked.size(), 2);
+        QCOMPARE(locked.size(), 2);
     }
 
     void lockedWhileAnySourceSaysSo()
@@ -269,8 +296,9 @@ private Q_SLOTS:
         saverActive(true);
         QTRY_COMPARE(locked.size(), 1);
         setLockedHint(true);
+        systemBusDone(source);
         saverActive(false);
-        QTest::qWait(200);
+        sessionBusDone();
         QVERIFY(source.isScreenLocked()); // the session still says locked
         setLockedHint(false);
         QTRY_COMPARE(unlocked.size(), 1);
