@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QPointer>
+#include <QSet>
 
 #include <xcb/xcb.h>
 
@@ -73,12 +74,33 @@ void X11WindowStack::reread()
     xcb_connection_t* c = m_connection;
     if (xcb_connection_has_error(c))
         return;
-    const xcb_query_tree_cookie_t treeCookie = xcb_query_tree(c, m_root);
-    ++m_requests;
-    m_readSequence = treeCookie.sequence;
-    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, treeCookie, nullptr));
-    if (!tree)
-        return;
+    Reply<xcb_query_tree_reply_t> tree;
+    // Each top-level window's own structure events, asked for before its place and geometry
+    // are read, so no change falls between the two: Qt folds a burst of configure events of one
+    // event window into the last, and those the root window gets for all of its children at
+    // once would lose all but the last child's. Qt's own windows select their own events.
+    // Windows first met here are selected, then the tree is read again.
+    for (int pass = 0; pass < 2; ++pass) {
+        const xcb_query_tree_cookie_t treeCookie = xcb_query_tree(c, m_root);
+        ++m_requests;
+        m_readSequence = treeCookie.sequence;
+        tree.reset(xcb_query_tree_reply(c, treeCookie, nullptr));
+        if (!tree)
+            return;
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        bool selected = false;
+        QSet<quint32> present;
+        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+            present.insert(children[i]);
+            if (!m_selected.contains(children[i]) && !isOwn(children[i])) {
+                selectStructure(children[i]);
+                selected = true;
+            }
+        }
+        m_selected.intersect(present);
+        if (!selected)
+            break;
+    }
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     const int n = xcb_query_tree_children_length(tree.get());
     // Every request first, then the replies: one round trip for the whole list.
@@ -96,11 +118,6 @@ void X11WindowStack::reread()
         Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, geometryCookies[i], nullptr));
         if (!a || !g)
             continue; // gone meanwhile
-        // Each top-level window's own structure events: Qt folds a burst of configure events
-        // of one event window into the last, so those the root window gets for all of its
-        // children at once lose all but the last child's. Qt's own windows select their own.
-        if (!(a->your_event_mask & XCB_EVENT_MASK_STRUCTURE_NOTIFY) && !isOwn(children[i]))
-            selectStructure(children[i]);
         windows.append({children[i], outerRect(g->x, g->y, g->width, g->height, g->border_width),
                         a->map_state != XCB_MAP_STATE_UNMAPPED,
                         a->_class != XCB_WINDOW_CLASS_INPUT_ONLY});
@@ -118,6 +135,7 @@ void X11WindowStack::selectStructure(quint32 window)
 {
     const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(m_connection, window, XCB_CW_EVENT_MASK, &mask);
+    m_selected.insert(window);
     ++m_requests;
 }
 
@@ -182,8 +200,7 @@ void X11WindowStack::handle(const void* message)
         const auto* e = reinterpret_cast<const xcb_create_notify_event_t*>(event);
         if (e->parent != m_root || stale || indexOf(e->window) >= 0)
             return;
-        // What happened to it before its own events were selected is known only to the root
-        // window's folded events: read the stack again once they are.
+        // Its own events from now on (see reread), and its place as the stack is read again.
         if (!isOwn(e->window))
             selectStructure(e->window);
         m_lost = true;
@@ -192,6 +209,7 @@ void X11WindowStack::handle(const void* message)
     case XCB_DESTROY_NOTIFY: {
         const auto* e = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
         forgetTopLevel(e->window);
+        m_selected.remove(e->window); // its id may come back for another window
         if (e->event != m_root || stale)
             return;
         const int i = indexOf(e->window);
@@ -217,9 +235,9 @@ void X11WindowStack::handle(const void* message)
     }
     case XCB_CONFIGURE_NOTIFY: {
         const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-        // Only a window's own configure events: the root window's copies may have been folded
-        // away (see reread), and a window this program holds inside another is not top-level.
-        if (e->event != e->window || stale)
+        // A top-level window's own configure events, and the root window's copies that were
+        // not folded away (see reread): each tells where the window is now, so both serve.
+        if ((e->event != e->window && e->event != m_root) || e->window == m_root || stale)
             return;
         const int i = indexOf(e->window);
         if (i < 0)

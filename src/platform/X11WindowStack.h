@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QRect>
+#include <QSet>
 
 struct xcb_connection_t;
 
@@ -62,6 +63,8 @@ private:
     quint32 m_ownIdMask = 0;
     QList<Window> m_windows;
     QHash<quint32, quint32> m_topOf;
+    /// Top-level windows of other programs whose structure events this stack selected.
+    QSet<quint32> m_selected;
     /// Events older than the last full read describe a state it already holds.
     quint32 m_readSequence = 0;
     bool m_lost = true;
