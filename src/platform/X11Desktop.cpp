@@ -114,8 +114,17 @@ public:
     explicit CoverageWatcher(X11WindowStack* stack) : m_stack(stack)
     {
         QObject::connect(stack, &X11WindowStack::changed, stack, [this] { schedule(); });
-        // Monitors added, removed or moved change what can be seen.
-        QObject::connect(qGuiApp, &QGuiApplication::screenAdded, stack, [this] { schedule(); });
+        // Monitors added, removed, moved or resized change what can be seen.
+        const auto watchScreen = [this, stack](QScreen* screen) {
+            QObject::connect(screen, &QScreen::geometryChanged, stack, [this] { schedule(); });
+        };
+        for (QScreen* screen : QGuiApplication::screens())
+            watchScreen(screen);
+        QObject::connect(qGuiApp, &QGuiApplication::screenAdded, stack,
+                         [this, watchScreen](QScreen* screen) {
+                             watchScreen(screen);
+                             schedule();
+                         });
         QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, stack, [this] { schedule(); });
     }
 

@@ -185,9 +185,30 @@ void X11WindowStack::forgetTopLevel(quint32 window)
 
 bool X11WindowStack::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
-    if (eventType == "xcb_generic_event_t")
-        handle(message);
-    return false; // Qt looks for its own windows' events among the same ones
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    handle(message);
+    // The root window's events about its children come only because this stack asked for
+    // them; Qt takes any configure event of the root window for a change of the monitors and
+    // reads them all again, so they stop here. Everything else is Qt's as well.
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    switch (event->response_type & 0x7f) {
+    case XCB_CREATE_NOTIFY:
+        return reinterpret_cast<const xcb_create_notify_event_t*>(event)->parent == m_root;
+    case XCB_DESTROY_NOTIFY:
+    case XCB_UNMAP_NOTIFY:
+    case XCB_MAP_NOTIFY:
+    case XCB_REPARENT_NOTIFY:
+    case XCB_CONFIGURE_NOTIFY:
+    case XCB_GRAVITY_NOTIFY:
+    case XCB_CIRCULATE_NOTIFY: {
+        // These all start with the event window and then the window concerned.
+        const auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+        return e->event == m_root && e->window != m_root;
+    }
+    default:
+        return false;
+    }
 }
 
 void X11WindowStack::handle(const void* message)
