@@ -5,9 +5,9 @@
 //   bench_platform_coverage [SECONDS]          (the measuring process)
 //   bench_platform_coverage --mover SECONDS    (the helper, started by the former)
 #include "PanelWindow.h"
-#include "X11Desktop.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
@@ -37,7 +37,8 @@ double cpuSeconds()
 /// A request the xtrace log shows by name, so the drag can be cut out of it.
 void mark(const char* name)
 {
-    if (xcb_connection_t* c = X11Desktop::connection()) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (xcb_connection_t* c = x11 ? x11->connection() : nullptr) {
         std::free(xcb_intern_atom_reply(
             c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr));
     }
