@@ -101,6 +101,9 @@ void Application::startClickWatcher()
     m_clickWatcher = std::make_unique<DesktopClickWatcher>(
         m_store->edit(), std::make_unique<XInputClickMonitor>(),
         std::make_unique<X11DesktopWindowList>());
+    // Until a desktop-icon host says otherwise, another program's desktop window means the
+    // desktop draws icons of its own, and double-clicks there are theirs.
+    m_clickWatcher->setIconsShownProvider([] { return X11DesktopWindowList::desktopIconsShown(); });
     m_store->effects().setClickWatcherEnabled = [watcher = m_clickWatcher.get()](bool on) {
         watcher->setEnabled(on);
     };

@@ -2,6 +2,32 @@
 
 namespace CommandLine {
 
+QStringList withoutToolkitOptions(const QStringList& arguments)
+{
+    static const QStringList withValue{"display",  "platform",        "platformpluginpath",
+                                       "platformtheme", "plugin",      "qwindowgeometry",
+                                       "qwindowtitle",  "qwindowicon", "session",
+                                       "style",         "stylesheet"};
+    static const QStringList flags{"reverse", "nograb", "dograb", "sync"};
+    QStringList out;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        QString name = a.startsWith(QLatin1String("--")) ? a.mid(2)
+            : a.startsWith(u'-')                         ? a.mid(1)
+                                                         : QString();
+        if (name.isEmpty()) {
+            out.append(a);
+            continue;
+        }
+        if (withValue.contains(name) && i + 1 < arguments.size())
+            ++i; // the option's value goes with it
+        else if (!flags.contains(name) && !(withValue.contains(name.section(u'=', 0, 0))
+                                            && name.contains(u'=')))
+            out.append(a);
+    }
+    return out;
+}
+
 std::optional<Command> parse(const QStringList& args)
 {
     using K = Command::Kind;

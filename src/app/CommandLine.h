@@ -20,6 +20,9 @@ struct Command final {
 namespace CommandLine {
 
 std::optional<Command> parse(const QStringList& arguments);
+/// The arguments without the toolkit's own options (such as `-display :1` or `-platform
+/// xcb:display=:1`), which the toolkit takes for itself when the program starts.
+QStringList withoutToolkitOptions(const QStringList& arguments);
 QString usage();
 /// Whether the command is carried out by the running instance.
 bool needsInstance(Command::Kind kind);

@@ -111,7 +111,9 @@ int runInstance(int argc, char** argv)
 
 int runTessaly(int argc, char** argv)
 {
-    const auto command = CommandLine::parse(argumentsAfterProgram(argc, argv));
+    // The toolkit reads its own options (-display, -platform …) when the application starts.
+    const auto command =
+        CommandLine::parse(CommandLine::withoutToolkitOptions(argumentsAfterProgram(argc, argv)));
     if (!command) {
         std::fprintf(stderr, "%s", qPrintable(CommandLine::usage()));
         return 2;

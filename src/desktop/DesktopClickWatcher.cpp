@@ -40,8 +40,8 @@ bool DesktopClickWatcher::isBareDesktop(QPointF point, const QList<DesktopWindow
     for (const DesktopWindowInfo& w : windows) {
         if (w.layer < 0)
             continue;
-        const QRect& b = w.bounds;
-        if (x >= b.x() && x < b.x() + b.width() && y >= b.y() && y < b.y() + b.height())
+        const QRectF& b = w.bounds;
+        if (x >= b.left() && x < b.right() && y >= b.top() && y < b.bottom())
             return false;
     }
     return true;

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QList>
-#include <QRect>
+#include <QRectF>
 
 /// One on-screen window of any program.
 struct DesktopWindowInfo final {
-    /// Top-left origin coordinates of the first screen.
-    QRect bounds;
+    /// All the window takes on screen, decorations included, in Qt's logical coordinates
+    /// (origin top left of the first screen).
+    QRectF bounds;
     /// 0 for ordinary windows, negative below them, positive above them.
     int layer = 0;
 

@@ -1,8 +1,8 @@
 #include "LogindSessionSignals.h"
 
-#include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 
 #include <unistd.h>
@@ -13,6 +13,23 @@ const QString managerPath = QStringLiteral("/org/freedesktop/login1");
 const QString managerInterface = QStringLiteral("org.freedesktop.login1.Manager");
 const QString sessionInterface = QStringLiteral("org.freedesktop.login1.Session");
 const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString lockedHint = QStringLiteral("LockedHint");
+/// The lock source the login session's hint is recorded under.
+const QString sessionSource = QStringLiteral("logind");
+
+struct ScreenSaver {
+    QString interface; // also its well-known name on the bus
+    QString path;
+};
+/// The screen savers' common interface and the desktops' own; KDE and XFCE serve the common one
+/// at /ScreenSaver too.
+const ScreenSaver screenSavers[] = {
+    {QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver")},
+    {QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/ScreenSaver")},
+    {QStringLiteral("org.gnome.ScreenSaver"), QStringLiteral("/org/gnome/ScreenSaver")},
+    {QStringLiteral("org.cinnamon.ScreenSaver"), QStringLiteral("/org/cinnamon/ScreenSaver")},
+    {QStringLiteral("org.mate.ScreenSaver"), QStringLiteral("/org/mate/ScreenSaver")},
+};
 } // namespace
 
 LogindSessionSignals::LogindSessionSignals(QDBusConnection system, QDBusConnection session,
@@ -24,15 +41,8 @@ LogindSessionSignals::LogindSessionSignals(QDBusConnection system, QDBusConnecti
                          this, SLOT(onPrepareForSleep(bool)));
         findSession();
     }
-    if (m_session.isConnected()) {
-        // Any screen saver that speaks the common interface, whoever owns the name.
-        m_session.connect(QString(), QStringLiteral("/org/freedesktop/ScreenSaver"),
-                          QStringLiteral("org.freedesktop.ScreenSaver"),
-                          QStringLiteral("ActiveChanged"), this, SLOT(onScreenSaverActive(bool)));
-        m_session.connect(QString(), QStringLiteral("/ScreenSaver"),
-                          QStringLiteral("org.freedesktop.ScreenSaver"),
-                          QStringLiteral("ActiveChanged"), this, SLOT(onScreenSaverActive(bool)));
-    }
+    if (m_session.isConnected())
+        watchScreenSavers();
 }
 
 void LogindSessionSignals::findSession()
@@ -63,42 +73,79 @@ void LogindSessionSignals::watchSession(const QString& path)
     if (path.isEmpty() || !m_sessionPath.isEmpty())
         return;
     m_sessionPath = path;
-    m_system.connect(login1, path, sessionInterface, QStringLiteral("Lock"), this,
-                     SLOT(onLock()));
-    m_system.connect(login1, path, sessionInterface, QStringLiteral("Unlock"), this,
-                     SLOT(onUnlock()));
     m_system.connect(login1, path, propertiesInterface, QStringLiteral("PropertiesChanged"), this,
                      SLOT(onPropertiesChanged(QString, QVariantMap, QStringList)));
+    // A lock that began before we started is seen now, not only at its end.
+    readSessionProperty(lockedHint,
+                        [this](const QVariant& value) { setLocked(sessionSource, value.toBool()); });
     Q_EMIT sessionFound();
+}
+
+void LogindSessionSignals::watchScreenSavers()
+{
+    QStringList names;
+    for (const ScreenSaver& saver : screenSavers) {
+        // From whoever sends it: the sender is a unique name, not the well-known one.
+        m_session.connect(QString(), saver.path, saver.interface, QStringLiteral("ActiveChanged"),
+                          this, SLOT(onScreenSaverActive(bool, QDBusMessage)));
+        if (!names.contains(saver.interface))
+            names.append(saver.interface);
+    }
+    // A screen saver that quits (or crashes) while active leaves nothing locked behind it.
+    m_saverOwners = new QDBusServiceWatcher(this);
+    m_saverOwners->setConnection(m_session);
+    m_saverOwners->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+    m_saverOwners->setWatchedServices(names);
+    connect(m_saverOwners, &QDBusServiceWatcher::serviceUnregistered, this,
+            [this](const QString& name) { setLocked(name, false); });
+    // The state now, from the savers that run; never start one just to ask.
+    for (const ScreenSaver& saver : screenSavers) {
+        QDBusMessage get = QDBusMessage::createMethodCall(saver.interface, saver.path,
+                                                          saver.interface,
+                                                          QStringLiteral("GetActive"));
+        get.setAutoStartService(false);
+        auto* watcher = new QDBusPendingCallWatcher(m_session.asyncCall(get), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this,
+                [this, source = saver.interface](QDBusPendingCallWatcher* w) {
+                    const QDBusPendingReply<bool> reply = *w;
+                    if (reply.isValid() && reply.value())
+                        setLocked(source, true);
+                    w->deleteLater();
+                });
+    }
+}
+
+void LogindSessionSignals::readSessionProperty(const QString& name,
+                                               std::function<void(const QVariant&)> apply)
+{
+    QDBusMessage get = QDBusMessage::createMethodCall(login1, m_sessionPath, propertiesInterface,
+                                                      QStringLiteral("Get"));
+    get << sessionInterface << name;
+    auto* watcher = new QDBusPendingCallWatcher(m_system.asyncCall(get), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [apply = std::move(apply)](QDBusPendingCallWatcher* w) {
+                const QDBusPendingReply<QDBusVariant> reply = *w;
+                if (reply.isValid())
+                    apply(reply.value().variant());
+                w->deleteLater();
+            });
 }
 
 void LogindSessionSignals::onPrepareForSleep(bool sleeping)
 {
-    setAsleep(sleeping, m_saverActive);
-}
-
-void LogindSessionSignals::onScreenSaverActive(bool active)
-{
-    setAsleep(m_systemSleeping, active);
-}
-
-void LogindSessionSignals::setAsleep(bool systemSleeping, bool saverActive)
-{
-    const bool before = m_systemSleeping || m_saverActive;
-    m_systemSleeping = systemSleeping;
-    m_saverActive = saverActive;
-    const bool after = m_systemSleeping || m_saverActive;
-    if (after == before)
+    if (sleeping == m_systemSleeping)
         return;
-    if (after)
+    m_systemSleeping = sleeping;
+    if (sleeping)
         Q_EMIT screensDidSleep();
     else
         Q_EMIT screensDidWake();
 }
 
-void LogindSessionSignals::onLock() { Q_EMIT screenIsLocked(); }
-
-void LogindSessionSignals::onUnlock() { Q_EMIT screenIsUnlocked(); }
+void LogindSessionSignals::onScreenSaverActive(bool active, const QDBusMessage& message)
+{
+    setLocked(message.interface(), active);
+}
 
 void LogindSessionSignals::onPropertiesChanged(const QString& interface,
                                                const QVariantMap& changed,
@@ -106,24 +153,17 @@ void LogindSessionSignals::onPropertiesChanged(const QString& interface,
 {
     if (interface != sessionInterface)
         return;
-    const auto it = changed.constFind(QStringLiteral("Active"));
-    if (it != changed.constEnd()) {
+    const QString active = QStringLiteral("Active");
+    if (const auto it = changed.constFind(active); it != changed.constEnd())
         setActive(it->toBool());
-        return;
-    }
-    if (!invalidated.contains(QStringLiteral("Active")))
-        return;
-    QDBusMessage get = QDBusMessage::createMethodCall(login1, m_sessionPath, propertiesInterface,
-                                                      QStringLiteral("Get"));
-    get << sessionInterface << QStringLiteral("Active");
-    auto* watcher = new QDBusPendingCallWatcher(m_system.asyncCall(get), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this](QDBusPendingCallWatcher* w) {
-                const QDBusPendingReply<QDBusVariant> reply = *w;
-                if (reply.isValid())
-                    setActive(reply.value().variant().toBool());
-                w->deleteLater();
-            });
+    else if (invalidated.contains(active))
+        readSessionProperty(active, [this](const QVariant& value) { setActive(value.toBool()); });
+    if (const auto it = changed.constFind(lockedHint); it != changed.constEnd())
+        setLocked(sessionSource, it->toBool());
+    else if (invalidated.contains(lockedHint))
+        readSessionProperty(lockedHint, [this](const QVariant& value) {
+            setLocked(sessionSource, value.toBool());
+        });
 }
 
 void LogindSessionSignals::setActive(bool active)
@@ -135,4 +175,14 @@ void LogindSessionSignals::setActive(bool active)
         Q_EMIT sessionDidBecomeActive();
     else
         Q_EMIT sessionDidResignActive();
+}
+
+void LogindSessionSignals::setLocked(const QString& source, bool locked)
+{
+    if (!m_lock.set(source, locked))
+        return;
+    if (m_lock.locked())
+        Q_EMIT screenIsLocked();
+    else
+        Q_EMIT screenIsUnlocked();
 }

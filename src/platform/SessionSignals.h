@@ -3,8 +3,9 @@
 #include <QObject>
 
 /// When nobody can see the desktop: displays asleep, the login session switched away, the
-/// screen locked. Each sleep or resign is followed by its wake or become-active. Tests emit the
-/// signals of a plain instance; the Linux source is LogindSessionSignals.
+/// screen locked. Each sleep, resign or lock is followed by its wake, become-active or unlock
+/// (they report changes of state, never the same state twice). Tests emit the signals of a
+/// plain instance; the Linux source is LogindSessionSignals.
 class SessionSignals : public QObject {
     Q_OBJECT
 public:

@@ -1,11 +1,14 @@
 #include "X11Desktop.h"
 
+#include "ScreenCoordinates.h"
+#include "WindowCoverage.h"
+#include "X11WindowStack.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPointer>
-#include <QRegion>
-#include <QSocketNotifier>
+#include <QScreen>
 #include <QTimer>
 
 #include <xcb/xcb.h>
@@ -22,14 +25,6 @@ struct FreeDeleter {
 };
 template <typename T>
 using Reply = std::unique_ptr<T, FreeDeleter>;
-
-xcb_connection_t* connection()
-{
-    if (!qGuiApp)
-        return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
 
 xcb_window_t root(xcb_connection_t* c)
 {
@@ -103,9 +98,10 @@ void sendToRoot(xcb_connection_t* c, xcb_window_t w, xcb_atom_t type, const uint
 }
 
 /// Works out which watched windows are wholly covered by other top-level windows (or lie off
-/// the screen), again after every change of the top-level windows. The server's own visibility
-/// events cannot serve: translucent windows are redirected and always count as uncovered. It
-/// listens on a connection of its own, so Qt's connection sees nothing it did not ask for.
+/// every monitor), again after every change of the top-level windows. The server's own
+/// visibility events cannot serve: translucent windows are redirected and always count as
+/// uncovered. It works from the cached window stack, so a window dragged across the screen
+/// costs no requests at all.
 class CoverageWatcher final {
 public:
     struct Watch {
@@ -115,155 +111,77 @@ public:
     };
     QHash<xcb_window_t, Watch> watches;
 
-    CoverageWatcher()
+    explicit CoverageWatcher(X11WindowStack* stack) : m_stack(stack)
     {
-        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-        if (xcb_connection_has_error(c)) {
-            xcb_disconnect(c);
-            return;
-        }
-        m_connection = c;
-        m_root = root(c);
-        // Every top-level window's moves, restacking, maps and unmaps.
-        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-        xcb_change_window_attributes(c, m_root, XCB_CW_EVENT_MASK, &mask);
-        xcb_flush(c);
-        // Owned by the application object, so it goes before the connection is needed no more.
-        m_notifier = new QSocketNotifier(xcb_get_file_descriptor(c), QSocketNotifier::Read, qApp);
-        QObject::connect(m_notifier, &QSocketNotifier::activated, m_notifier, [this] { read(); });
+        QObject::connect(stack, &X11WindowStack::changed, stack, [this] { schedule(); });
+        // Monitors added, removed, moved or resized change what can be seen.
+        const auto watchScreen = [this, stack](QScreen* screen) {
+            QObject::connect(screen, &QScreen::geometryChanged, stack, [this] { schedule(); });
+        };
+        for (QScreen* screen : QGuiApplication::screens())
+            watchScreen(screen);
+        QObject::connect(qGuiApp, &QGuiApplication::screenAdded, stack,
+                         [this, watchScreen](QScreen* screen) {
+                             watchScreen(screen);
+                             schedule();
+                         });
+        QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, stack, [this] { schedule(); });
     }
 
     /// Once per turn of the event loop, however many windows moved.
     void schedule()
     {
-        if (m_scheduled || watches.isEmpty() || !m_connection)
+        if (m_scheduled || watches.isEmpty())
             return;
         m_scheduled = true;
-        QTimer::singleShot(0, qApp, [this] {
+        QTimer::singleShot(0, m_stack, [this] {
             m_scheduled = false;
             recompute();
         });
     }
 
 private:
-    /// `queuedOnly`: the events that waiting for replies already took off the socket, which
-    /// the socket notifier will not announce again.
-    void read(bool queuedOnly = false)
-    {
-        bool changed = false;
-        while (xcb_generic_event_t* event = queuedOnly ? xcb_poll_for_queued_event(m_connection)
-                                                      : xcb_poll_for_event(m_connection)) {
-            switch (event->response_type & 0x7f) {
-            case XCB_CONFIGURE_NOTIFY:
-            case XCB_MAP_NOTIFY:
-            case XCB_UNMAP_NOTIFY:
-            case XCB_DESTROY_NOTIFY:
-            case XCB_REPARENT_NOTIFY:
-            case XCB_CIRCULATE_NOTIFY:
-                changed = true;
-                break;
-            default:
-                break;
-            }
-            std::free(event);
-        }
-        if (xcb_connection_has_error(m_connection)) {
-            m_notifier->setEnabled(false); // the server went away; nothing more to learn
-            return;
-        }
-        if (changed)
-            schedule();
-    }
     void recompute();
 
-    xcb_connection_t* m_connection = nullptr;
-    xcb_window_t m_root = XCB_NONE;
-    QSocketNotifier* m_notifier = nullptr;
+    X11WindowStack* m_stack;
     bool m_scheduled = false;
 };
 
 CoverageWatcher* coverage()
 {
-    static CoverageWatcher* watcher = new CoverageWatcher; // one per process, never released
+    X11WindowStack* stack = X11WindowStack::instance();
+    if (!stack)
+        return nullptr;
+    // One per process, made with the stack and never released: the stack outlives every panel.
+    static CoverageWatcher* watcher = new CoverageWatcher(stack);
     return watcher;
 }
 
 void CoverageWatcher::recompute()
 {
-    xcb_connection_t* c = m_connection;
-    if (!c || xcb_connection_has_error(c))
-        return;
-    const xcb_window_t r = m_root;
-    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, r), nullptr));
-    Reply<xcb_get_geometry_reply_t> rootGeometry(
-        xcb_get_geometry_reply(c, xcb_get_geometry(c, r), nullptr));
-    if (!tree || !rootGeometry)
-        return;
-    const auto* children = xcb_query_tree_children(tree.get());
-    const int n = xcb_query_tree_children_length(tree.get());
-    // The top-level windows, bottom to top: which are shown and where.
-    QList<xcb_get_window_attributes_cookie_t> attributeCookies;
-    QList<xcb_get_geometry_cookie_t> geometryCookies;
-    for (int i = 0; i < n; ++i) {
-        attributeCookies.append(xcb_get_window_attributes(c, children[i]));
-        geometryCookies.append(xcb_get_geometry(c, children[i]));
-    }
-    QList<QRect> shown(n);
-    QHash<xcb_window_t, int> position;
-    for (int i = 0; i < n; ++i) {
-        Reply<xcb_get_window_attributes_reply_t> a(
-            xcb_get_window_attributes_reply(c, attributeCookies[i], nullptr));
-        Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, geometryCookies[i], nullptr));
-        position.insert(children[i], i);
-        if (a && g && a->map_state == XCB_MAP_STATE_VIEWABLE
-            && a->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT)
-            shown[i] = QRect(g->x, g->y, g->width + 2 * g->border_width,
-                             g->height + 2 * g->border_width);
-    }
-    const QRect screen(0, 0, rootGeometry->width, rootGeometry->height);
-
-    // Each watched window's top-level ancestor (the window manager's frame, or itself), one
-    // batch of requests per level of nesting.
-    QHash<xcb_window_t, xcb_window_t> topOf;
-    QHash<xcb_window_t, xcb_window_t> climbing; // watched window -> where its climb has reached
-    for (auto it = watches.cbegin(); it != watches.cend(); ++it) {
-        if (position.contains(it.key()))
-            topOf.insert(it.key(), it.key());
-        else
-            climbing.insert(it.key(), it.key());
-    }
-    for (int depth = 0; depth < 8 && !climbing.isEmpty(); ++depth) {
-        QHash<xcb_window_t, xcb_query_tree_cookie_t> cookies;
-        for (auto it = climbing.cbegin(); it != climbing.cend(); ++it)
-            cookies.insert(it.key(), xcb_query_tree(c, it.value()));
-        for (auto it = cookies.cbegin(); it != cookies.cend(); ++it) {
-            Reply<xcb_query_tree_reply_t> up(xcb_query_tree_reply(c, it.value(), nullptr));
-            if (!up || up->parent == XCB_NONE) {
-                climbing.remove(it.key());
-            } else if (position.contains(up->parent)) {
-                topOf.insert(it.key(), up->parent);
-                climbing.remove(it.key());
-            } else {
-                climbing.insert(it.key(), up->parent);
-            }
-        }
-    }
-
+    const QList<X11WindowStack::Window>& stack = m_stack->windows();
+    const QList<QRect> monitors = ScreenCoordinates::nativeRects(ScreenCoordinates::screenScales());
     for (auto it = watches.begin(); it != watches.end();) {
         if (!it->context) {
             it = watches.erase(it);
             continue;
         }
-        const xcb_window_t top = topOf.value(it.key(), XCB_NONE);
-        const int index = position.value(top, -1);
-        if (index < 0 || shown[index].isEmpty()) {
+        const quint32 top = m_stack->topLevelOf(it.key());
+        int index = -1;
+        for (int i = 0; i < stack.size() && index < 0; ++i) {
+            if (stack[i].id == top)
+                index = i;
+        }
+        if (index < 0 || !stack[index].mapped) {
             ++it;
             continue; // not on screen at all: the toolkit reports that
         }
-        QRegion visible = QRegion(shown[index]).intersected(screen);
-        for (int j = index + 1; j < n && !visible.isEmpty(); ++j)
-            visible -= shown[j];
-        const bool covered = visible.isEmpty();
+        QList<QRect> above;
+        for (int j = index + 1; j < stack.size(); ++j) {
+            if (stack[j].mapped && stack[j].drawn)
+                above.append(stack[j].geometry);
+        }
+        const bool covered = WindowCoverage::isCovered(stack[index].geometry, above, monitors);
         if (it->covered != covered) {
             it->covered = covered;
             const xcb_window_t key = it.key();
@@ -275,10 +193,17 @@ void CoverageWatcher::recompute()
         }
         ++it;
     }
-    read(true);
 }
 
 } // namespace
+
+xcb_connection_t* connection()
+{
+    if (!qGuiApp)
+        return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
 
 bool isAvailable() { return connection() != nullptr; }
 
@@ -368,9 +293,9 @@ quint64 activeWindow()
 
 void watchCovered(quint64 window, QObject* context, std::function<void(bool)> report)
 {
-    if (!connection())
-        return;
     CoverageWatcher* watcher = coverage();
+    if (!watcher)
+        return;
     const auto w = xcb_window_t(window);
     if (!watcher->watches.contains(w))
         QObject::connect(context, &QObject::destroyed, [w] { coverage()->watches.remove(w); });
@@ -408,47 +333,76 @@ QList<ClientWindow> clientWindows()
         xcb_translate_coordinates_cookie_t origin;
         xcb_get_property_cookie_t types;
         xcb_get_property_cookie_t states;
+        xcb_get_property_cookie_t extents;
     };
     QList<Pending> pending;
     const xcb_atom_t typeAtom = atom(c, "_NET_WM_WINDOW_TYPE");
     const xcb_atom_t stateAtom = atom(c, "_NET_WM_STATE");
+    const xcb_atom_t extentsAtom = atom(c, "_NET_FRAME_EXTENTS");
     for (int i = 0; i < n; ++i) {
         const xcb_window_t w = ids[i];
         pending.append({w, xcb_get_window_attributes(c, w), xcb_get_geometry(c, w),
                         xcb_translate_coordinates(c, w, r, 0, 0),
                         xcb_get_property(c, 0, w, typeAtom, XCB_ATOM_ATOM, 0, 64),
-                        xcb_get_property(c, 0, w, stateAtom, XCB_ATOM_ATOM, 0, 64)});
+                        xcb_get_property(c, 0, w, stateAtom, XCB_ATOM_ATOM, 0, 64),
+                        xcb_get_property(c, 0, w, extentsAtom, XCB_ATOM_CARDINAL, 0, 4)});
     }
-    const auto readAtoms = [c](xcb_get_property_cookie_t cookie) {
-        QList<xcb_atom_t> atoms;
+    const auto read32 = [c](xcb_get_property_cookie_t cookie) {
+        QList<quint32> values;
         Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
         if (reply && reply->format == 32) {
-            const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-            const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
+            const auto* data = static_cast<const quint32*>(xcb_get_property_value(reply.get()));
+            const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(quint32));
             for (int i = 0; i < count; ++i)
-                atoms.append(data[i]);
+                values.append(data[i]);
         }
-        return atoms;
+        return values;
     };
+    X11WindowStack* stack = X11WindowStack::instance();
+    QHash<quint32, QRect> topLevels;
+    if (stack) {
+        for (const X11WindowStack::Window& w : stack->windows())
+            topLevels.insert(w.id, w.geometry);
+    }
     for (const Pending& p : pending) {
         Reply<xcb_get_window_attributes_reply_t> attributes(
             xcb_get_window_attributes_reply(c, p.attributes, nullptr));
         Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, p.geometry, nullptr));
         Reply<xcb_translate_coordinates_reply_t> origin(
             xcb_translate_coordinates_reply(c, p.origin, nullptr));
-        const QList<xcb_atom_t> types = readAtoms(p.types);
-        const QList<xcb_atom_t> states = readAtoms(p.states);
+        const QList<quint32> types = read32(p.types);
+        const QList<quint32> states = read32(p.states);
+        const QList<quint32> extents = read32(p.extents);
         if (!attributes || !geometry || !origin)
             continue; // the window went away meanwhile
         ClientWindow window;
         window.id = p.id;
         window.bounds = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
-        window.types = names(c, types);
-        window.states = names(c, states);
+        std::optional<QRect> topLevel;
+        if (stack) {
+            const quint32 top = stack->topLevelOf(p.id);
+            if (top != 0 && top != p.id && topLevels.contains(top))
+                topLevel = topLevels.value(top);
+        }
+        window.frame = frameOf(window.bounds, topLevel, extents);
+        window.types = names(c, QList<xcb_atom_t>(types.cbegin(), types.cend()));
+        window.states = names(c, QList<xcb_atom_t>(states.cbegin(), states.cend()));
         window.viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
         out.append(window);
     }
     return out;
+}
+
+QRect frameOf(const QRect& client, const std::optional<QRect>& topLevel,
+              const QList<quint32>& extents)
+{
+    if (topLevel)
+        return *topLevel;
+    if (extents.size() < 4)
+        return client;
+    // Bounded: a broken property must not make a window cover the whole desktop.
+    const auto side = [&extents](int i) { return int(std::min<quint32>(extents[i], 4096)); };
+    return client.adjusted(-side(0), -side(2), side(1), side(3));
 }
 
 } // namespace X11Desktop

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QObject;
+struct xcb_connection_t;
 
 /// The few X11 requests the desktop layer needs beyond Qt, on Qt's own xcb connection so they
 /// are ordered with Qt's requests for the same windows. Every function does nothing (or
@@ -16,6 +17,9 @@ class QObject;
 namespace X11Desktop {
 
 bool isAvailable();
+/// Qt's own connection to the display it uses (so `-display` and `-platform xcb:display=…`
+/// hold for everything), or nullptr when the program does not run on X11.
+xcb_connection_t* connection();
 /// Sends every queued request to the server now (the event loop does it before it sleeps).
 void flush();
 /// Whether the window manager lists the atom in _NET_SUPPORTED.
@@ -46,13 +50,21 @@ QList<QByteArray> windowStates(quint64 window);
 /// One top-level client window as the window manager lists it, bottom to top.
 struct ClientWindow final {
     quint64 id = 0;
-    /// Top-left origin coordinates of the root window.
+    /// The client area, in the root window's device pixels (origin top left).
     QRect bounds;
+    /// All the window takes on screen with the window manager's decorations: its frame window,
+    /// or the client area widened by _NET_FRAME_EXTENTS when it has no frame of its own.
+    QRect frame;
     QList<QByteArray> types;
     QList<QByteArray> states;
     bool viewable = false;
 };
 /// The windows of _NET_CLIENT_LIST_STACKING, bottom first; empty without a window manager.
 QList<ClientWindow> clientWindows();
+/// The frame of a client: the top-level window holding it when that is another window (a
+/// window manager's frame), else the client widened by its frame extents (left, right, top,
+/// bottom, as _NET_FRAME_EXTENTS lists them).
+QRect frameOf(const QRect& client, const std::optional<QRect>& topLevel,
+              const QList<quint32>& extents);
 
 } // namespace X11Desktop

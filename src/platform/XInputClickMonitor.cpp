@@ -1,27 +1,31 @@
 #include "XInputClickMonitor.h"
 
 #include "ScreenCoordinates.h"
+#include "X11Desktop.h"
+#include "X11WindowStack.h"
 
 #include <QGuiApplication>
-#include <QSocketNotifier>
+#include <QSet>
 #include <QStyleHints>
 #include <QWindow>
 
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
-#include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 namespace {
-/// A window of this program that takes the press at `at` (Qt coordinates).
-bool ownWindowAt(QPoint at)
+/// The top-level windows (frames included) that hold this program's shown windows.
+QSet<quint32> ownTopLevels(X11WindowStack& stack)
 {
-    const auto windows = QGuiApplication::topLevelWindows();
-    return std::any_of(windows.begin(), windows.end(), [at](const QWindow* w) {
-        return w->isVisible() && !(w->flags() & Qt::WindowTransparentForInput)
-            && w->frameGeometry().contains(at);
-    });
+    QSet<quint32> out;
+    for (const QWindow* w : QGuiApplication::topLevelWindows()) {
+        if (w->isVisible() && w->handle())
+            out.insert(stack.topLevelOf(quint32(w->winId())));
+    }
+    out.remove(0);
+    return out;
 }
 } // namespace
 
@@ -36,80 +40,85 @@ XInputClickMonitor::~XInputClickMonitor() { stop(); }
 
 bool XInputClickMonitor::start()
 {
-    if (m_connection)
+    if (m_running)
         return true;
-    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+    xcb_connection_t* c = X11Desktop::connection();
+    if (!c || !X11WindowStack::instance())
         return false;
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(c)) {
-        xcb_disconnect(c);
-        return false;
-    }
+    // Qt has already agreed an XInput 2 version on its connection; asking again for another
+    // would be an error, so the extension being there is enough.
     const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_input_id);
-    xcb_input_xi_query_version_reply_t* version = ext && ext->present
-        ? xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 0), nullptr)
-        : nullptr;
-    const bool usable = version && version->major_version >= 2;
-    std::free(version);
-    if (!usable) {
-        xcb_disconnect(c);
+    if (!ext || !ext->present)
         return false;
-    }
     m_opcode = ext->major_opcode;
     m_root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    struct {
-        xcb_input_event_mask_t head;
-        uint32_t bits;
-    } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS};
-    xcb_input_xi_select_events(c, m_root, 1, &mask.head);
-    xcb_flush(c);
-    m_connection = c;
-    m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(c),
-                                                   QSocketNotifier::Read);
-    connect(m_notifier.get(), &QSocketNotifier::activated, this, &XInputClickMonitor::readEvents);
+    qGuiApp->installNativeEventFilter(this);
+    select(true);
+    m_running = true;
     return true;
 }
 
 void XInputClickMonitor::stop()
 {
-    m_notifier.reset();
-    if (m_connection) {
-        xcb_disconnect(m_connection);
-        m_connection = nullptr;
-    }
+    if (!m_running)
+        return;
+    m_running = false;
+    select(false);
+    if (qGuiApp)
+        qGuiApp->removeNativeEventFilter(this);
 }
 
-void XInputClickMonitor::readEvents()
+void XInputClickMonitor::select(bool on)
 {
-    while (m_connection) {
-        xcb_generic_event_t* event = xcb_poll_for_event(m_connection);
-        if (!event)
-            break;
-        const bool press = (event->response_type & 0x7f) == XCB_GE_GENERIC
-            && reinterpret_cast<xcb_ge_generic_event_t*>(event)->extension == m_opcode
-            && reinterpret_cast<xcb_ge_generic_event_t*>(event)->event_type
-                == XCB_INPUT_RAW_BUTTON_PRESS;
-        if (press) {
-            auto* raw = reinterpret_cast<xcb_input_raw_button_press_event_t*>(event);
-            if (raw->detail == 1) {
-                xcb_query_pointer_reply_t* pointer = xcb_query_pointer_reply(
-                    m_connection, xcb_query_pointer(m_connection, m_root), nullptr);
-                // Raw events carry no position; like any global monitor this takes the pointer
-                // where it is now, a moment after the press.
-                if (pointer) {
-                    const QPoint at(pointer->root_x, pointer->root_y);
-                    std::free(pointer);
-                    const int count = m_counter.press(raw->time, at);
-                    // Presses on this program's windows are its own business.
-                    if (!ownWindowAt(at)) {
-                        const double height = ScreenCoordinates::firstScreenHeight().value_or(0);
-                        Q_EMIT leftMouseDown(count, QPointF(at.x(), height - at.y()));
-                    }
-                }
-            }
-        }
-        std::free(event);
-    }
-    if (m_connection && xcb_connection_has_error(m_connection))
-        stop();
+    xcb_connection_t* c = X11Desktop::connection();
+    if (!c)
+        return;
+    // For all master devices: Qt selects its own root events for all devices, which is a
+    // separate mask the server keeps apart from this one.
+    struct {
+        xcb_input_event_mask_t head;
+        uint32_t bits;
+    } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, on ? uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS) : 0u};
+    xcb_input_xi_select_events(c, m_root, 1, &mask.head);
+    xcb_flush(c);
+}
+
+bool XInputClickMonitor::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (!m_running || eventType != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_GE_GENERIC)
+        return false;
+    const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+    if (generic->extension != m_opcode || generic->event_type != XCB_INPUT_RAW_BUTTON_PRESS)
+        return false;
+    const auto* raw = reinterpret_cast<const xcb_input_raw_button_press_event_t*>(event);
+    if (raw->detail == 1)
+        pressed(raw->time);
+    return true; // selected by this monitor alone; nothing else in the program reads it
+}
+
+void XInputClickMonitor::pressed(quint32 time)
+{
+    xcb_connection_t* c = X11Desktop::connection();
+    X11WindowStack* stack = X11WindowStack::instance();
+    if (!c || !stack)
+        return;
+    // Raw events carry no position; like any global monitor this takes the pointer where it is
+    // now, a moment after the press.
+    std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> pointer(
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, m_root), nullptr), &std::free);
+    if (!pointer)
+        return;
+    const QPoint native(pointer->root_x, pointer->root_y);
+    const QList<ScreenCoordinates::ScreenScale> screens = ScreenCoordinates::screenScales();
+    const QPointF at = ScreenCoordinates::fromNative(QPointF(native), screens);
+    const int count = m_counter.press(time, at);
+    // The server names the top-level window that takes the press, input shapes considered:
+    // presses on this program's own windows are its own business.
+    if (pointer->child != XCB_NONE && ownTopLevels(*stack).contains(pointer->child))
+        return;
+    const double height = ScreenCoordinates::firstScreenHeight().value_or(0);
+    Q_EMIT leftMouseDown(count, QPointF(at.x(), height - at.y()));
 }

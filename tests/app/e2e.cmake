@@ -23,3 +23,9 @@ add_test(NAME e2e_organizer
     COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-desktop
             ${CMAKE_CURRENT_SOURCE_DIR}/e2e_organizer.sh $<TARGET_FILE:tessaly>)
 set_tests_properties(e2e_organizer PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
+
+# Started with -display alone: every X connection of the program is Qt's.
+add_test(NAME e2e_display
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-desktop
+            ${CMAKE_CURRENT_SOURCE_DIR}/e2e_display.sh $<TARGET_FILE:tessaly>)
+set_tests_properties(e2e_display PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)

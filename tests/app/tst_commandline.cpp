@@ -43,6 +43,39 @@ private Q_SLOTS:
         QCOMPARE(CommandLine::parse(args), expected);
     }
 
+    void toolkitOptions_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("none") << QStringList{"studio", "gallery"} << QStringList{"studio", "gallery"};
+        QTest::newRow("display") << QStringList{"-display", ":3"} << QStringList{};
+        QTest::newRow("display, then a command") << QStringList{"-display", ":3", "hide"}
+                                                 << QStringList{"hide"};
+        QTest::newRow("a command, then the platform")
+            << QStringList{"edit", "-platform", "xcb:display=:3"} << QStringList{"edit"};
+        QTest::newRow("two dashes") << QStringList{"--platform", "xcb", "quit"}
+                                    << QStringList{"quit"};
+        QTest::newRow("with an equals sign") << QStringList{"--style=Fusion", "tidy"}
+                                             << QStringList{"tidy"};
+        QTest::newRow("a flag") << QStringList{"-reverse", "widgets"} << QStringList{"widgets"};
+        QTest::newRow("ours stay") << QStringList{"--version"} << QStringList{"--version"};
+        QTest::newRow("unknown stays, so it is refused") << QStringList{"-frobnicate", "x"}
+                                                         << QStringList{"-frobnicate", "x"};
+        QTest::newRow("a value that looks like an option") << QStringList{"-display", "-x"}
+                                                           << QStringList{};
+        QTest::newRow("an option without its value stays") << QStringList{"-display"}
+                                                          << QStringList{"-display"};
+        QTest::newRow("a shortcut named like an option")
+            << QStringList{"shortcuts", "run", "display"}
+            << QStringList{"shortcuts", "run", "display"};
+    }
+    void toolkitOptions()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, left);
+        QCOMPARE(CommandLine::withoutToolkitOptions(args), left);
+    }
+
     void instanceCommands()
     {
         QVERIFY(CommandLine::needsInstance(Command::Kind::Widgets));
