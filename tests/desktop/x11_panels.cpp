@@ -11,7 +11,10 @@
 #include "WidgetPanel.h"
 #include "X11Desktop.h"
 #include "X11Keyboard.h"
+#include "X11WindowShape.h"
+#include "chrome/PanelShadow.h"
 #include "chrome/ChromeHooks.h"
+#include "CompositorWatch.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -21,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <memory>
 
@@ -54,6 +58,15 @@ quint64 xFocus()
     return xdotool({"getwindowfocus", "-f"}, &out) ? out.toULongLong() : 0;
 }
 
+std::optional<QRect> boundsOf(quint64 id)
+{
+    for (const auto& w : X11Desktop::clientWindows()) {
+        if (w.id == id)
+            return w.bounds;
+    }
+    return std::nullopt;
+}
+
 QList<quint64> stacking()
 {
     QList<quint64> ids;
@@ -61,6 +74,17 @@ QList<quint64> stacking()
         ids.append(w.id);
     return ids;
 }
+
+/// Counts the presses a window gets.
+class PressCounter final : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::MouseButtonPress;
+        return false;
+    }
+};
 
 /// A note-like content: a title and a text field.
 class NoteContent final : public QWidget {
@@ -245,6 +269,71 @@ private Q_SLOTS:
         QVERIFY(stacking().indexOf(zone->winId()) < stacking().indexOf(m_terminalWindow));
         QVERIFY(xdotool({"key", "Escape"}));
         QTRY_COMPARE(X11Desktop::activeWindow(), m_terminalWindow);
+    }
+
+    void aShadowMarginOnlyWhileACompositorRuns()
+    {
+        WidgetPanel* note = panel(m_note);
+        WidgetPanel* clock = panel(m_clock);
+        const QRect visible = ScreenCoordinates::toQt(m_note->frame(), PanelWindow::flipHeight()).toRect();
+        QVERIFY(!CompositorWatch::shared().isRunning());
+        QVERIFY(note->castsShadow());
+        QCOMPARE(note->margin(), 0); // it would show as an opaque band
+        QCOMPARE(boundsOf(note->winId()), std::optional<QRect>(visible));
+        QVERIFY(!X11WindowShape::cardinals(note->winId(), "_GTK_FRAME_EXTENTS"));
+
+        QProcess compositor;
+        compositor.start(QStringLiteral("xcompmgr"), QStringList());
+        QVERIFY(compositor.waitForStarted());
+        QTRY_VERIFY(CompositorWatch::shared().isRunning());
+        const int m = PanelShadow::margin;
+        QTRY_COMPARE(note->margin(), m);
+        // The visible frame stays where the model puts it; the margin lies around it.
+        QTRY_COMPARE(boundsOf(note->winId()), std::optional<QRect>(visible.adjusted(-m, -m, m, m)));
+        QCOMPARE(note->frame(), m_note->frame());
+        QCOMPARE(note->contentRect(), QRect(QPoint(m, m), visible.size()));
+        QCOMPARE(note->findChild<QLineEdit*>()->window(), note);
+        QCOMPARE(X11WindowShape::inputRegion(note->winId()), QRegion(note->contentRect()));
+        QCOMPARE(X11WindowShape::cardinals(note->winId(), "_GTK_FRAME_EXTENTS"),
+                 std::optional<QList<quint32>>({quint32(m), quint32(m), quint32(m), quint32(m)}));
+        // Blur behind the rounded shape of the translucent material, in window coordinates.
+        const auto blur = X11WindowShape::cardinals(note->winId(), "_KDE_NET_WM_BLUR_BEHIND_REGION");
+        QVERIFY(blur && !blur->isEmpty() && blur->size() % 4 == 0);
+        QRegion region;
+        for (int i = 0; i < blur->size(); i += 4)
+            region += QRect(int(blur->at(i)), int(blur->at(i + 1)), int(blur->at(i + 2)), int(blur->at(i + 3)));
+        QCOMPARE(region.boundingRect(), note->contentRect());
+        QVERIFY(!region.contains(note->contentRect().topLeft())); // rounded corners
+        QVERIFY(region.contains(note->contentRect().center()));
+
+        // A click in the margin reaches what lies below (the root, where the window manager
+        // takes the focus away); the text field still takes the keyboard.
+        PressCounter presses;
+        note->windowHandle()->installEventFilter(&presses);
+        QVERIFY(click(visible.topLeft() + QPoint(-8, -8)));
+        QTRY_VERIFY(X11Desktop::activeWindow() != m_terminalWindow);
+        QCOMPARE(presses.count, 0);
+        QVERIFY(click(centreOf(field())));
+        QTRY_COMPARE(presses.count, 1);
+        QTRY_COMPARE(X11Desktop::activeWindow(), quint64(note->winId()));
+
+        // Opaque materials are not blurred behind; a bare widget casts no shadow.
+        m_note->setText(QStringLiteral("material"), QStringLiteral("solid"));
+        QTRY_VERIFY(!X11WindowShape::cardinals(note->winId(), "_KDE_NET_WM_BLUR_BEHIND_REGION"));
+        QCOMPARE(note->margin(), m);
+        m_note->setText(QStringLiteral("material"), QStringLiteral("clear"));
+        QTRY_COMPARE(note->margin(), 0);
+        QTRY_COMPARE(boundsOf(note->winId()), std::optional<QRect>(visible));
+
+        // The compositor goes: so does every margin.
+        QCOMPARE(clock->margin(), m);
+        compositor.terminate();
+        QVERIFY(compositor.waitForFinished());
+        QTRY_VERIFY(!CompositorWatch::shared().isRunning());
+        QTRY_COMPARE(clock->margin(), 0);
+        QTRY_COMPARE(boundsOf(clock->winId()),
+                     std::optional<QRect>(ScreenCoordinates::toQt(m_clock->frame(), PanelWindow::flipHeight()).toRect()));
+        QVERIFY(!X11WindowShape::cardinals(clock->winId(), "_GTK_FRAME_EXTENTS"));
     }
 
     void editModeTypesIntoNothing()
