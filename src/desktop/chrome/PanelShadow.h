@@ -15,7 +15,7 @@ struct PanelShadow final {
     /// How far the shadow reaches (points), how far it falls below the shape, how dark it is.
     static constexpr double blur = 14;
     static constexpr double offsetY = 5;
-    static constexpr double opacity = 0.42;
+    static constexpr double opacity = 0.5;
 
     /// Draws the shadow of a rounded rectangle `frame` (the visible frame in the window's
     /// coordinates, with `margin` of room around it). Nothing is drawn inside the shape, so a
