@@ -6,11 +6,15 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include <optional>
+
 namespace KeyboardDemand {
 namespace {
 const char* const property = "tessalyWantsKeys";
 
-bool takesTyping(const QWidget* w)
+/// True or false when the widget settles it (a declaration, a typing control); none to ask
+/// its parent.
+std::optional<bool> takesTyping(const QWidget* w)
 {
     if (const QVariant declared = w->property(property); declared.isValid())
         return declared.toBool();
@@ -24,7 +28,7 @@ bool takesTyping(const QWidget* w)
         return !spin->isReadOnly();
     if (const auto* combo = qobject_cast<const QComboBox*>(w))
         return combo->isEditable();
-    return false;
+    return std::nullopt;
 }
 } // namespace
 
@@ -39,8 +43,8 @@ bool wantsKeys(const QWidget* widget, const QWidget* top)
     for (const QWidget* w = widget; w && w != top; w = w->parentWidget()) {
         if (!w->isEnabled() || !w->isVisible())
             return false;
-        if (takesTyping(w))
-            return true;
+        if (const auto settled = takesTyping(w))
+            return *settled;
         if (w->isWindow())
             break;
     }

@@ -8,10 +8,12 @@ class QWidget;
 /// (a to-do row, the calculator, a web page).
 namespace KeyboardDemand {
 
-/// Marks a content view (and everything inside it) as taking typing, or clears the mark.
+/// Marks a content view (and everything inside it) as taking typing, or (false) as not taking
+/// it, whatever its ancestors say. Controls inside that take typing still do.
 void declare(QWidget* widget, bool wantsKeys = true);
-/// Whether a click on `widget` asks for the keyboard: it, or an ancestor below `top`, takes
-/// typing. A disabled or hidden widget does not.
+/// Whether a click on `widget` asks for the keyboard: the nearest of it and its ancestors
+/// below `top` that settles it (a declaration or a typing control) says yes. A disabled or
+/// hidden widget does not.
 bool wantsKeys(const QWidget* widget, const QWidget* top);
 
 } // namespace KeyboardDemand
