@@ -14,6 +14,8 @@
 #include "X11WindowShape.h"
 #include "chrome/PanelShadow.h"
 #include "chrome/ChromeHooks.h"
+#include "chrome/EditOverlay.h"
+#include "chrome/WidgetHost.h"
 #include "CompositorWatch.h"
 
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -334,6 +337,36 @@ private Q_SLOTS:
         QTRY_COMPARE(boundsOf(clock->winId()),
                      std::optional<QRect>(ScreenCoordinates::toQt(m_clock->frame(), PanelWindow::flipHeight()).toRect()));
         QVERIFY(!X11WindowShape::cardinals(clock->winId(), "_GTK_FRAME_EXTENTS"));
+    }
+
+    void aDragWhoseRegionGoesAwayEnds()
+    {
+        m_store->edit().setEditing(true);
+        WidgetPanel* clock = panel(m_clock);
+        EditOverlay* overlay = clock->findChild<WidgetHost*>()->editOverlay();
+        QTRY_VERIFY(overlay->isVisible());
+        const CodableRect before = m_clock->frame();
+        QSignalSpy frames(m_clock.get(), &WidgetModel::frameChanged);
+        const QPoint from = clock->mapToGlobal(clock->contentRect().bottomLeft() + QPoint(60, -20));
+        QVERIFY(xdotool({"mousemove", "--sync", QString::number(from.x()), QString::number(from.y())}));
+        QVERIFY(xdotool({"mousedown", "1"}));
+        QVERIFY(xdotool({"mousemove", QString::number(from.x() - 80), QString::number(from.y() + 60)}));
+        QTRY_VERIFY(overlay->isDragging());
+        QTRY_VERIFY(!(clock->frame() == before));
+        QVERIFY(QGuiApplication::overrideCursor());
+
+        // Edit mode ends from a shortcut while the button is still down.
+        m_store->edit().setEditing(false);
+        QTRY_VERIFY(!overlay->isDragging());
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QCOMPARE(clock->frame(), before);
+        QVERIFY(xdotool({"mousemove", QString::number(from.x() - 120), QString::number(from.y() + 80)}));
+        QVERIFY(xdotool({"mouseup", "1"}));
+        QTest::qWait(300); // the release arrives and is ignored
+        QCOMPARE(frames.size(), 0);
+        QCOMPARE(m_clock->frame(), before);
+        const QRect visible = ScreenCoordinates::toQt(before, PanelWindow::flipHeight()).toRect();
+        QTRY_COMPARE(boundsOf(clock->winId()), std::optional<QRect>(visible));
     }
 
     void editModeTypesIntoNothing()
