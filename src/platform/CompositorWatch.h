@@ -25,7 +25,7 @@ private:
     CompositorWatch();
     void setRunning(bool running);
 
-    quint32 m_selection = 0;   // the _NET_WM_CM_Sn atom
-    int m_xfixesEvent = -1;    // the XFixes extension's first event number
+    quint32 m_selection = 0; // the _NET_WM_CM_Sn atom
+    int m_xfixesEvent = -1;  // the XFixes extension's first event number
     bool m_running = false;
 };

@@ -15,8 +15,7 @@ namespace {
 struct FreeDeleter {
     void operator()(void* p) const { std::free(p); }
 };
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
+template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 xcb_connection_t* connection()
 {
@@ -46,8 +45,7 @@ constexpr uint32_t inputHintFlag = 1;
 bool wmSupports(xcb_connection_t* c, xcb_atom_t wanted)
 {
     Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        c,
-        xcb_get_property(c, 0, root(c), atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096),
+        c, xcb_get_property(c, 0, root(c), atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096),
         nullptr));
     if (!reply || reply->format != 32)
         return false;
@@ -62,11 +60,11 @@ std::optional<bool> inputHint(quint64 window)
     xcb_connection_t* c = connection();
     if (!c)
         return std::nullopt;
-    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        c,
-        xcb_get_property(c, 0, xcb_window_t(window), XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0,
-                         hintFields),
-        nullptr));
+    Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(c,
+                               xcb_get_property(c, 0, xcb_window_t(window), XCB_ATOM_WM_HINTS,
+                                                XCB_ATOM_WM_HINTS, 0, hintFields),
+                               nullptr));
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 8)
         return std::nullopt;
     const auto* fields = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
@@ -86,8 +84,7 @@ void setInputHint(quint64 window, bool input)
         c, xcb_get_property(c, 0, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, hintFields),
         nullptr));
     if (reply && reply->format == 32) {
-        const int bytes = std::min(xcb_get_property_value_length(reply.get()),
-                                   int(sizeof(fields)));
+        const int bytes = std::min(xcb_get_property_value_length(reply.get()), int(sizeof(fields)));
         std::memcpy(fields, xcb_get_property_value(reply.get()), size_t(bytes));
     }
     fields[0] |= inputHintFlag;

@@ -13,8 +13,7 @@ namespace {
 struct FreeDeleter {
     void operator()(void* p) const { std::free(p); }
 };
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
+template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 xcb_connection_t* connection()
 {
@@ -61,10 +60,10 @@ void setInputRegion(quint64 window, const std::optional<QRegion>& region)
     } else {
         QList<xcb_rectangle_t> rects;
         for (const QRect& r : *region)
-            rects.append({int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()),
-                          uint16_t(r.height())});
-        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
-                             w, 0, 0, uint32_t(rects.size()), rects.constData());
+            rects.append(
+                {int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
+        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, w,
+                             0, 0, uint32_t(rects.size()), rects.constData());
     }
     xcb_flush(c);
 }
@@ -115,8 +114,8 @@ std::optional<QList<quint32>> cardinals(quint64 window, const QByteArray& proper
     if (!c)
         return std::nullopt;
     Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, xcb_window_t(window), atom(c, property), XCB_ATOM_CARDINAL, 0,
-                            4096),
+        c,
+        xcb_get_property(c, 0, xcb_window_t(window), atom(c, property), XCB_ATOM_CARDINAL, 0, 4096),
         nullptr));
     if (!reply || reply->type == XCB_NONE || reply->format != 32)
         return std::nullopt;

@@ -39,17 +39,16 @@ private Q_SLOTS:
             e->setEchoMode(QLineEdit::Password);
             return e;
         }) << true;
-        QTest::newRow("editor, its viewport clicked") << Make([](QWidget* p) -> QWidget* {
-            return (new QTextEdit(p))->viewport();
-        }) << true;
+        QTest::newRow("editor, its viewport clicked")
+            << Make([](QWidget* p) -> QWidget* { return (new QTextEdit(p))->viewport(); }) << true;
         QTest::newRow("read-only editor") << Make([](QWidget* p) -> QWidget* {
             auto* e = new QTextEdit(p);
             e->setReadOnly(true);
             return e->viewport();
         }) << false;
-        QTest::newRow("plain editor") << Make([](QWidget* p) -> QWidget* {
-            return (new QPlainTextEdit(p))->viewport();
-        }) << true;
+        QTest::newRow("plain editor")
+            << Make([](QWidget* p) -> QWidget* { return (new QPlainTextEdit(p))->viewport(); })
+            << true;
         QTest::newRow("spin box") << Make([](QWidget* p) { return new QSpinBox(p); }) << true;
         QTest::newRow("editable combo box") << Make([](QWidget* p) {
             auto* c = new QComboBox(p);

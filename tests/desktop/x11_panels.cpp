@@ -1,6 +1,7 @@
 // Runs under scripts/with-desktop: a real X server and window manager, real pointer and key
 // events from xdotool, and a real terminal holding the focus the user works in.
 #include "AppStore.h"
+#include "CompositorWatch.h"
 #include "DesktopWindowManager.h"
 #include "LastScreenSignature.h"
 #include "QtDisplayArrangement.h"
@@ -12,11 +13,10 @@
 #include "X11Desktop.h"
 #include "X11Keyboard.h"
 #include "X11WindowShape.h"
-#include "chrome/PanelShadow.h"
 #include "chrome/ChromeHooks.h"
 #include "chrome/EditOverlay.h"
+#include "chrome/PanelShadow.h"
 #include "chrome/WidgetHost.h"
-#include "CompositorWatch.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -49,9 +49,9 @@ bool xdotool(const QStringList& args, QByteArray* output = nullptr)
 
 bool click(QPoint at)
 {
-    return xdotool({"mousemove", QString::number(at.x() + 1), QString::number(at.y() + 1)})
-           && xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())})
-           && xdotool({"click", "1"});
+    return xdotool({"mousemove", QString::number(at.x() + 1), QString::number(at.y() + 1)}) &&
+           xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())}) &&
+           xdotool({"click", "1"});
 }
 
 /// The window xdotool says has the keyboard focus.
@@ -159,8 +159,8 @@ private Q_SLOTS:
         m_displays = std::make_unique<QtDisplayArrangement>();
         m_session = std::make_unique<SessionSignals>();
         m_ticker = std::make_unique<Ticker>();
-        m_manager = std::make_unique<DesktopWindowManager>(*m_store, *m_displays, *m_session,
-                                                           *m_ticker);
+        m_manager =
+            std::make_unique<DesktopWindowManager>(*m_store, *m_displays, *m_session, *m_ticker);
         m_manager->start();
         QTRY_VERIFY(panel(m_note) && panel(m_note)->isExposed());
         QTRY_VERIFY(panel(m_clock)->isExposed() && panel(m_zone)->isExposed());
@@ -217,7 +217,8 @@ private Q_SLOTS:
         QTRY_VERIFY(field()->hasFocus());
         QVERIFY(xdotool({"type", "--delay", "30", "axb c"}));
         QTRY_COMPARE(field()->text(), QStringLiteral("ab c"));
-        QCOMPARE(seenFirst, (QList<int>{Qt::Key_A, Qt::Key_X, Qt::Key_B, Qt::Key_Space, Qt::Key_C}));
+        QCOMPARE(seenFirst,
+                 (QList<int>{Qt::Key_A, Qt::Key_X, Qt::Key_B, Qt::Key_Space, Qt::Key_C}));
         // Taking the keyboard does not raise the panel out of its layer.
         QVERIFY(X11Desktop::windowStates(note->winId()).contains("_NET_WM_STATE_BELOW"));
         QVERIFY(stacking().indexOf(note->winId()) < stacking().indexOf(m_terminalWindow));
@@ -278,7 +279,8 @@ private Q_SLOTS:
     {
         WidgetPanel* note = panel(m_note);
         WidgetPanel* clock = panel(m_clock);
-        const QRect visible = ScreenCoordinates::toQt(m_note->frame(), PanelWindow::flipHeight()).toRect();
+        const QRect visible =
+            ScreenCoordinates::toQt(m_note->frame(), PanelWindow::flipHeight()).toRect();
         QVERIFY(!CompositorWatch::shared().isRunning());
         QVERIFY(note->castsShadow());
         QCOMPARE(note->margin(), 0); // it would show as an opaque band
@@ -300,11 +302,13 @@ private Q_SLOTS:
         QCOMPARE(X11WindowShape::cardinals(note->winId(), "_GTK_FRAME_EXTENTS"),
                  std::optional<QList<quint32>>({quint32(m), quint32(m), quint32(m), quint32(m)}));
         // Blur behind the rounded shape of the translucent material, in window coordinates.
-        const auto blur = X11WindowShape::cardinals(note->winId(), "_KDE_NET_WM_BLUR_BEHIND_REGION");
+        const auto blur =
+            X11WindowShape::cardinals(note->winId(), "_KDE_NET_WM_BLUR_BEHIND_REGION");
         QVERIFY(blur && !blur->isEmpty() && blur->size() % 4 == 0);
         QRegion region;
         for (int i = 0; i < blur->size(); i += 4)
-            region += QRect(int(blur->at(i)), int(blur->at(i + 1)), int(blur->at(i + 2)), int(blur->at(i + 3)));
+            region += QRect(int(blur->at(i)), int(blur->at(i + 1)), int(blur->at(i + 2)),
+                            int(blur->at(i + 3)));
         QCOMPARE(region.boundingRect(), note->contentRect());
         QVERIFY(!region.contains(note->contentRect().topLeft())); // rounded corners
         QVERIFY(region.contains(note->contentRect().center()));
@@ -334,8 +338,10 @@ private Q_SLOTS:
         QVERIFY(compositor.waitForFinished());
         QTRY_VERIFY(!CompositorWatch::shared().isRunning());
         QTRY_COMPARE(clock->margin(), 0);
-        QTRY_COMPARE(boundsOf(clock->winId()),
-                     std::optional<QRect>(ScreenCoordinates::toQt(m_clock->frame(), PanelWindow::flipHeight()).toRect()));
+        QTRY_COMPARE(
+            boundsOf(clock->winId()),
+            std::optional<QRect>(
+                ScreenCoordinates::toQt(m_clock->frame(), PanelWindow::flipHeight()).toRect()));
         QVERIFY(!X11WindowShape::cardinals(clock->winId(), "_GTK_FRAME_EXTENTS"));
     }
 
@@ -348,9 +354,11 @@ private Q_SLOTS:
         const CodableRect before = m_clock->frame();
         QSignalSpy frames(m_clock.get(), &WidgetModel::frameChanged);
         const QPoint from = clock->mapToGlobal(clock->contentRect().bottomLeft() + QPoint(60, -20));
-        QVERIFY(xdotool({"mousemove", "--sync", QString::number(from.x()), QString::number(from.y())}));
+        QVERIFY(
+            xdotool({"mousemove", "--sync", QString::number(from.x()), QString::number(from.y())}));
         QVERIFY(xdotool({"mousedown", "1"}));
-        QVERIFY(xdotool({"mousemove", QString::number(from.x() - 80), QString::number(from.y() + 60)}));
+        QVERIFY(
+            xdotool({"mousemove", QString::number(from.x() - 80), QString::number(from.y() + 60)}));
         QTRY_VERIFY(overlay->isDragging());
         QTRY_VERIFY(!(clock->frame() == before));
         QVERIFY(QGuiApplication::overrideCursor());
@@ -360,7 +368,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!overlay->isDragging());
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         QCOMPARE(clock->frame(), before);
-        QVERIFY(xdotool({"mousemove", QString::number(from.x() - 120), QString::number(from.y() + 80)}));
+        QVERIFY(xdotool(
+            {"mousemove", QString::number(from.x() - 120), QString::number(from.y() + 80)}));
         QVERIFY(xdotool({"mouseup", "1"}));
         QTest::qWait(300); // the release arrives and is ignored
         QCOMPARE(frames.size(), 0);

@@ -20,8 +20,7 @@ QImage PanelShadow::render(const QSizeF& size, double radius, double ratio)
     QImage image((whole * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     image.setDevicePixelRatio(1);
-    const QRectF shape(margin * ratio, margin * ratio, size.width() * ratio,
-                       size.height() * ratio);
+    const QRectF shape(margin * ratio, margin * ratio, size.width() * ratio, size.height() * ratio);
     const double r = std::max(0.0, radius) * ratio;
     {
         QPainter p(&image);

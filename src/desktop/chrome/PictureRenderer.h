@@ -25,8 +25,8 @@ public:
         double blur = 0;
         bool operator==(const Request& other) const
         {
-            return pictureKey == other.pictureKey && size == other.size && ratio == other.ratio
-                   && blur == other.blur && picture.cacheKey() == other.picture.cacheKey();
+            return pictureKey == other.pictureKey && size == other.size && ratio == other.ratio &&
+                   blur == other.blur && picture.cacheKey() == other.picture.cacheKey();
         }
     };
 
