@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 WidgetPanel::WidgetPanel(WidgetModelPtr model, AppStore& store, DisplayArrangement& displays,
                          std::optional<QString> mirrorOn)
     : PanelWindow(model->kind() == WidgetKind::zone), m_model(std::move(model)), m_store(store),
@@ -82,12 +84,14 @@ void WidgetPanel::applyShadow()
     }
     // Most configuration changes (a note's text) leave all of this as it is.
     if (m_shadowApplied && casts == m_castsShadow && blurs == m_blursBehind
-        && look.cornerRadius == m_radius && m_appliedMargin == margin())
+        && look.cornerRadius == m_radius && look.opacity == m_opacity
+        && m_appliedMargin == margin())
         return;
     m_shadowApplied = true;
     m_castsShadow = casts;
     m_blursBehind = blurs;
     m_radius = look.cornerRadius;
+    m_opacity = look.opacity;
     setShadowMargin(m_castsShadow ? PanelShadow::margin : 0);
     m_appliedMargin = margin();
     setBlurBehind(m_blursBehind ? roundedRegion(contentRect().size(), m_radius) : QRegion());
@@ -111,6 +115,8 @@ void WidgetPanel::paintEvent(QPaintEvent*)
     if (margin() == 0 || !m_castsShadow)
         return;
     QPainter painter(this);
+    // A widget drawn at the theme's opacity casts a shadow as faint.
+    painter.setOpacity(std::clamp(m_opacity, 0.0, 1.0));
     PanelShadow::paint(painter, QRectF(contentRect()), m_radius, devicePixelRatioF());
 }
 

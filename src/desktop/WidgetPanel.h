@@ -64,6 +64,7 @@ private:
     bool m_castsShadow = false;
     bool m_blursBehind = false;
     double m_radius = 0;
+    double m_opacity = 1;
     bool m_shadowApplied = false;
     int m_appliedMargin = 0;
     QWidget* m_content = nullptr; // child, owned by this window
