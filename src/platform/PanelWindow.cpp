@@ -240,13 +240,10 @@ void PanelWindow::takeKeyboard(quint32 time)
         return;
     const quint64 active = X11Desktop::activeWindow();
     // Taken over from another panel: the keyboard still goes back to where the user was.
-    QWidget* mine = QWidget::find(WId(active));
-    if (auto* panel = qobject_cast<PanelWindow*>(mine))
+    if (auto* panel = qobject_cast<PanelWindow*>(QWidget::find(WId(active))))
         m_returnFocusTo = panel->m_returnFocusTo;
-    else if (!mine)
-        m_returnFocusTo = active;
     else
-        m_returnFocusTo = 0;
+        m_returnFocusTo = active;
     X11Keyboard::setInputHint(winId(), true);
     X11Keyboard::focus(winId(), time);
 }

@@ -110,7 +110,10 @@ void activate(quint64 window, quint32 time)
     if (!c)
         return;
     const xcb_atom_t active = atom(c, "_NET_ACTIVE_WINDOW");
-    if (window == 0 || !wmSupports(c, active)) {
+    // A window that went away meanwhile: the window manager would ignore the request.
+    const Reply<xcb_get_window_attributes_reply_t> alive(xcb_get_window_attributes_reply(
+        c, xcb_get_window_attributes(c, xcb_window_t(window)), nullptr));
+    if (window == 0 || !alive || !wmSupports(c, active)) {
         xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT,
                             time ? time : XCB_CURRENT_TIME);
         xcb_flush(c);

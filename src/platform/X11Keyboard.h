@@ -19,8 +19,8 @@ std::optional<bool> inputHint(quint64 window);
 /// Gives the keyboard to the window, as of the server time of the press that asked for it.
 void focus(quint64 window, quint32 time);
 /// Asks the window manager to activate another client's window (as a pager would, so focus
-/// stealing prevention lets it through); without a window manager that follows the EWMH, the
-/// focus goes back to wherever the pointer is.
+/// stealing prevention lets it through); when the window is gone or there is no window manager
+/// that follows the EWMH, the focus goes back to wherever the pointer is.
 void activate(quint64 window, quint32 time);
 /// The window holding the keyboard focus, 0 for none or the pointer root.
 quint64 focusedWindow();

@@ -264,6 +264,19 @@ private Q_SLOTS:
         QTRY_VERIFY(!panel(m_note)->hasKeyboard());
     }
 
+    void theKeyboardGoesBackEvenWhenItsWindowWentAway()
+    {
+        WidgetPanel* note = panel(m_note);
+        QVERIFY(click(centreOf(field())));
+        QTRY_COMPARE(X11Desktop::activeWindow(), quint64(note->winId()));
+        m_terminal.kill();
+        m_terminal.waitForFinished();
+        QTRY_VERIFY(!stacking().contains(m_terminalWindow));
+        QVERIFY(xdotool({"key", "Escape"}));
+        QTRY_VERIFY(!note->hasKeyboard());
+        QTRY_VERIFY(X11Keyboard::focusedWindow() != quint64(note->winId()));
+    }
+
     void aZoneTakesTheKeyboardOnAnyClick()
     {
         WidgetPanel* zone = panel(m_zone);
