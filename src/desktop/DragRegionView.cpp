@@ -26,6 +26,44 @@ DragRegionView::DragRegionView(QWidget* parent) : QWidget(parent)
     setMode(WindowTracker::Mode::move);
 }
 
+DragRegionView::~DragRegionView()
+{
+    // Destroyed mid-drag (the widget removed, the profile switched): only the cursor is ours to
+    // restore. `onActive` is not told, its owner is going away with this view.
+    stopTracking();
+}
+
+bool DragRegionView::stopTracking()
+{
+    const bool started = m_tracking && m_started;
+    if (started && m_mode == WindowTracker::Mode::move)
+        QGuiApplication::restoreOverrideCursor();
+    m_tracking = false;
+    m_started = false;
+    setMouseTracking(false);
+    return started;
+}
+
+void DragRegionView::cancel()
+{
+    if (!m_tracking)
+        return;
+    if (!stopTracking())
+        return;
+    if (m_onActive)
+        m_onActive(false);
+    if (WidgetPanel* p = panel())
+        p->refreshFrame();
+}
+
+void DragRegionView::hideEvent(QHideEvent* event)
+{
+    // Edit mode ended, the handles faded out, the panel was ordered out or closed: the release
+    // will not come here.
+    cancel();
+    QWidget::hideEvent(event);
+}
+
 void DragRegionView::setMode(WindowTracker::Mode mode)
 {
     m_mode = mode;
@@ -61,10 +99,14 @@ void DragRegionView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void DragRegionView::begin(QMouseEvent* event, int clickCount)
 {
+    cancel(); // a press while tracking: the last release went to someone else
     if (m_model.expired() || !panel())
         return;
     m_tracking = true;
     m_started = false;
+    // Motion with the button up reaches the region too, so a release taken by someone else
+    // (a grab of the window manager) shows at the next motion.
+    setMouseTracking(true);
     m_clickCount = clickCount;
     m_start = globalPoint(event);
     m_startFrame = panel()->frame();
@@ -74,8 +116,18 @@ void DragRegionView::mouseMoveEvent(QMouseEvent* event)
 {
     const auto model = m_model.lock();
     WidgetPanel* p = panel();
-    if (!m_tracking || !model || !p)
+    if (!m_tracking)
         return;
+    if (!(event->buttons() & Qt::LeftButton)) {
+        // The release went elsewhere: a grab taken by the window manager, or a press that
+        // another window took over.
+        cancel();
+        return;
+    }
+    if (!model || !p) {
+        cancel();
+        return;
+    }
     const QPointF point = globalPoint(event);
     const double dx = point.x() - m_start.x();
     const double dy = point.y() - m_start.y();
@@ -115,16 +167,13 @@ void DragRegionView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (!m_tracking || event->button() != Qt::LeftButton)
         return;
-    m_tracking = false;
     const auto model = m_model.lock();
     WidgetPanel* p = panel();
-    if (!m_started) {
+    if (!stopTracking()) {
         if (m_onClick)
             m_onClick(m_clickCount);
         return;
     }
-    if (m_mode == WindowTracker::Mode::move)
-        QGuiApplication::restoreOverrideCursor();
     if (m_onActive)
         m_onActive(false);
     if (!model || !p)

@@ -3,9 +3,16 @@
 #include "AppStore.h"
 #include "DisplayArrangement.h"
 #include "DisplayGeometry.h"
+#include "KeyboardDemand.h"
+#include "chrome/HostAppearance.h"
+#include "chrome/PanelShadow.h"
 #include "chrome/WidgetHost.h"
 
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
 
 WidgetPanel::WidgetPanel(WidgetModelPtr model, AppStore& store, DisplayArrangement& displays,
                          std::optional<QString> mirrorOn)
@@ -21,6 +28,13 @@ WidgetPanel::WidgetPanel(WidgetModelPtr model, AppStore& store, DisplayArrangeme
     connect(m_model.get(), &WidgetModel::configChanged, this, &WidgetPanel::applyInputSettings);
     connect(&m_store.edit(), &EditState::isEditingChanged, this,
             &WidgetPanel::applyInputSettings);
+    applyShadow();
+    connect(&m_store.theme(), &ThemeStore::themeChanged, this, &WidgetPanel::applyShadow);
+    connect(m_model.get(), &WidgetModel::configChanged, this, &WidgetPanel::applyShadow);
+    connect(this, &PanelWindow::marginChanged, this, [this] {
+        layoutChildren();
+        applyShadow();
+    });
     connect(this, &PanelWindow::exposedChanged, this, [this](bool exposed) {
         if (exposed != m_model->isVisible())
             m_model->setVisible(exposed);
@@ -51,20 +65,77 @@ void WidgetPanel::applyInputSettings()
     m_private = m_model->boolean(QStringLiteral("private"), false);
 }
 
+void WidgetPanel::applyShadow()
+{
+    const Theme& theme = m_store.theme().theme();
+    const HostAppearance look = HostAppearance::of(theme, *m_model);
+    const bool picture = !look.bgImage.isEmpty();
+    const bool casts = theme.shadow && (look.material != MaterialStyle::clear || picture);
+    bool blurs = false;
+    switch (look.material) {
+    case MaterialStyle::glass:
+    case MaterialStyle::liquidGlass:
+    case MaterialStyle::frosted:
+    case MaterialStyle::dark:
+        blurs = !picture; // a picture covers the whole shape
+        break;
+    default:
+        break;
+    }
+    // Most configuration changes (a note's text) leave all of this as it is.
+    if (m_shadowApplied && casts == m_castsShadow && blurs == m_blursBehind
+        && look.cornerRadius == m_radius && look.opacity == m_opacity
+        && m_appliedMargin == margin())
+        return;
+    m_shadowApplied = true;
+    m_castsShadow = casts;
+    m_blursBehind = blurs;
+    m_radius = look.cornerRadius;
+    m_opacity = look.opacity;
+    setShadowMargin(m_castsShadow ? PanelShadow::margin : 0);
+    m_appliedMargin = margin();
+    setBlurBehind(m_blursBehind ? roundedRegion(contentRect().size(), m_radius) : QRegion());
+    update();
+}
+
+QRegion WidgetPanel::roundedRegion(const QSize& size, double radius)
+{
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), radius, radius);
+    return QRegion(shape.toFillPolygon().toPolygon());
+}
+
 void WidgetPanel::layoutChildren()
 {
-    m_content->setGeometry(rect());
+    m_content->setGeometry(contentRect());
+}
+
+void WidgetPanel::paintEvent(QPaintEvent*)
+{
+    if (margin() == 0 || !m_castsShadow)
+        return;
+    QPainter painter(this);
+    // A widget drawn at the theme's opacity casts a shadow as faint.
+    painter.setOpacity(std::clamp(m_opacity, 0.0, 1.0));
+    PanelShadow::paint(painter, QRectF(contentRect()), m_radius, devicePixelRatioF());
 }
 
 void WidgetPanel::resizeEvent(QResizeEvent* event)
 {
     PanelWindow::resizeEvent(event);
     layoutChildren();
+    if (m_blursBehind)
+        setBlurBehind(roundedRegion(contentRect().size(), m_radius));
 }
 
-void WidgetPanel::keyPressEvent(QKeyEvent* event)
+bool WidgetPanel::wantsKeyboard(QPoint position) const
 {
-    if (m_model->handleKey(event))
-        return;
-    PanelWindow::keyPressEvent(event);
+    if (PanelWindow::wantsKeyboard(position))
+        return true;
+    // In edit mode the overlay takes every click: nothing is typed into.
+    if (m_store.edit().isEditing())
+        return false;
+    return KeyboardDemand::wantsKeys(childAt(position), this);
 }
+
+bool WidgetPanel::handleKeyFirst(QKeyEvent* event) { return m_model->handleKey(event); }

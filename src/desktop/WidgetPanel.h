@@ -13,7 +13,8 @@ class DisplayArrangement;
 /// It follows the widget's frame (a mirror at the same relative place on its display), its
 /// "floating" and "clickThrough" settings (click-through never applies in edit mode), and
 /// reports whether it can be seen into the model. The widget chrome inside places the regions
-/// that move and resize it.
+/// that move and resize it. It takes the keyboard only when a click asks for it (any click on a
+/// zone), and offers key presses to the model's key handler first.
 class WidgetPanel final : public PanelWindow {
     Q_OBJECT
 public:
@@ -33,13 +34,26 @@ public:
     CodableRect targetFrame() const;
     /// Moves the panel to its target frame when it is elsewhere.
     void refreshFrame();
+    /// Whether the widget casts a shadow (the theme's `shadow`, and a shape to cast it: a
+    /// material other than `clear`, or a picture). It shows while a compositor runs.
+    bool castsShadow() const { return m_castsShadow; }
+    /// Whether the compositor is asked to blur what lies behind (the translucent materials).
+    bool blursBehind() const { return m_blursBehind; }
+    /// The rounded shape of a visible frame of `size`, as a region for the window system.
+    static QRegion roundedRegion(const QSize& size, double radius);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    /// Zones on any click (their search field and keyboard selection); other widgets when the
+    /// click lands on something that takes typing.
+    bool wantsKeyboard(QPoint position) const override;
+    /// The widget model's key handler sees every key press first.
+    bool handleKeyFirst(QKeyEvent* event) override;
 
 private:
     void applyInputSettings();
+    void applyShadow();
     void layoutChildren();
 
     WidgetModelPtr m_model; // shared with the store and the other panels of this widget
@@ -47,5 +61,11 @@ private:
     DisplayArrangement& m_displays;
     const std::optional<QString> m_mirrorOn;
     bool m_private = false;
+    bool m_castsShadow = false;
+    bool m_blursBehind = false;
+    double m_radius = 0;
+    double m_opacity = 1;
+    bool m_shadowApplied = false;
+    int m_appliedMargin = 0;
     QWidget* m_content = nullptr; // child, owned by this window
 };

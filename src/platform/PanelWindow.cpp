@@ -1,36 +1,47 @@
 #include "PanelWindow.h"
 
+#include "CompositorWatch.h"
 #include "ScreenCoordinates.h"
 #include "X11Desktop.h"
+#include "X11Keyboard.h"
+#include "X11WindowShape.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWindow>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 const QByteArray below = "_NET_WM_STATE_BELOW";
 const QByteArray above = "_NET_WM_STATE_ABOVE";
 
-Qt::WindowFlags baseFlags(bool acceptsFocus)
+Qt::WindowFlags baseFlags()
 {
-    Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint;
-    if (!acceptsFocus)
-        flags |= Qt::WindowDoesNotAcceptFocus;
-    return flags;
+    // WM_HINTS input stays false: the window manager never hands a panel the keyboard on a
+    // click. The panel takes it itself when the click asks for it.
+    return Qt::Window | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint
+           | Qt::WindowDoesNotAcceptFocus;
 }
 } // namespace
 
-PanelWindow::PanelWindow(bool acceptsFocus, QWidget* parent)
-    : QWidget(parent, baseFlags(acceptsFocus)), m_acceptsFocus(acceptsFocus)
+PanelWindow::PanelWindow(bool keyboardOnAnyClick, QWidget* parent)
+    : QWidget(parent, baseFlags()), m_keyboardOnAnyClick(keyboardOnAnyClick)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_QuitOnClose, false);
-    setAttribute(Qt::WA_X11DoNotAcceptFocus, !acceptsFocus);
+    setAttribute(Qt::WA_X11DoNotAcceptFocus, true);
     // The native window exists from the start so its properties can be set before mapping.
     winId();
     if (QWindow* handle = windowHandle())
         handle->installEventFilter(this);
     watchCovered();
+    connect(&CompositorWatch::shared(), &CompositorWatch::runningChanged, this,
+            &PanelWindow::applyMargin);
 }
 
 void PanelWindow::watchCovered()
@@ -47,14 +58,62 @@ double PanelWindow::flipHeight() { return ScreenCoordinates::firstScreenHeight()
 
 CodableRect PanelWindow::frame() const
 {
-    return ScreenCoordinates::fromQt(QRectF(geometry()), flipHeight());
+    const QMargins m(m_margin, m_margin, m_margin, m_margin);
+    return ScreenCoordinates::fromQt(QRectF(geometry().marginsRemoved(m)), flipHeight());
 }
 
 void PanelWindow::setFrame(const CodableRect& frame)
 {
-    const QRect target = ScreenCoordinates::toQt(frame, flipHeight()).toRect();
+    const QMargins m(m_margin, m_margin, m_margin, m_margin);
+    const QRect target = ScreenCoordinates::toQt(frame, flipHeight()).toRect().marginsAdded(m);
     if (target != geometry())
         setGeometry(target);
+}
+
+QRect PanelWindow::contentRect() const
+{
+    return rect().marginsRemoved(QMargins(m_margin, m_margin, m_margin, m_margin));
+}
+
+void PanelWindow::setShadowMargin(int margin)
+{
+    margin = std::max(0, margin);
+    if (margin == m_wantedMargin)
+        return;
+    m_wantedMargin = margin;
+    applyMargin();
+}
+
+void PanelWindow::applyMargin()
+{
+    const int margin = CompositorWatch::shared().isRunning() ? m_wantedMargin : 0;
+    if (margin == m_margin)
+        return;
+    const CodableRect visible = frame();
+    m_margin = margin;
+    setFrame(visible); // the visible frame stays where it was
+    applyShape();
+    Q_EMIT marginChanged(margin);
+    update();
+}
+
+void PanelWindow::setBlurBehind(const QRegion& region)
+{
+    if (region == m_blurBehind)
+        return;
+    m_blurBehind = region;
+    X11WindowShape::setBlurRegion(winId(), region.translated(m_margin, m_margin));
+}
+
+void PanelWindow::applyShape()
+{
+    const WId id = winId();
+    // Click-through windows take no input at all; the toolkit keeps that shape.
+    if (!m_clickThrough)
+        X11WindowShape::setInputRegion(
+            id, m_margin > 0 ? std::optional<QRegion>(contentRect()) : std::nullopt);
+    X11WindowShape::setFrameExtents(id, QMargins(m_margin, m_margin, m_margin, m_margin));
+    X11WindowShape::setBlurRegion(id, m_blurBehind.translated(m_margin, m_margin));
 }
 
 void PanelWindow::setFloating(bool floating)
@@ -78,7 +137,7 @@ void PanelWindow::setClickThrough(bool on)
 
 void PanelWindow::applyFlags()
 {
-    Qt::WindowFlags flags = baseFlags(m_acceptsFocus);
+    Qt::WindowFlags flags = baseFlags();
     if (m_clickThrough)
         flags |= Qt::WindowTransparentForInput;
     // Telling the native window directly keeps the widget mapped; QWidget::setWindowFlags
@@ -86,6 +145,8 @@ void PanelWindow::applyFlags()
     overrideWindowFlags(flags);
     if (QWindow* handle = windowHandle())
         handle->setFlags(flags);
+    if (m_margin > 0)
+        applyShape(); // the toolkit gave the whole window its input back
 }
 
 void PanelWindow::orderFront()
@@ -125,12 +186,89 @@ void PanelWindow::ensureDesktopStates()
 
 bool PanelWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == windowHandle() && event->type() == QEvent::Expose) {
+    if (watched != windowHandle())
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Expose:
         if (windowHandle()->isExposed() && !m_exposed)
             ensureDesktopStates();
         updateExposed();
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        pressed(static_cast<QMouseEvent*>(event));
+        break;
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (handleKeyFirst(key))
+            return true;
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier
+            && hasKeyboard()) {
+            giveKeyboardBack(quint32(key->timestamp()));
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool PanelWindow::wantsKeyboard(QPoint) const { return m_keyboardOnAnyClick; }
+
+bool PanelWindow::handleKeyFirst(QKeyEvent*) { return false; }
+
+void PanelWindow::pressed(const QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const auto time = quint32(event->timestamp());
+    if (wantsKeyboard(event->position().toPoint())) {
+        takeKeyboard(time);
+        return;
+    }
+    // A click on another panel that has nothing to type into: the keyboard goes back.
+    auto* holder = qobject_cast<PanelWindow*>(QApplication::activeWindow());
+    if (holder && holder != this)
+        holder->giveKeyboardBack(time);
+}
+
+void PanelWindow::takeKeyboard(quint32 time)
+{
+    if (hasKeyboard() || !X11Desktop::isAvailable())
+        return;
+    const quint64 active = X11Desktop::activeWindow();
+    // Taken over from another panel: the keyboard still goes back to where the user was.
+    if (auto* panel = qobject_cast<PanelWindow*>(QWidget::find(WId(active))))
+        m_returnFocusTo = panel->m_returnFocusTo;
+    else
+        m_returnFocusTo = active;
+    X11Keyboard::setInputHint(winId(), true);
+    X11Keyboard::focus(winId(), time);
+}
+
+void PanelWindow::giveKeyboardBack(quint32 time)
+{
+    if (!hasKeyboard())
+        return;
+    X11Keyboard::setInputHint(winId(), false);
+    X11Keyboard::activate(std::exchange(m_returnFocusTo, 0), time);
+}
+
+void PanelWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_margin > 0 && !m_clickThrough)
+        X11WindowShape::setInputRegion(winId(), QRegion(contentRect()));
+}
+
+void PanelWindow::changeEvent(QEvent* event)
+{
+    // The keyboard went elsewhere: clicks no longer give it to this window.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        X11Keyboard::setInputHint(winId(), false);
+    QWidget::changeEvent(event);
 }
 
 void PanelWindow::hideEvent(QHideEvent* event)

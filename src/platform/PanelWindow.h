@@ -2,16 +2,23 @@
 
 #include "CodableRect.h"
 
+#include <QRegion>
 #include <QWidget>
 
 /// A frameless, translucent top-level window that stands on the desktop: below every ordinary
-/// window (or above them when floating), on every workspace, outside the taskbar and pager,
-/// never taking focus unless asked to. Frames are in global coordinates (origin bottom left,
-/// y up). `exposedChanged` tells whether any part of it can be seen.
+/// window (or above them when floating), on every workspace, outside the taskbar and pager.
+/// Frames are in global coordinates (origin bottom left, y up). `exposedChanged` tells whether
+/// any part of it can be seen.
+///
+/// The keyboard comes on demand: a click never moves the focus by itself; a left press that
+/// `wantsKeyboard` accepts (any press when `keyboardOnAnyClick`) gives this window the keyboard
+/// at once, without raising it out of its layer, and Escape or a press on another panel that
+/// does not want it gives the keyboard back to the window that had it. Key presses are offered
+/// to `handleKeyFirst` before any child sees them.
 class PanelWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit PanelWindow(bool acceptsFocus, QWidget* parent = nullptr);
+    explicit PanelWindow(bool keyboardOnAnyClick, QWidget* parent = nullptr);
     ~PanelWindow() override;
 
     CodableRect frame() const;
@@ -31,12 +38,40 @@ public:
     /// The first screen's height the frames are flipped against; the real screen's unless set.
     static double flipHeight();
 
+    /// Takes the keyboard now; `time` is the server time of the event that asked for it.
+    void takeKeyboard(quint32 time);
+    /// Hands the keyboard back to the window that had it before this one took it.
+    void giveKeyboardBack(quint32 time);
+    bool hasKeyboard() const { return isActiveWindow(); }
+    /// The window the keyboard goes back to (0: wherever the pointer is).
+    quint64 keyboardReturnsTo() const { return m_returnFocusTo; }
+
+    /// Asks for room around the visible frame for a shadow the window draws itself. The room
+    /// is given only while a compositor runs (without one it would show as an opaque band);
+    /// it takes no input, and `frame` stays the visible frame.
+    void setShadowMargin(int margin);
+    /// The margin in effect now.
+    int margin() const { return m_margin; }
+    /// The visible frame in window coordinates.
+    QRect contentRect() const;
+    /// Asks a compositor that offers it to blur what lies behind this region of the visible
+    /// frame (its own coordinates); empty for none.
+    void setBlurBehind(const QRegion& region);
+
 Q_SIGNALS:
     void exposedChanged(bool exposed);
+    /// The margin in effect changed (a compositor came or went, or another was asked for).
+    void marginChanged(int margin);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    /// Whether a left press at `position` (window coordinates) asks for the keyboard.
+    virtual bool wantsKeyboard(QPoint position) const;
+    /// Offered every key press before the focused child; true when consumed.
+    virtual bool handleKeyFirst(QKeyEvent* event);
 
 private:
     void applyFlags();
@@ -44,8 +79,15 @@ private:
     void updateExposed();
     QList<QByteArray> wantedStates() const;
     void ensureDesktopStates();
+    void pressed(const QMouseEvent* event);
+    void applyMargin();
+    void applyShape();
 
-    const bool m_acceptsFocus;
+    const bool m_keyboardOnAnyClick;
+    quint64 m_returnFocusTo = 0;
+    int m_wantedMargin = 0;
+    int m_margin = 0;
+    QRegion m_blurBehind;
     bool m_floating = false;
     bool m_clickThrough = false;
     bool m_exposed = false;

@@ -130,15 +130,20 @@ int main(int argc, char** argv)
     manager.start();
     settle(500);
 
+    // SHOTS_SHADOWS_ONLY: just the materials with the shadow on and off (the script runs it
+    // again without a compositor); SHOTS_PREFIX names those shots.
+    const bool shadowsOnly = qEnvironmentVariableIsSet("SHOTS_SHADOWS_ONLY");
+    const QString prefix = qEnvironmentVariable("SHOTS_PREFIX", QStringLiteral("composited"));
+
     // The first-run layout in every built-in theme.
     const QList<Theme> themes = builtInThemes();
-    for (const Theme& theme : themes) {
+    for (const Theme& theme : shadowsOnly ? QList<Theme>() : themes) {
         store.theme().setTheme(theme);
         shoot(QStringLiteral("theme-") + theme.name.toLower());
     }
 
     // Edit mode.
-    for (const int index : {0, 4, 6, 9}) {
+    for (const int index : shadowsOnly ? QList<int>() : QList<int>{0, 4, 6, 9}) {
         store.theme().setTheme(themes.at(index));
         store.edit().setEditing(true);
         shoot(QStringLiteral("edit-") + themes.at(index).name.toLower());
@@ -154,7 +159,7 @@ int main(int argc, char** argv)
             break;
         }
     }
-    if (target) {
+    if (target && !shadowsOnly) {
         const QPoint at = centreOnScreen(*target);
         run(QStringLiteral("xdotool"), {"mousemove", QString::number(at.x()), QString::number(at.y())});
         shoot(QStringLiteral("hover-glass"));
@@ -206,12 +211,25 @@ int main(int argc, char** argv)
             ++i;
         }
     }
-    for (const int index : {0, 4, 6}) {
-        store.theme().setTheme(themes.at(index));
-        shoot(QStringLiteral("materials-") + themes.at(index).name.toLower());
+    if (!shadowsOnly) {
+        for (const int index : {0, 4, 6}) {
+            store.theme().setTheme(themes.at(index));
+            shoot(QStringLiteral("materials-") + themes.at(index).name.toLower());
+        }
+        store.edit().setEditing(true);
+        shoot(QStringLiteral("materials-edit"));
+        store.edit().setEditing(false);
     }
-    store.edit().setEditing(true);
-    shoot(QStringLiteral("materials-edit"));
-    store.edit().setEditing(false);
+    // Every material with the theme's shadow on and off.
+    for (const int index : {0, 4}) {
+        for (const bool shadow : {true, false}) {
+            Theme theme = themes.at(index);
+            theme.shadow = shadow;
+            store.theme().setTheme(theme);
+            shoot(QStringLiteral("shadow-%1-%2-%3")
+                      .arg(prefix, theme.name.toLower(), shadow ? QStringLiteral("on")
+                                                                : QStringLiteral("off")));
+        }
+    }
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "chrome/HoverHandles.h"
 #include "chrome/ImageBackground.h"
 #include "chrome/PictureCache.h"
+#include "chrome/PictureRenderer.h"
 #include "chrome/ResizeGrip.h"
 #include "DragRegionView.h"
 #include "QuietRaise.h"
@@ -25,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include <cmath>
 #include <limits>
@@ -458,6 +460,76 @@ private Q_SLOTS:
         QTRY_VERIFY(h->picture().isNull());
         model->setText(QStringLiteral("bgImage"), QString());
         QVERIFY(h->picture().isNull());
+    }
+
+    void renderingRunsOffThePaintPath()
+    {
+        QImage picture(400, 200, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::white);
+        QPainter(&picture).fillRect(0, 0, 200, 200, Qt::black);
+        PictureRenderer renderer;
+        QSignalSpy rendered(&renderer, &PictureRenderer::rendered);
+        const PictureRenderer::Request small{picture, QStringLiteral("p|500"), {100, 50}, 1, 0};
+        renderer.request(small);
+        QVERIFY(renderer.result().isNull()); // made on a worker, not here
+        QVERIFY(!renderer.isCurrent());
+        QTRY_COMPARE(rendered.size(), 1);
+        QCOMPARE(renderer.result().size(), QSize(100, 50));
+        QVERIFY(renderer.isCurrent());
+        renderer.request(small);
+        QCOMPARE(renderer.rendersStarted(), 1); // the same request is not made again
+
+        // A burst of sizes while one render runs: the last result stands in, and only the
+        // newest size is made after the running one.
+        for (int w = 110; w <= 200; w += 10)
+            renderer.request({picture, QStringLiteral("p|500"), {w, 50}, 1, 12});
+        QCOMPARE(renderer.result().size(), QSize(100, 50));
+        QTRY_VERIFY(renderer.isCurrent());
+        QCOMPARE(renderer.result().size(), QSize(200, 50));
+        QCOMPARE(renderer.rendersStarted(), 3);
+
+        // Clearing the picture clears the result at once, and a render still running does not
+        // bring it back.
+        renderer.request({picture, QStringLiteral("p|500"), {300, 150}, 1, 30});
+        renderer.request({});
+        QVERIFY(renderer.result().isNull());
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QVERIFY(renderer.result().isNull());
+
+        // A renderer gone before its render finishes is simply not told.
+        {
+            PictureRenderer gone;
+            gone.request({picture, QStringLiteral("p|500"), {300, 150}, 2, 30});
+        }
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+    }
+
+    void aResizedHostDrawsTheLastPictureUntilTheNewOne()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("photo.png"));
+        QImage photo(3000, 2000, QImage::Format_RGB32);
+        photo.fill(QColor(200, 40, 40));
+        QVERIFY(photo.save(path));
+        const WidgetModelPtr model =
+            add(WidgetKind::notes, {{"bgImage", path}, {"bgBlur", 30.0}, {"bgDim", 0.0}});
+        auto h = host(model);
+        QTRY_VERIFY(!h->pictureRenderer()->result().isNull() && h->pictureRenderer()->isCurrent());
+        const int renders = h->pictureRenderer()->rendersStarted();
+        const QSize before = h->pictureRenderer()->result().size();
+        h->resize(h->width() + 20, h->height() + 10); // same bucket: no decode, one render
+        QCOMPARE(h->pictureRenderer()->rendersStarted(), renders + 1);
+        QVERIFY(!h->pictureRenderer()->isCurrent());
+        QCOMPARE(h->pictureRenderer()->result().size(), before);
+        // Meanwhile the old render fills the new size: away from the content, the picture's
+        // colour shows.
+        const QImage shot = h->grab().toImage();
+        const QRgb middle = shot.pixel(shot.width() / 5, shot.height() - 25);
+        QVERIFY2(qRed(middle) > 150 && qGreen(middle) < 90, qPrintable(QString::number(middle, 16)));
+        QTRY_VERIFY(h->pictureRenderer()->isCurrent());
+        QCOMPARE(h->pictureRenderer()->result().size(), h->size() * h->devicePixelRatioF());
     }
 
     // ---- host layers ----

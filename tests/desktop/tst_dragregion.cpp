@@ -6,6 +6,7 @@
 #include "WidgetPanel.h"
 
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -72,6 +73,7 @@ private:
             region->setModel(model);
             region->setOnActive([this](bool on) { m_active.append(on); });
             region->setOnClick([this](int count) { m_clicks.append(count); });
+            region->show(); // the panel is on screen already
         }
         m_movers.insert(panel, mover);
         m_resizers.insert(panel, resizer);
@@ -257,6 +259,87 @@ private Q_SLOTS:
         QCOMPARE(mirror->frame().x, 1400.0);
         QCOMPARE(model->frame().x, 600.0);
         QCOMPARE(model->frame().w, 200.0);
+    }
+
+    void dragsThatLoseTheirRegionEnd_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("edit mode ends: the region hides") << "hideRegion" << int(WindowTracker::Mode::move);
+        QTest::newRow("the panel is ordered out") << "orderOut" << int(WindowTracker::Mode::move);
+        QTest::newRow("the panel is closed") << "close" << int(WindowTracker::Mode::resize);
+        QTest::newRow("a grab took the release") << "lostRelease" << int(WindowTracker::Mode::move);
+        QTest::newRow("resize, grab took the release") << "lostRelease" << int(WindowTracker::Mode::resize);
+        QTest::newRow("a new press without a release") << "pressAgain" << int(WindowTracker::Mode::move);
+    }
+    void dragsThatLoseTheirRegionEnd()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, mode);
+        m_store->setMagneticEdges(false);
+        const auto model = addModel(WidgetKind::notes, {100, 300, 200, 150});
+        WidgetPanel* panel = panelFor(model);
+        DragRegionView* region = WindowTracker::Mode(mode) == WindowTracker::Mode::move
+                                     ? m_movers.value(panel)
+                                     : m_resizers.value(panel);
+        QSignalSpy frames(model.get(), &WidgetModel::frameChanged);
+        const QPointF from = region->mapToGlobal(QPointF(region->rect().center()));
+        const QPointF start(from.x(), PanelWindow::flipHeight() - from.y());
+        send(region, QEvent::MouseButtonPress, start);
+        send(region, QEvent::MouseMove, start + QPointF(40, -40));
+        QVERIFY(region->isTracking());
+        QVERIFY(!(panel->frame() == model->frame())); // the window follows the mouse
+        QCOMPARE(QGuiApplication::overrideCursor() != nullptr,
+                 WindowTracker::Mode(mode) == WindowTracker::Mode::move);
+
+        if (how == "hideRegion") {
+            region->hide();
+        } else if (how == "orderOut") {
+            panel->orderOut();
+        } else if (how == "close") {
+            panel->close();
+        } else if (how == "lostRelease") {
+            // The next motion the region sees comes with the button already up.
+            const QPointF screen = qt(start + QPointF(60, -60));
+            QMouseEvent moved(QEvent::MouseMove, region->mapFromGlobal(screen), screen,
+                              Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(region, &moved);
+        } else if (how == "pressAgain") {
+            send(region, QEvent::MouseButtonPress, start + QPointF(40, -40));
+            QVERIFY(region->isTracking()); // a new drag begins from here
+            send(region, QEvent::MouseButtonRelease, start + QPointF(40, -40));
+        }
+
+        QVERIFY(!region->isTracking());
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QCOMPARE(m_active, (QList<bool>{true, false}));
+        QCOMPARE(m_clicks, (QList<int>(how == "pressAgain" ? 1 : 0, 1)));
+        QCOMPARE(frames.size(), 0);
+        QCOMPARE(model->frame(), (CodableRect{100, 300, 200, 150}));
+        QCOMPARE(panel->frame(), model->frame());
+        // A late release writes nothing either.
+        send(region, QEvent::MouseButtonRelease, start + QPointF(40, -40));
+        QCOMPARE(frames.size(), 0);
+        QCOMPARE(m_active.size(), 2);
+    }
+
+    void aRegionDestroyedMidDragRestoresTheCursor()
+    {
+        const auto model = addModel(WidgetKind::notes, {100, 300, 200, 150});
+        WidgetPanel* panel = panelFor(model);
+        DragRegionView* region = m_movers.value(panel);
+        QSignalSpy frames(model.get(), &WidgetModel::frameChanged);
+        const QPointF from = centre(model->frame());
+        send(region, QEvent::MouseButtonPress, from);
+        send(region, QEvent::MouseMove, from + QPointF(30, 0));
+        QVERIFY(QGuiApplication::overrideCursor());
+        // The widget removed over the command line or a profile switch: the panel goes.
+        m_movers.remove(panel);
+        m_resizers.remove(panel);
+        m_panels.clear();
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QCOMPARE(frames.size(), 0);
+        QCOMPARE(model->frame(), (CodableRect{100, 300, 200, 150}));
     }
 
     void ignoredWithoutWindowOrModel()

@@ -82,7 +82,14 @@ void ImageBackground::paint(QPainter& painter, const QRectF& rect, const QImage&
     QPainterPath shape;
     shape.addRoundedRect(rect, radius, radius);
     painter.setClipPath(shape, Qt::IntersectClip);
-    painter.drawImage(rect, rendered);
+    // A render made for another size (while the new one is made) fills the rectangle the way
+    // the picture does: scaled to fill, the middle kept.
+    const QSizeF pixels = rendered.size();
+    const double scale = std::min(pixels.width() / rect.width(), pixels.height() / rect.height());
+    const QSizeF part(rect.width() * scale, rect.height() * scale);
+    const QRectF source(
+        QPointF((pixels.width() - part.width()) / 2, (pixels.height() - part.height()) / 2), part);
+    painter.drawImage(rect, rendered, source);
     if (dim > 0)
         painter.fillRect(rect, QColor(0, 0, 0, int(std::lround(255 * std::min(dim, 1.0)))));
     painter.restore();

@@ -18,7 +18,8 @@ struct ImageBackground final {
     /// The picture as it is drawn at `size` points and `ratio` device pixels per point, without
     /// the veil: filled, cropped and blurred. A null image in gives a null image out.
     QImage render(const QImage& picture, const QSize& size, double ratio) const;
-    /// Draws a rendered picture and the veil.
+    /// Draws a rendered picture and the veil; a render of another size fills the rectangle
+    /// (scaled, the middle kept).
     void paint(QPainter& painter, const QRectF& rect, const QImage& rendered) const;
 
     /// A box blur of three passes (close to a Gaussian of the same radius), in pixels.

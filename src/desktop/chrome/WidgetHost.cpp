@@ -8,6 +8,7 @@
 #include "HoverHandles.h"
 #include "ImageBackground.h"
 #include "PictureCache.h"
+#include "PictureRenderer.h"
 #include "PlaceholderView.h"
 #include "WidgetBackground.h"
 #include "WidgetContextMenu.h"
@@ -55,6 +56,9 @@ WidgetHost::WidgetHost(WidgetModelPtr model, AppStore& store, QWidget* parent)
     if (!m_content)
         m_content = new PlaceholderView(m_model, m_contentFrame);
     layout->addWidget(m_content);
+
+    m_renderer = new PictureRenderer(this);
+    connect(m_renderer, &PictureRenderer::rendered, this, qOverload<>(&QWidget::update));
 
     m_border = new HairlineBorder(this);
     m_handles = new HoverHandles(m_model, this);
@@ -174,6 +178,7 @@ void WidgetHost::applyAppearance()
     }
     layoutChildren();
     refreshPicture();
+    requestRender();
     applyTopLayer();
     update();
 }
@@ -216,6 +221,14 @@ void WidgetHost::resizeEvent(QResizeEvent*)
 {
     layoutChildren();
     refreshPicture();
+    requestRender();
+}
+
+void WidgetHost::requestRender()
+{
+    // The picture as drawn at this size; while it is made, the last one stands in.
+    m_renderer->request({m_picture, m_pictureKey, size(), devicePixelRatioF(),
+                         m_picture.isNull() ? 0 : m_appearance.bgBlur});
 }
 
 void WidgetHost::refreshPicture()
@@ -224,7 +237,7 @@ void WidgetHost::refreshPicture()
     if (path.isEmpty()) {
         m_pictureKey.clear();
         m_picture = {};
-        m_rendered = {};
+        requestRender();
         return;
     }
     // Not before the host is on screen at its real size: no decode at a passing size.
@@ -239,7 +252,7 @@ void WidgetHost::refreshPicture()
         if (key != m_pictureKey)
             return; // a newer request replaced this one
         m_picture = image;
-        m_rendered = {};
+        requestRender();
         update();
         Q_EMIT pictureChanged();
     });
@@ -260,18 +273,12 @@ void WidgetHost::paintEvent(QPaintEvent*)
     background.paint(painter, area, m_dark);
 
     if (!m_picture.isNull()) {
+        // Asks again when the screen's pixel ratio changed since the last request.
+        requestRender();
+        const QImage rendered = m_renderer->result();
         const ImageBackground image{m_appearance.bgImage, m_appearance.bgBlur, m_appearance.bgDim,
                                     m_appearance.cornerRadius};
-        const double ratio = devicePixelRatioF();
-        const QString renderedFor = m_pictureKey + QLatin1Char('|') + QString::number(width())
-                                    + QLatin1Char('x') + QString::number(height())
-                                    + QLatin1Char('|') + QString::number(image.blur)
-                                    + QLatin1Char('|') + QString::number(ratio);
-        if (m_rendered.isNull() || renderedFor != m_renderedFor) {
-            m_rendered = image.render(m_picture, size(), ratio);
-            m_renderedFor = renderedFor;
-        }
-        image.paint(painter, area, m_rendered);
+        image.paint(painter, area, rendered);
     }
 }
 

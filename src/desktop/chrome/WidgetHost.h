@@ -11,6 +11,7 @@ class AppStore;
 class EditOverlay;
 class HairlineBorder;
 class HoverHandles;
+class PictureRenderer;
 class QGraphicsDropShadowEffect;
 
 /// The chrome around one widget's content: the themed background (material, tint, gradient,
@@ -47,6 +48,8 @@ public:
     QImage picture() const { return m_picture; }
     /// The bucket of the current size.
     int pictureBucket() const;
+    /// Scales and blurs the picture for the current size off the main thread.
+    PictureRenderer* pictureRenderer() const { return m_renderer; }
 
     /// The host a content view sits in, if any.
     static WidgetHost* of(QWidget* widget);
@@ -68,6 +71,7 @@ private:
     void applyTopLayer();
     void layoutChildren();
     void refreshPicture();
+    void requestRender();
 
     WidgetModelPtr m_model; // shared with the store and the panel
     AppStore& m_store;
@@ -88,6 +92,5 @@ private:
 
     QString m_pictureKey;
     QImage m_picture;
-    QImage m_rendered;
-    QString m_renderedFor;
+    PictureRenderer* m_renderer = nullptr; // child
 };
