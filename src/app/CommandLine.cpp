@@ -28,6 +28,20 @@ QStringList withoutToolkitOptions(const QStringList& arguments)
     return out;
 }
 
+std::optional<QString> displayOption(const QStringList& arguments)
+{
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        for (const QLatin1String name : {QLatin1String("-display"), QLatin1String("--display")}) {
+            if (a == name && i + 1 < arguments.size())
+                return arguments[i + 1];
+            if (a.startsWith(name + u'='))
+                return a.mid(name.size() + 1);
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<Command> parse(const QStringList& args)
 {
     using K = Command::Kind;

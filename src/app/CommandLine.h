@@ -24,6 +24,8 @@ std::optional<Command> parse(const QStringList& arguments);
 /// xcb:display=:1`), which the toolkit takes for itself when the program starts.
 QStringList withoutToolkitOptions(const QStringList& arguments);
 QString usage();
+/// The X display named with Qt's own -display option, when there is one.
+std::optional<QString> displayOption(const QStringList& arguments);
 /// Whether the command is carried out by the running instance.
 bool needsInstance(Command::Kind kind);
 

@@ -59,8 +59,10 @@ int runInstance(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (platform.startsWith("xcb") &&
-        !DisplayProbe::canConnect(DisplayProbe::displayFor(platform, qgetenv("DISPLAY"))))
+    QByteArray display = DisplayProbe::displayFor(platform, qgetenv("DISPLAY"));
+    if (const auto named = CommandLine::displayOption(argumentsAfterProgram(argc, argv)))
+        display = named->toLocal8Bit();
+    if (platform.startsWith("xcb") && !DisplayProbe::canConnect(display))
         return runWithoutDisplay(argc, argv);
 
     QApplication app(argc, argv);

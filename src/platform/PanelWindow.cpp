@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -46,10 +47,14 @@ PanelWindow::PanelWindow(bool keyboardOnAnyClick, QWidget* parent)
 
 void PanelWindow::watchCovered()
 {
-    X11Desktop::watchCovered(winId(), this, [this](bool covered) {
-        m_covered = covered;
-        updateExposed();
-    });
+    X11Desktop::watchCovered(
+        winId(), this,
+        [this](bool covered) {
+            m_covered = covered;
+            updateExposed();
+        },
+        [this] { return int(std::lround(m_margin * devicePixelRatio())); });
+    connect(this, &PanelWindow::marginChanged, this, [] { X11Desktop::recheckCovered(); });
 }
 
 PanelWindow::~PanelWindow() = default;

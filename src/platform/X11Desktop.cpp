@@ -108,6 +108,7 @@ public:
         QPointer<QObject> context;
         std::function<void(bool)> report;
         std::optional<bool> covered;
+        std::function<int()> inset;
     };
     QHash<xcb_window_t, Watch> watches;
 
@@ -181,7 +182,12 @@ void CoverageWatcher::recompute()
             if (stack[j].mapped && stack[j].drawn)
                 above.append(stack[j].geometry);
         }
-        const bool covered = WindowCoverage::isCovered(stack[index].geometry, above, monitors);
+        // The shadow's margin may show from under a window: only the visible frame counts.
+        const int inset = it->inset ? std::max(0, it->inset()) : 0;
+        const QRect visible = stack[index].geometry.adjusted(inset, inset, -inset, -inset);
+        const bool covered = WindowCoverage::isCovered(visible.isEmpty() ? stack[index].geometry
+                                                                         : visible,
+                                                       above, monitors);
         if (it->covered != covered) {
             it->covered = covered;
             const xcb_window_t key = it.key();
@@ -291,7 +297,14 @@ quint64 activeWindow()
     return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
 }
 
-void watchCovered(quint64 window, QObject* context, std::function<void(bool)> report)
+void recheckCovered()
+{
+    if (CoverageWatcher* watcher = coverage())
+        watcher->schedule();
+}
+
+void watchCovered(quint64 window, QObject* context, std::function<void(bool)> report,
+                  std::function<int()> inset)
 {
     CoverageWatcher* watcher = coverage();
     if (!watcher)
@@ -299,7 +312,7 @@ void watchCovered(quint64 window, QObject* context, std::function<void(bool)> re
     const auto w = xcb_window_t(window);
     if (!watcher->watches.contains(w))
         QObject::connect(context, &QObject::destroyed, [w] { coverage()->watches.remove(w); });
-    watcher->watches.insert(w, {context, std::move(report), std::nullopt});
+    watcher->watches.insert(w, {context, std::move(report), std::nullopt, std::move(inset)});
     watcher->schedule();
 }
 

@@ -42,7 +42,12 @@ quint64 activeWindow();
 
 /// Tells `report` whether the top-level window is wholly covered by other windows or off the
 /// screen, at once and after every change of the top-level windows, while `context` lives.
-void watchCovered(quint64 window, QObject* context, std::function<void(bool)> report);
+/// `inset` gives, in device pixels, a band along the window's edges that does not count (a
+/// shadow's margin): only what lies inside it must be covered.
+void watchCovered(quint64 window, QObject* context, std::function<void(bool)> report,
+                  std::function<int()> inset = {});
+/// Works coverage out again soon, for a watched window whose inset changed.
+void recheckCovered();
 
 /// The atoms of a window's _NET_WM_STATE, by name.
 QList<QByteArray> windowStates(quint64 window);

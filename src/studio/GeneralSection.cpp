@@ -48,6 +48,7 @@ GeneralSection::GeneralSection(Studio& studio, QWidget* parent) : QWidget(parent
     setObjectName(s("section-general"));
     QVBoxLayout* column = StudioStyle::scrollingColumn(this, QMargins(28, 24, 28, 24), 14);
     auto* title = new QLabel(tr("General"));
+    title->setObjectName(s("title"));
     StudioStyle::heading(title, 22);
     column->addWidget(title);
     AppStore& store = studio.store();

@@ -43,6 +43,7 @@ OrganizerSection::OrganizerSection(Studio& studio, QWidget* parent)
     setObjectName(s("section-organizer"));
     QVBoxLayout* column = StudioStyle::scrollingColumn(this, QMargins(28, 24, 28, 24), 14);
     auto* title = new QLabel(tr("Auto-Organize"));
+    title->setObjectName(s("title"));
     StudioStyle::heading(title, 22);
     column->addWidget(title);
     auto* intro = new QLabel(tr("Rules watch a folder and move matching files somewhere tidier "

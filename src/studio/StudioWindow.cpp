@@ -4,6 +4,7 @@
 #include "ComingSection.h"
 #include "GeneralSection.h"
 #include "OrganizerSection.h"
+#include "ProfilesSection.h"
 #include "DesktopSection.h"
 #include "GallerySection.h"
 #include "Studio.h"
@@ -228,6 +229,9 @@ void StudioWindow::showSection(StudioSection section)
         break;
     case StudioSection::organizer:
         m_section = new OrganizerSection(m_studio, m_contentHost);
+        break;
+    case StudioSection::profiles:
+        m_section = new ProfilesSection(m_studio, m_contentHost);
         break;
     case StudioSection::general:
         m_section = new GeneralSection(m_studio, m_contentHost);

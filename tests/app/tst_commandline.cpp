@@ -76,6 +76,25 @@ private Q_SLOTS:
         QCOMPARE(CommandLine::withoutToolkitOptions(args), left);
     }
 
+    void displayOption_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("display"); // "none" when no option names one
+        QTest::newRow("none") << QStringList{"edit"} << "none";
+        QTest::newRow("separate") << QStringList{"-display", ":7"} << ":7";
+        QTest::newRow("two dashes, equals") << QStringList{"--display=host:2.0", "quit"}
+                                            << "host:2.0";
+        QTest::newRow("no value") << QStringList{"-display"} << "none";
+        QTest::newRow("a shortcut named like it") << QStringList{"shortcuts", "run", "display"}
+                                                  << "none";
+    }
+    void displayOption()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, display);
+        QCOMPARE(CommandLine::displayOption(args).value_or("none"), display);
+    }
+
     void instanceCommands()
     {
         QVERIFY(CommandLine::needsInstance(Command::Kind::Widgets));

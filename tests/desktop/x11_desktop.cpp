@@ -31,8 +31,6 @@
 #include <memory>
 #include <optional>
 
-#include <poll.h>
-
 Q_DECLARE_METATYPE(CodableRect)
 
 namespace {
@@ -102,13 +100,6 @@ QSet<int> openDescriptors()
     for (const QString& name : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System))
         out.insert(name.toInt());
     return out;
-}
-
-/// Whether bytes wait to be read on a descriptor.
-bool hasInput(int fd)
-{
-    pollfd p{fd, POLLIN, 0};
-    return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
 }
 
 bool mapped(QWidget* w)
@@ -433,9 +424,7 @@ private Q_SLOTS:
         QSignalSpy toggled(&m_store->edit(), &EditState::allHiddenChanged);
         const QSet<int> before = openDescriptors();
         QVERIFY(monitor.start());
-        const QSet<int> added = openDescriptors() - before;
-        QCOMPARE(added.size(), 1); // the monitor's own connection to the server
-        const int monitorSocket = *added.cbegin();
+        QCOMPARE(openDescriptors() - before, QSet<int>()); // Qt's own connection, no other
 
         click({960, 540}, 2);
         QTRY_COMPARE(toggled.size(), 1);
@@ -467,11 +456,9 @@ private Q_SLOTS:
         qApp->installEventFilter(&presses);
         QTest::qWait(500); // a new click, not the third of the last double-click
         click(qtCentre(widgetOfKind(WidgetKind::clock)->frame()), 2);
+        // The raw presses come on the same connection ahead of the window's own press, so
+        // the monitor has taken them by the time the panel has its press.
         QTRY_COMPARE(presses.pressed.size(), 2);
-        // The server sends the raw presses to the monitor before the window gets the press.
-        // The monitor reads the pointer where it is when it takes them, so it must have drained
-        // its connection before the pointer moves on.
-        QTRY_VERIFY(!hasInput(monitorSocket));
         qApp->removeEventFilter(&presses);
         click({960, 540});
         QTRY_COMPARE(reported.size(), 7);

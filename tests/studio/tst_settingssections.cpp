@@ -5,6 +5,7 @@
 #include "GeneralSection.h"
 #include "Organizer.h"
 #include "OrganizerSection.h"
+#include "ProfilesSection.h"
 #include "Studio.h"
 #include "StudioWindow.h"
 #include "UserFolders.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -182,6 +184,45 @@ private Q_SLOTS:
         QCOMPARE(child<QLabel>(section, "widgetsOnScreen")->text(), QStringLiteral("6"));
         QVERIFY(child<QLabel>(section, "memoryFootprint")->text().endsWith(" MB"));
         QVERIFY(!child<QLabel>(section, "saveProblem"));
+    }
+    void profilesAreCreatedRenamedSwitchedAndDeleted()
+    {
+        auto* section = open<ProfilesSection>(StudioSection::profiles);
+        QVERIFY(section);
+        QCOMPARE(section->findChildren<QWidget*>("profileRow").size(), 1);
+        QVERIFY(child<QLabel>(section, "activeMark"));
+        // The last profile stays.
+        child<QPushButton>(section, "deleteProfile")->click();
+        QCOMPARE(m_store->profiles().size(), 1);
+
+        child<QLineEdit>(section, "newProfileName")->setText("  Work  ");
+        child<QPushButton>(section, "duplicateCurrent")->click();
+        QCOMPARE(m_store->profiles().size(), 2);
+        QCOMPARE(m_store->profiles()[1].name, QStringLiteral("Work"));
+        QCOMPARE(m_store->activeProfileID(), m_store->profiles()[1].id);
+        QCOMPARE(m_store->widgets().size(), 6); // a copy of the current layout
+        child<QLineEdit>(section, "newProfileName")->setText("   ");
+        child<QPushButton>(section, "createEmpty")->click();
+        QCOMPARE(m_store->profiles()[2].name, QString()); // spaces only: trimmed to empty
+        QCOMPARE(m_store->widgets().size(), 0);
+        QCOMPARE(section->findChildren<QWidget*>("profileRow").size(), 3);
+
+        // Rename the first in place; its row stays the one being typed in.
+        auto* name = section->findChildren<QLineEdit*>("profileName").first();
+        name->setFocus();
+        QTest::keyClicks(name, " Base");
+        QCOMPARE(m_store->profiles()[0].name, QStringLiteral("Home Base"));
+        QCOMPARE(section->findChildren<QLineEdit*>("profileName").first(), name);
+        // A symbol from the menu.
+        QMenu* symbols = section->findChildren<QToolButton*>("profileSymbol").at(1)->menu();
+        QCOMPARE(symbols->actions().size(), ProfilesSection::symbols().size());
+        symbols->actions().at(3)->trigger();
+        QCOMPARE(m_store->profiles()[1].symbol, QStringLiteral("moon.fill"));
+        // Switch to the first, then delete the empty one.
+        section->findChildren<QPushButton*>("switchProfile").first()->click();
+        QCOMPARE(m_store->activeProfileID(), m_store->profiles()[0].id);
+        section->findChildren<QPushButton*>("deleteProfile").last()->click();
+        QCOMPARE(m_store->profiles().size(), 2);
     }
 };
 

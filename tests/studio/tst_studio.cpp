@@ -104,7 +104,7 @@ private Q_SLOTS:
         QCOMPARE(found ? int(*found) : -1, section);
     }
 
-    void sidebarNavigatesAndComingSectionsSayTheirTitle()
+    void sidebarNavigatesAndSectionsSayTheirTitle()
     {
         m_studio->open(StudioSection::welcome);
         QListWidget* sidebar = m_studio->window()->sidebar();
@@ -118,7 +118,12 @@ private Q_SLOTS:
             QCOMPARE(m_studio->state().section(), s);
             QWidget* view = m_studio->window()->sectionView();
             QCOMPARE(view->findChild<QLabel*>("title")->text(), studioSectionTitle(s));
-            QVERIFY(!view->findChild<QLabel*>("coming")->text().isEmpty());
+            // Sections still to come say so; the others are built.
+            const bool coming = s == StudioSection::appearance || s == StudioSection::privacy;
+            QLabel* comingText = view->findChild<QLabel*>("coming");
+            QCOMPARE(comingText != nullptr, coming);
+            if (coming)
+                QVERIFY(!comingText->text().isEmpty());
         }
         m_studio->state().setSection(StudioSection::gallery);
         QCOMPARE(sidebar->currentRow(), 1);
