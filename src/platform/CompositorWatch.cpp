@@ -1,5 +1,8 @@
 #include "CompositorWatch.h"
 
+#include "X11Desktop.h"
+#include "XcbReply.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 
@@ -10,18 +13,10 @@
 #include <memory>
 
 namespace {
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
+template <typename T>
+using Reply = XcbReply<T>;
 
-xcb_connection_t* connection()
-{
-    if (!qGuiApp)
-        return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
+using X11Desktop::connection;
 
 /// The screen number of the display name (":0.1" is screen 1), 0 when none is given.
 int screenNumber()

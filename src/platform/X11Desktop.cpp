@@ -3,6 +3,7 @@
 #include "ScreenCoordinates.h"
 #include "WindowCoverage.h"
 #include "X11WindowStack.h"
+#include "XcbReply.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -20,11 +21,8 @@
 namespace X11Desktop {
 namespace {
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
 template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
+using Reply = XcbReply<T>;
 
 xcb_window_t root(xcb_connection_t* c)
 {

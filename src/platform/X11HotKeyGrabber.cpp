@@ -1,5 +1,8 @@
 #include "X11HotKeyGrabber.h"
 
+#include "X11Desktop.h"
+#include "XcbReply.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 
@@ -10,11 +13,8 @@
 
 namespace {
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
 template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
+using Reply = XcbReply<T>;
 
 // Keysyms from X11/keysymdef.h.
 constexpr quint32 keysymAltL = 0xffe9, keysymAltR = 0xffea;
@@ -26,13 +26,7 @@ constexpr quint16 modifierBits = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_LOCK | XCB_MO
                                  XCB_MOD_MASK_1 | XCB_MOD_MASK_2 | XCB_MOD_MASK_3 |
                                  XCB_MOD_MASK_4 | XCB_MOD_MASK_5;
 
-xcb_connection_t* connection()
-{
-    if (!qGuiApp)
-        return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
+using X11Desktop::connection;
 
 xcb_window_t rootWindow(xcb_connection_t* c)
 {

@@ -1,5 +1,8 @@
 #include "X11WindowShape.h"
 
+#include "X11Desktop.h"
+#include "XcbReply.h"
+
 #include <QGuiApplication>
 
 #include <xcb/shape.h>
@@ -10,18 +13,10 @@
 
 namespace X11WindowShape {
 namespace {
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
+template <typename T>
+using Reply = XcbReply<T>;
 
-xcb_connection_t* connection()
-{
-    if (!qGuiApp)
-        return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
+using X11Desktop::connection;
 
 xcb_atom_t atom(xcb_connection_t* c, const QByteArray& name)
 {

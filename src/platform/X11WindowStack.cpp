@@ -1,5 +1,7 @@
 #include "X11WindowStack.h"
 
+#include "XcbReply.h"
+
 #include <QGuiApplication>
 #include <QPointer>
 #include <QSet>
@@ -10,11 +12,8 @@
 #include <memory>
 
 namespace {
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
 template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
+using Reply = XcbReply<T>;
 
 QRect outerRect(int x, int y, int width, int height, int border)
 {

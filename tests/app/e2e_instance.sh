@@ -4,33 +4,11 @@
 # never replaced, one larger than the import limit still loads, and no display is no crash.
 #   e2e_instance.sh PATH_TO_TESSALY      (run inside scripts/with-desktop)
 set -uo pipefail
-tessaly="$1"
-[ -x "$tessaly" ] || { echo "FAIL: no program at $tessaly" >&2; exit 1; }
-work=$(mktemp -d /tmp/tessaly-e2e.XXXXXX)
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=e2e_common.sh
+. "$here/e2e_common.sh" "$1"
 chmod 755 "$work"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
-mkdir -p "$HOME"
-unset TESSALY_TEST_MODE QT_QPA_PLATFORM
-export TESSALY_HOME="$work/data"
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-check() { local what="$1"; shift; "$@" || fail "$what"; }
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done; rm -rf "$work"; }
-trap cleanup EXIT
 
-start() { # start an instance, wait until it answers on the bus
-    "$tessaly" >"$work/out.log" 2>"$work/err.log" &
-    pid=$!
-    pids+=("$pid")
-    for _ in $(seq 400); do
-        "$tessaly" widgets >/dev/null 2>&1 && return 0
-        kill -0 "$pid" 2>/dev/null || { fail "instance exited early: $(cat "$work/err.log")"; return 1; }
-        sleep 0.05
-    done
-    fail "instance did not answer"
-    return 1
-}
 # Waits (at most 10 s) until a file holds a text.
 wait_for_text() {
     for _ in $(seq 200); do grep -q -- "$2" "$1" 2>/dev/null && return 0; sleep 0.05; done
@@ -151,8 +129,4 @@ env -u DISPLAY "$tessaly" widgets >/dev/null; rc=$?
 check "control commands work without a display" [ $rc -eq 0 ]
 "$tessaly" quit >/dev/null; wait "$pid"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "all instance checks passed"
+finish "all instance checks passed"

@@ -3,26 +3,10 @@
 # moved by 'tidy', and a rule enabled in layout.json moving a file on its own once it settles.
 #   e2e_organizer.sh PATH_TO_TESSALY      (run inside scripts/with-desktop)
 set -uo pipefail
-tessaly="$1"
-[ -x "$tessaly" ] || { echo "FAIL: no program at $tessaly" >&2; exit 1; }
-work=$(mktemp -d /tmp/tessaly-e2e.XXXXXX)
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=e2e_common.sh
+. "$here/e2e_common.sh" "$1"
 mkdir -p "$HOME/Downloads" "$HOME/Desktop"
-unset TESSALY_TEST_MODE QT_QPA_PLATFORM
-export TESSALY_HOME="$work/data"
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-check() { local what="$1"; shift; "$@" || fail "$what"; }
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done; rm -rf "$work"; }
-trap cleanup EXIT
-start() {
-    "$tessaly" >/dev/null 2>"$work/err.log" &
-    pid=$!
-    pids+=("$pid")
-    for _ in $(seq 400); do "$tessaly" widgets >/dev/null 2>&1 && return 0; sleep 0.05; done
-    fail "instance did not answer"
-}
 # Waits (at most $2 s) until a path exists.
 wait_exists() { for _ in $(seq $(($2 * 20))); do [ -e "$1" ] && return 0; sleep 0.05; done; return 1; }
 
@@ -65,8 +49,4 @@ check "a settled file is moved on its own" wait_exists "$HOME/Documents/PDFs/lat
 "$tessaly" quit >/dev/null; wait "$pid"
 check "rules survive the round trip" python3 -c "import json,sys; d=json.load(open('$TESSALY_HOME/layout.json')); sys.exit(len(d['rules']) != 2)"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "all organizer checks passed"
+finish "all organizer checks passed"

@@ -4,23 +4,13 @@
 # the menu and the next left click the popover again; Meta+Alt+E/W/G act with Num Lock on too.
 #   e2e_tray.sh PATH_TO_TESSALY [SCREENSHOT_FOLDER]     (run inside scripts/with-desktop)
 set -uo pipefail
-tessaly="$1"
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=e2e_common.sh
+. "$here/e2e_common.sh" "$1"
 shots="${2:-}"
-[ -x "$tessaly" ] || { echo "FAIL: no program at $tessaly" >&2; exit 1; }
 command -v trayer >/dev/null || { echo "FAIL: trayer is not installed" >&2; exit 1; }
-work=$(mktemp -d /tmp/tessaly-e2e.XXXXXX)
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
-mkdir -p "$HOME"
-unset TESSALY_TEST_MODE QT_QPA_PLATFORM
-export TESSALY_HOME="$work/data"
 mkdir -p "$TESSALY_HOME"
 printf '{"onboarded": true}\n' >"$TESSALY_HOME/layout.json"   # no Welcome of its own
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-check() { local what="$1"; shift; "$@" || fail "$what"; }
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done; rm -rf "$work"; }
-trap cleanup EXIT
 
 trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
     --transparent false --tint 0x333333 >/dev/null 2>&1 &
@@ -84,8 +74,4 @@ xdotool key Num_Lock
 check "Meta+Alt+G opened Studio" bash -c "for _ in \$(seq 100); do xdotool search --onlyvisible --name 'Tessaly Studio' >/dev/null 2>&1 && exit 0; sleep 0.05; done; exit 1"
 
 "$tessaly" quit >/dev/null; wait "$pid"
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "all tray checks passed"
+finish "all tray checks passed"
