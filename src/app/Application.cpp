@@ -288,15 +288,22 @@ ControlReply Application::tidy()
 {
     // The command line waits for the answer; the listing runs on a worker meanwhile, so the
     // desktop keeps going in this loop.
-    std::optional<QString> result;
-    QEventLoop wait;
-    tidyNow([&result, &wait](const QString& text) {
-        result = text;
-        wait.quit();
+    // The answer may come after this call has given up (a quit ends the loop): it must not
+    // reach into this frame then.
+    struct Wait {
+        std::optional<QString> result;
+        QEventLoop loop;
+    };
+    auto wait = std::make_shared<Wait>();
+    tidyNow([wait](const QString& text) {
+        wait->result = text;
+        wait->loop.quit();
     });
-    if (!result)
-        wait.exec();
-    return {true, result.value_or(QString())};
+    if (!wait->result)
+        wait->loop.exec();
+    if (!wait->result)
+        return {false, QStringLiteral("Tessaly quit before the organizer finished.")};
+    return {true, *wait->result};
 }
 
 ControlReply Application::addWidget(const QString& presetId)

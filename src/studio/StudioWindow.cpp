@@ -1,6 +1,7 @@
 #include "StudioWindow.h"
 
 #include "AppStore.h"
+#include "AppearanceSection.h"
 #include "ComingSection.h"
 #include "GeneralSection.h"
 #include "OrganizerSection.h"
@@ -229,6 +230,9 @@ void StudioWindow::showSection(StudioSection section)
         break;
     case StudioSection::organizer:
         m_section = new OrganizerSection(m_studio, m_contentHost);
+        break;
+    case StudioSection::appearance:
+        m_section = new AppearanceSection(m_studio, m_contentHost);
         break;
     case StudioSection::profiles:
         m_section = new ProfilesSection(m_studio, m_contentHost);

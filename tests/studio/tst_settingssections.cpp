@@ -1,7 +1,10 @@
 // Studio's Auto-Organize and General sections: every control changes exactly its setting, rules
 // are added, edited and removed through the store, and the organizer's results and log show.
 #include "AppStore.h"
+#include "AppearanceSection.h"
+#include "ColourButton.h"
 #include "FolderField.h"
+#include "NumberSlider.h"
 #include "GeneralSection.h"
 #include "Organizer.h"
 #include "OrganizerSection.h"
@@ -223,6 +226,39 @@ private Q_SLOTS:
         QCOMPARE(m_store->activeProfileID(), m_store->profiles()[0].id);
         section->findChildren<QPushButton*>("deleteProfile").last()->click();
         QCOMPARE(m_store->profiles().size(), 2);
+    }
+    void appearanceEditsTheCurrentTheme()
+    {
+        auto* section = open<AppearanceSection>(StudioSection::appearance);
+        QVERIFY(section);
+        auto swatches = section->findChildren<QPushButton*>("themeSwatch");
+        QCOMPARE(swatches.size(), builtInThemes().size());
+        QVERIFY(swatches.first()->isChecked()); // "Glass", the default
+        swatches.at(3)->click();
+        QCOMPARE(m_store->theme().theme(), builtInThemes().at(3));
+        QTRY_VERIFY(section->findChildren<QPushButton*>("themeSwatch").at(3)->isChecked());
+
+        // One control, one field.
+        Theme before = m_store->theme().theme();
+        auto* radius = child<NumberSlider>(section, "cornerRadius");
+        QCOMPARE(radius->slider()->maximum() > 0, true);
+        radius->slider()->setValue(radius->slider()->minimum());
+        Theme expected = before;
+        expected.cornerRadius = 0;
+        QCOMPARE(m_store->theme().theme(), expected);
+        child<QCheckBox>(section, "shadow")->click();
+        expected.shadow = !before.shadow;
+        QCOMPARE(m_store->theme().theme(), expected);
+
+        // The solid material brings its fill colour.
+        auto* material = child<QComboBox>(section, "material");
+        const int solid = material->findData(int(MaterialStyle::solid));
+        material->setCurrentIndex(solid);
+        Q_EMIT material->activated(solid);
+        QCOMPARE(m_store->theme().theme().material, MaterialStyle::solid);
+        QTRY_VERIFY(child<ColourButton>(section, "solidHex"));
+        child<ColourButton>(section, "solidHex")->choose(QColor(0x12, 0x34, 0x56));
+        QCOMPARE(m_store->theme().theme().solidHex, QStringLiteral("#123456"));
     }
 };
 

@@ -119,7 +119,7 @@ private Q_SLOTS:
             QWidget* view = m_studio->window()->sectionView();
             QCOMPARE(view->findChild<QLabel*>("title")->text(), studioSectionTitle(s));
             // Sections still to come say so; the others are built.
-            const bool coming = s == StudioSection::appearance || s == StudioSection::privacy;
+            const bool coming = s == StudioSection::privacy;
             QLabel* comingText = view->findChild<QLabel*>("coming");
             QCOMPARE(comingText != nullptr, coming);
             if (coming)
