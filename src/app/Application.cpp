@@ -2,6 +2,7 @@
 
 #include "AppStore.h"
 #include "Catalogue.h"
+#include "DataEraser.h"
 #include "DataFolder.h"
 #include "DesktopClickWatcher.h"
 #include "DesktopWindowManager.h"
@@ -20,6 +21,7 @@
 #include "Ticker.h"
 #include "TrayTexts.h"
 #include "UnixSignals.h"
+#include "UserDefaults.h"
 #include "X11DesktopWindowList.h"
 #include "X11HotKeyGrabber.h"
 #include "XInputClickMonitor.h"
@@ -27,8 +29,10 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMessageBox>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -131,6 +135,28 @@ void Application::startStudio()
         hooks.loginItemEnabled = [login] { return login->isEnabled(); };
         hooks.setLoginItemEnabled = [login](bool on) { return login->setEnabled(on).error(); };
     }
+    hooks.erase = [this] {
+        eraseEverything();
+        quitSoon();
+    };
+    hooks.uninstall = [this] {
+        eraseEverything();
+        DataEraser::eraseCache(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                               QStringLiteral("/tessaly"));
+        const QString program = QCoreApplication::applicationFilePath();
+        // What a package manager installed is its own to remove.
+        const bool packaged = program.startsWith(QStringLiteral("/usr/"));
+        QMessageBox::information(
+            nullptr, QStringLiteral("Tessaly is uninstalled"),
+            packaged ? QStringLiteral("Your data is gone. The program itself, %1, belongs to a "
+                                      "package: remove it with your package manager (for "
+                                      "example: sudo apt remove tessaly).")
+                           .arg(program)
+                     : QStringLiteral("Your data is gone. The program itself runs from %1: "
+                                      "delete that folder to remove it.")
+                           .arg(QFileInfo(program).absolutePath()));
+        quitSoon();
+    };
     hooks.organizer = m_organizer.get();
     hooks.failedShortcuts = [this] {
         return m_hotKeys ? m_hotKeys->failedLabels() : QStringList();
@@ -151,6 +177,25 @@ void Application::startStudio()
         return notices;
     };
     m_studio = std::make_unique<Studio>(*m_store, std::move(hooks));
+}
+
+void Application::eraseEverything()
+{
+    // In this order: nothing writes the document again, the desktop gets its icons back, then
+    // what Tessaly keeps goes. Each step carries on past a failure.
+    m_store->disableSaving();
+    if (m_store->effects().restoreIconsIfHiddenByUs)
+        m_store->effects().restoreIconsIfHiddenByUs();
+    if (!TestMode::isOn()) {
+        LoginItem(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+                  QCoreApplication::applicationFilePath())
+            .setEnabled(false);
+    }
+    DataEraser::eraseCache(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                           QStringLiteral("/tessaly/WebProfile"));
+    const bool namedByUser = !TestMode::isOn() && !qEnvironmentVariableIsEmpty("TESSALY_HOME");
+    DataEraser::eraseDataFolder(m_store->dataFolder(), namedByUser);
+    DataEraser::eraseSettingsFile(UserDefaults::path());
 }
 
 void Application::startOrganizer()

@@ -59,6 +59,8 @@ private:
     void watchPowerOff();
     void startHotKeys();
     void startOrganizer();
+    /// Saving off, icons back, login item, web data, data folder and settings file removed.
+    void eraseEverything();
     /// Runs every enabled rule now; `done` gets the result text for the user.
     void tidyNow(std::function<void(const QString&)> done);
     void startStatusItem();

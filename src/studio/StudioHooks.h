@@ -21,6 +21,10 @@ struct StudioHooks final {
     std::function<QString(bool)> setLoginItemEnabled;
     /// The organizer's engine, when it runs (its rules live in the store).
     Organizer* organizer = nullptr;
+    /// Erases everything Tessaly keeps and quits; uninstall does the same, removes the caches
+    /// and says how to remove the program.
+    std::function<void()> erase;
+    std::function<void()> uninstall;
     /// The shortcuts another program holds, by their labels.
     std::function<QStringList()> failedShortcuts;
     /// What the user should know about reaching Tessaly and keeping their changes (no tray,

@@ -2,9 +2,9 @@
 
 #include "AppStore.h"
 #include "AppearanceSection.h"
-#include "ComingSection.h"
 #include "GeneralSection.h"
 #include "OrganizerSection.h"
+#include "PrivacySection.h"
 #include "ProfilesSection.h"
 #include "DesktopSection.h"
 #include "GallerySection.h"
@@ -234,14 +234,14 @@ void StudioWindow::showSection(StudioSection section)
     case StudioSection::appearance:
         m_section = new AppearanceSection(m_studio, m_contentHost);
         break;
+    case StudioSection::privacy:
+        m_section = new PrivacySection(m_studio, m_contentHost);
+        break;
     case StudioSection::profiles:
         m_section = new ProfilesSection(m_studio, m_contentHost);
         break;
     case StudioSection::general:
         m_section = new GeneralSection(m_studio, m_contentHost);
-        break;
-    default:
-        m_section = new ComingSection(section, m_contentHost);
         break;
     }
     m_contentHost->layout()->addWidget(m_section);

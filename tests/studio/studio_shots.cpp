@@ -66,7 +66,11 @@ int main(int argc, char** argv)
     }
     studio.state().setSelectedWidget(std::nullopt);
     shoot(QStringLiteral("studio-desktop-none"));
-    studio.open(StudioSection::privacy);
-    shoot(QStringLiteral("studio-coming"));
+    for (StudioSection section : {StudioSection::organizer, StudioSection::appearance,
+                                  StudioSection::profiles, StudioSection::privacy,
+                                  StudioSection::general}) {
+        studio.open(section);
+        shoot(QStringLiteral("studio-") + studioSectionName(section));
+    }
     return 0;
 }

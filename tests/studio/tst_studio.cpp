@@ -118,12 +118,7 @@ private Q_SLOTS:
             QCOMPARE(m_studio->state().section(), s);
             QWidget* view = m_studio->window()->sectionView();
             QCOMPARE(view->findChild<QLabel*>("title")->text(), studioSectionTitle(s));
-            // Sections still to come say so; the others are built.
-            const bool coming = s == StudioSection::privacy;
-            QLabel* comingText = view->findChild<QLabel*>("coming");
-            QCOMPARE(comingText != nullptr, coming);
-            if (coming)
-                QVERIFY(!comingText->text().isEmpty());
+            QVERIFY(!view->findChild<QLabel*>("coming")); // every section is built
         }
         m_studio->state().setSection(StudioSection::gallery);
         QCOMPARE(sidebar->currentRow(), 1);
