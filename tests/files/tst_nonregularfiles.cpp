@@ -43,7 +43,7 @@ QColor centre(const QIcon& icon)
 }
 } // namespace
 
-class TestSpecialFiles final : public QObject {
+class TestNonRegularFiles final : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_home;
@@ -129,5 +129,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSpecialFiles)
-#include "tst_specialfiles.moc"
+QTEST_MAIN(TestNonRegularFiles)
+#include "tst_nonregularfiles.moc"
