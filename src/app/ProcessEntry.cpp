@@ -113,6 +113,10 @@ int runInstance(int argc, char** argv)
 
 int runTessaly(int argc, char** argv)
 {
+    // Without a session bus, run without one: the bus library would otherwise start a bus of
+    // its own for the display, one that no other program of the session talks to.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     // The toolkit reads its own options (-display, -platform …) when the application starts.
     const auto command =
         CommandLine::parse(CommandLine::withoutToolkitOptions(argumentsAfterProgram(argc, argv)));

@@ -61,10 +61,15 @@ DBUS_SESSION_BUS_ADDRESS="$nobus" timeout 20 "$tessaly" >/dev/null 2>"$work/seco
 check "a second instance on the same data refuses (exit $rc)" [ $rc -eq 1 ]
 check "the refusal names the running process" grep -q "process $first" "$work/second.err"
 check "the first instance still runs" kill -0 "$first"
-TESSALY_HOME="$work/other" DBUS_SESSION_BUS_ADDRESS="$nobus" "$tessaly" >/dev/null 2>&1 &
+TESSALY_HOME="$work/other" env -u DBUS_SESSION_BUS_ADDRESS "$tessaly" >/dev/null 2>&1 &
 other=$!
 pids+=("$other")
 check "another data folder runs beside it" wait_for_text "$work/other/tessaly.lock" "^$other\$"
+# With no bus address at all, no bus is started for the display either: the lock decides.
+TESSALY_HOME="$work/other" env -u DBUS_SESSION_BUS_ADDRESS timeout 20 "$tessaly" >/dev/null \
+    2>"$work/unset.err"; rc=$?
+check "without a bus address a second instance refuses too (exit $rc)" [ $rc -eq 1 ]
+check "and names the running one" grep -q "process $other" "$work/unset.err"
 kill -TERM "$first" "$other"; wait "$first"; rc=$?
 check "TERM exit status 0" [ $rc -eq 0 ]
 wait "$other"
