@@ -43,6 +43,13 @@ namespace {
 /// the quit sequence itself runs from aboutToQuit.
 void quitSoon() { QTimer::singleShot(0, qApp, &QCoreApplication::quit); }
 
+/// Where Tessaly's caches live: ~/.cache/tessaly.
+QString cacheFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+           QStringLiteral("/tessaly");
+}
+
 } // namespace
 
 Application::Application(QObject* parent)
@@ -141,8 +148,7 @@ void Application::startStudio()
     };
     hooks.uninstall = [this] {
         eraseEverything();
-        DataEraser::eraseCache(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-                               QStringLiteral("/tessaly"));
+        DataEraser::eraseCache(cacheFolder());
         const QString program = QCoreApplication::applicationFilePath();
         // What a package manager installed is its own to remove.
         const bool packaged = program.startsWith(QStringLiteral("/usr/"));
@@ -191,8 +197,7 @@ void Application::eraseEverything()
                   QCoreApplication::applicationFilePath())
             .setEnabled(false);
     }
-    DataEraser::eraseCache(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-                           QStringLiteral("/tessaly/WebProfile"));
+    DataEraser::eraseCache(cacheFolder() + QStringLiteral("/WebProfile"));
     const bool namedByUser = !TestMode::isOn() && !qEnvironmentVariableIsEmpty("TESSALY_HOME");
     DataEraser::eraseDataFolder(m_store->dataFolder(), namedByUser);
     DataEraser::eraseSettingsFile(UserDefaults::path());

@@ -110,14 +110,7 @@ AppearanceSection::AppearanceSection(Studio& studio, QWidget* parent)
 
 void AppearanceSection::rebuild()
 {
-    while (QLayoutItem* item = m_controls->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
+    StudioStyle::clearLater(m_controls);
     ThemeStore& store = m_studio.store().theme();
     const Theme current = store.theme();
     m_shownName = current.name;

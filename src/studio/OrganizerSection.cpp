@@ -147,16 +147,7 @@ void OrganizerSection::rebuildRules()
         return;
     m_shownIds = ids;
 
-    while (QLayoutItem* item = m_rules->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            // Possibly the button whose click brought us here: gone from view now, deleted
-            // once that click is over.
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
+    StudioStyle::clearLater(m_rules);
     AppStore& store = m_studio.store();
     if (store.rules().isEmpty()) {
         auto* none = new QLabel(tr("No rules yet. Add one from a template to get started."));
@@ -232,16 +223,7 @@ void OrganizerSection::rebuildRules()
 
 void OrganizerSection::rebuildLog()
 {
-    while (QLayoutItem* item = m_log->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            // Possibly the button whose click brought us here: gone from view now, deleted
-            // once that click is over.
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
+    StudioStyle::clearLater(m_log);
     Organizer* organizer = m_studio.hooks().organizer;
     const QList<OrganizerMove> log = organizer ? organizer->log() : QList<OrganizerMove>();
     for (qsizetype i = 0; i < std::min<qsizetype>(log.size(), shownMoves); ++i) {

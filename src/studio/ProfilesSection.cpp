@@ -107,15 +107,7 @@ void ProfilesSection::rebuildRows()
     }
     m_shownIds = ids;
     m_shownActive = store.activeProfileID();
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            // Possibly holding the button whose click brought us here.
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
+    StudioStyle::clearLater(m_rows);
     for (const Profile& profile : store.profiles()) {
         const QUuid id = profile.id;
         auto* row = new QWidget;

@@ -70,6 +70,18 @@ void secondary(QLabel* label, bool caption)
     }
 }
 
+void clearLater(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
 QVBoxLayout* scrollingColumn(QWidget* section, const QMargins& margins, int spacing)
 {
     auto* outer = new QVBoxLayout(section);

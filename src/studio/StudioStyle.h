@@ -5,6 +5,7 @@
 
 class QLabel;
 class QMargins;
+class QLayout;
 class QVBoxLayout;
 class QWidget;
 
@@ -19,5 +20,8 @@ void heading(QLabel* label, int points);
 void secondary(QLabel* label, bool caption = false);
 /// Fills `section` with a vertically scrolling page and answers the page's column layout.
 QVBoxLayout* scrollingColumn(QWidget* section, const QMargins& margins, int spacing);
+/// Empties a layout whose widgets are rebuilt: they leave the view at once and are deleted once
+/// the event that asked for the rebuild (perhaps a click on one of them) is over.
+void clearLater(QLayout* layout);
 
 } // namespace StudioStyle
