@@ -17,6 +17,7 @@
 #include "SystemMonitor.h"
 #include "Studio.h"
 #include "chrome/ChromeHooks.h"
+#include "WidgetContentFactory.h"
 #include "TestMode.h"
 #include "Ticker.h"
 #include "TrayTexts.h"
@@ -259,6 +260,9 @@ void Application::startStatusItem()
 void Application::wireChrome()
 {
     ChromeHooks& chrome = ChromeHooks::current();
+    chrome.makeContent = [](const WidgetModelPtr& model, const QColor& accent, QWidget* parent) {
+        return makeWidgetContent(model, accent, parent);
+    };
     chrome.openStudio = [this](std::optional<QString> section, QUuid widget) {
         m_studio->open(section ? studioSectionFromName(*section) : std::nullopt,
                        widget.isNull() ? std::nullopt : std::optional<QUuid>(widget));
