@@ -5,6 +5,7 @@
 #include "FileClassification.h"
 #include "FileTransfer.h"
 #include "OrganizerReadiness.h"
+#include "OrganizerRuleCheck.h"
 #include "SerialQueue.h"
 
 #include <QDir>
@@ -93,7 +94,7 @@ void Organizer::syncWatchers()
         return;
     QSet<QString> wanted;
     for (const OrganizerRule& rule : m_rules()) {
-        if (rule.enabled && !rule.sourcePath.trimmed().isEmpty())
+        if (OrganizerRuleCheck::isRunnable(rule))
             wanted.insert(resolve(rule.sourcePath));
     }
     for (auto it = m_watchers.begin(); it != m_watchers.end();) {
@@ -130,7 +131,7 @@ int Organizer::organize(const QString& path, const QList<FileEntry>& listing, bo
 {
     QList<OrganizerRule> rules;
     for (const OrganizerRule& rule : m_rules()) {
-        if (rule.enabled && resolve(rule.sourcePath) == path)
+        if (OrganizerRuleCheck::isRunnable(rule) && resolve(rule.sourcePath) == path)
             rules.append(rule);
     }
     if (rules.isEmpty())
@@ -241,7 +242,7 @@ void Organizer::runAllNow(std::function<void(int)> done)
     QStringList paths;
     for (const OrganizerRule& rule : m_rules()) {
         const QString path = resolve(rule.sourcePath);
-        if (rule.enabled && !rule.sourcePath.trimmed().isEmpty() && !paths.contains(path))
+        if (OrganizerRuleCheck::isRunnable(rule) && !paths.contains(path))
             paths.append(path);
     }
     QPointer<Organizer> self(this);

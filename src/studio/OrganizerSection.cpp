@@ -5,6 +5,7 @@
 #include "FolderField.h"
 #include "FormSection.h"
 #include "Organizer.h"
+#include "OrganizerRuleCheck.h"
 #include "Studio.h"
 #include "StudioStyle.h"
 #include "SymbolGlyph.h"
@@ -197,6 +198,19 @@ void OrganizerSection::rebuildRules()
         };
         editor->addRow(tr("Watch"), folder(rule.sourcePath, &OrganizerRule::sourcePath));
         editor->addRow(tr("Move to"), folder(rule.destinationPath, &OrganizerRule::destinationPath));
+        // Said where the user chose the folder, and kept current as folders come and go.
+        auto* problem = new QLabel;
+        problem->setObjectName(s("ruleProblem"));
+        problem->setWordWrap(true);
+        StudioStyle::secondary(problem, true);
+        auto showProblem = [problem, current] {
+            const QString text = OrganizerRuleCheck::problem(current());
+            problem->setText(text);
+            problem->setVisible(!text.isEmpty());
+        };
+        showProblem();
+        connect(&store, &AppStore::rulesChanged, problem, showProblem);
+        editor->addRow(problem);
         auto* match = new FileMatchEditor;
         match->setMatch(rule.match);
         connect(match, &FileMatchEditor::edited, this, [&store, current](const FileMatch& m) {

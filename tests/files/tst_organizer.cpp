@@ -3,6 +3,8 @@
 #include "DirectoryListing.h"
 #include "Organizer.h"
 #include "OrganizerReadiness.h"
+#include "OrganizerRuleCheck.h"
+#include "../TmpfsMount.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/mount.h>
 
 namespace {
 bool writeFile(const QString& path, const QByteArray& data = "x")
@@ -279,6 +283,88 @@ private Q_SLOTS:
         m_organizer->runAllNow([&moved](int n) { moved = n; });
         QTRY_VERIFY(moved.has_value());
         QCOMPARE(*moved, 0);
+    }
+
+    void ruleProblems_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("destination");
+        QTest::addColumn<QString>("saying");
+        QTest::addColumn<bool>("runnable");
+        QTest::newRow("fine") << "Downloads" << "Sorted" << QString() << true;
+        QTest::newRow("no destination yet") << "Downloads" << "Sorted/New" << QString() << true;
+        QTest::newRow("root") << "/" << "Sorted" << "whole disk" << false;
+        QTest::newRow("missing source") << "Gone" << "Sorted" << "does not exist yet" << true;
+        QTest::newRow("source is a file") << "note.txt" << "Sorted" << "is a file" << true;
+        QTest::newRow("into itself") << "Downloads" << "Downloads" << "into the folder" << true;
+        QTest::newRow("destination is a file") << "Downloads" << "note.txt" << "is a file" << true;
+        QTest::newRow("no source") << "" << "Sorted" << "Choose a folder" << false;
+    }
+    void ruleProblems()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, destination);
+        QFETCH(QString, saying);
+        QFETCH(bool, runnable);
+        QVERIFY(writeFile(at("note.txt")));
+        auto inTemp = [this](const QString& p) { return p.startsWith(u'/') || p.isEmpty() ? p : at(p); };
+        const OrganizerRule r = rule("R", inTemp(source), inTemp(destination), {});
+        const QString problem = OrganizerRuleCheck::problem(r);
+        if (saying.isEmpty())
+            QCOMPARE(problem, QString());
+        else
+            QVERIFY2(problem.contains(saying), qPrintable(problem));
+        QCOMPARE(OrganizerRuleCheck::isRunnable(r), runnable);
+    }
+
+    void aRuleOnTheRootNeverRuns()
+    {
+        // Were "/" organized, the listing handed in (harmless files of ours) would be moved.
+        QVERIFY(writeFile(at("Junk/a.txt")));
+        m_rules = {rule("Everything", QStringLiteral("/"), at("Sorted"), {}, "txt")};
+        m_organizer->start();
+        QVERIFY(!m_organizer->watchedPaths().contains(QStringLiteral("/")));
+        QCOMPARE(m_organizer->organize(QStringLiteral("/"), DirectoryListing::list(at("Junk")), true),
+                 0);
+        QVERIFY(QFileInfo::exists(at("Junk/a.txt")));
+        std::optional<int> moved;
+        m_organizer->runAllNow([&moved](int n) { moved = n; });
+        QTRY_VERIFY(moved.has_value());
+        QCOMPARE(*moved, 0);
+    }
+
+    void aDestinationThatCannotTakeTheFileLosesNothing_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("full") << false;
+        QTest::newRow("read-only") << true;
+    }
+    void aDestinationThatCannotTakeTheFileLosesNothing()
+    {
+        QFETCH(bool, readOnly);
+        TmpfsMount small(64 * 1024);
+        QVERIFY2(small.isMounted(), qPrintable(small.error()));
+        QVERIFY(QDir().mkpath(small.filePath(QStringLiteral("Docs"))));
+        if (readOnly) {
+            QCOMPARE(::mount("tmpfs", QFile::encodeName(small.path()).constData(), "tmpfs",
+                             MS_REMOUNT | MS_RDONLY, nullptr),
+                     0);
+        }
+        const QByteArray bytes(256 * 1024, 'p');
+        QVERIFY(writeFile(at("Downloads/big.pdf"), bytes));
+        m_rules = {rule("PDFs", m_downloads, small.filePath(QStringLiteral("Docs")),
+                        {FileKind::pdfs})};
+        if (readOnly)
+            QVERIFY(OrganizerRuleCheck::problem(m_rules.first()).contains("cannot be written"));
+        std::optional<int> moved;
+        m_organizer->runAllNow([&moved](int n) { moved = n; });
+        QTRY_VERIFY(moved.has_value());
+        QCOMPARE(*moved, 0);
+        QFile source(at("Downloads/big.pdf"));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QCOMPARE(source.readAll(), bytes);
+        QCOMPARE(names(small.filePath(QStringLiteral("Docs"))), QStringList());
+        QVERIFY(m_organizer->log().isEmpty());
     }
 };
 
