@@ -29,3 +29,10 @@ add_test(NAME e2e_display
     COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-desktop
             ${CMAKE_CURRENT_SOURCE_DIR}/e2e_display.sh $<TARGET_FILE:tessaly>)
 set_tests_properties(e2e_display PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+
+# SIGKILL at random moments while widgets are added: the document on disk is always whole.
+# Longer runs by hand: scripts/with-desktop tests/app/crash_saves.sh build/src/app/tessaly 1000
+add_test(NAME e2e_crashsaves
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-desktop
+            ${CMAKE_CURRENT_SOURCE_DIR}/crash_saves.sh $<TARGET_FILE:tessaly> 15)
+set_tests_properties(e2e_crashsaves PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE)
