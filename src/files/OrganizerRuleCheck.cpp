@@ -1,6 +1,7 @@
 #include "OrganizerRuleCheck.h"
 
 #include "DirectoryModel.h"
+#include "UserFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,7 +37,7 @@ bool onReadOnlyFileSystem(const QString& path)
            (info.f_flag & ST_RDONLY) != 0;
 }
 
-QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
+QString shown(const QString& path) { return UserFolders::abbreviateHome(path); }
 
 } // namespace
 

@@ -58,7 +58,7 @@ GeneralSection::GeneralSection(Studio& studio, QWidget* parent) : QWidget(parent
         auto* problem = new QLabel(store.saveProblem());
         problem->setObjectName(s("saveProblem"));
         problem->setWordWrap(true);
-        problem->setStyleSheet(s("color: #D70015;"));
+        StudioStyle::danger(problem);
         column->addWidget(problem);
     }
 

@@ -115,7 +115,7 @@ PrivacySection::PrivacySection(Studio& studio, QWidget* parent) : QWidget(parent
     auto* danger = new FormSection(tr("Erase"));
     auto* erase = new QPushButton(tr("Erase All Data and Quit…"));
     erase->setObjectName(s("erase"));
-    erase->setStyleSheet(s("color: #D70015;"));
+    StudioStyle::danger(erase);
     connect(erase, &QPushButton::clicked, this, [this, &studio] {
         if (studio.hooks().erase &&
             confirm(this, tr("Erase all Tessaly data?"),
@@ -130,7 +130,7 @@ PrivacySection::PrivacySection(Studio& studio, QWidget* parent) : QWidget(parent
                        "are not touched."));
     auto* uninstall = new QPushButton(tr("Uninstall Tessaly…"));
     uninstall->setObjectName(s("uninstall"));
-    uninstall->setStyleSheet(s("color: #D70015;"));
+    StudioStyle::danger(uninstall);
     connect(uninstall, &QPushButton::clicked, this, [this, &studio] {
         if (studio.hooks().uninstall &&
             confirm(this, tr("Uninstall Tessaly?"),

@@ -1,11 +1,23 @@
 #include "Studio.h"
 
+#include "ColorScheme.h"
+#include "StudioStyle.h"
+
+#include <QApplication>
+
 #include "AppStore.h"
 #include "StudioWindow.h"
 
 Studio::Studio(AppStore& store, StudioHooks hooks, QObject* parent)
     : QObject(parent), m_store(store), m_hooks(std::move(hooks))
 {
+    // Our windows, menus and dialogs follow the desktop's light or dark preference; the style
+    // sheets build on this palette.
+    const auto applyScheme = [](bool dark) { QApplication::setPalette(StudioStyle::palette(dark)); };
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        applyScheme(ColorScheme::shared().prefersDark());
+        connect(&ColorScheme::shared(), &ColorScheme::prefersDarkChanged, this, applyScheme);
+    }
 }
 
 Studio::~Studio()

@@ -2,6 +2,7 @@
 
 #include "AppStore.h"
 #include "AppearanceSection.h"
+#include "ColorScheme.h"
 #include "GeneralSection.h"
 #include "OrganizerSection.h"
 #include "PrivacySection.h"
@@ -46,7 +47,10 @@ StudioWindow::StudioWindow(Studio& studio, QWidget* parent) : QMainWindow(parent
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(s("StudioWindow"));
     setWindowTitle(tr("Tessaly Studio"));
-    setStyleSheet(StudioStyle::sheet());
+    // Studio follows the desktop's light or dark preference, as other windows do.
+    const auto applyScheme = [this](bool dark) { setStyleSheet(StudioStyle::sheet(dark)); };
+    applyScheme(ColorScheme::shared().prefersDark());
+    connect(&ColorScheme::shared(), &ColorScheme::prefersDarkChanged, this, applyScheme);
     buildMenus();
 
     auto* central = new QWidget(this);

@@ -84,7 +84,7 @@ WidgetDetails::WidgetDetails(Studio& studio, WidgetModelPtr model, QWidget* pare
     duplicate->setObjectName(s("duplicate"));
     auto* remove = new QPushButton(tr("Remove Widget"));
     remove->setObjectName(s("remove"));
-    remove->setStyleSheet(s("color: #D70015;"));
+    StudioStyle::danger(remove);
     actions->addWidget(duplicate);
     actions->addStretch(1);
     actions->addWidget(remove);

@@ -1,10 +1,9 @@
 #include "TrayPalette.h"
 
+#include "ColorScheme.h"
 #include "Colour.h"
 #include "Theme.h"
 
-#include <QGuiApplication>
-#include <QPalette>
 
 TrayPalette TrayPalette::forTheme(const Theme& theme)
 {
@@ -13,7 +12,7 @@ TrayPalette TrayPalette::forTheme(const Theme& theme)
     case AppearanceMode::light: p.dark = false; break;
     case AppearanceMode::dark: p.dark = true; break;
     case AppearanceMode::automatic:
-        p.dark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+        p.dark = ColorScheme::shared().prefersDark();
         break;
     }
     const Rgb a = parseColour(theme.accentHex);

@@ -1,11 +1,10 @@
 #include "HostAppearance.h"
 
 #include "AppStore.h"
+#include "ColorScheme.h"
 #include "Colour.h" // WidgetModel.h needs the complete type
 #include "WidgetModel.h"
 
-#include <QGuiApplication>
-#include <QPalette>
 
 double HostAppearance::paddingFor(WidgetKind kind, const Theme& theme)
 {
@@ -82,5 +81,5 @@ bool isDarkAppearance(AppearanceMode mode, const HostAppearance& appearance)
         return luminance(appearance.solidHex) < 0.5;
     if (appearance.material == MaterialStyle::gradient)
         return (luminance(appearance.gradientA) + luminance(appearance.gradientB)) / 2 < 0.5;
-    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+    return ColorScheme::shared().prefersDark();
 }

@@ -9,6 +9,7 @@
 #include "ImageBackground.h"
 #include "PictureCache.h"
 #include "PictureRenderer.h"
+#include "ColorScheme.h"
 #include "PlaceholderView.h"
 #include "WidgetBackground.h"
 #include "WidgetContextMenu.h"
@@ -82,6 +83,9 @@ WidgetHost::WidgetHost(WidgetModelPtr model, AppStore& store, QWidget* parent)
 
     applyAppearance();
     connect(&store.theme(), &ThemeStore::themeChanged, this, &WidgetHost::applyAppearance);
+    // "Match System" themes follow the desktop's light or dark preference as it changes.
+    connect(&ColorScheme::shared(), &ColorScheme::prefersDarkChanged, this,
+            &WidgetHost::applyAppearance);
     connect(m_model.get(), &WidgetModel::configChanged, this, &WidgetHost::applyAppearance);
     connect(&store.edit(), &EditState::isEditingChanged, this, &WidgetHost::applyTopLayer);
     connect(&store, &AppStore::hoverHandlesChanged, this, &WidgetHost::applyTopLayer);
