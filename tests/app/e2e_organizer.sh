@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The organizer in the real program: 'tessaly tidy' with no rule on, a file saved a second ago
-# moved by 'tidy', and a rule enabled in layout.json moving a file on its own once it settles.
+# moved by 'tidy', a rule enabled in layout.json moving a file on its own once it settles, and
+# downloads that arrive slowly.
 #   e2e_organizer.sh PATH_TO_TESSALY      (run inside scripts/with-desktop)
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -46,6 +47,29 @@ check "a second tidy finds nothing ($out)" [ "$out" = "Already tidy" ]
 # Watching: a new file is moved once it has settled, without being asked.
 echo hi >"$HOME/Downloads/later.pdf"
 check "a settled file is moved on its own" wait_exists "$HOME/Documents/PDFs/later.pdf" 20
+
+# A download written slowly for 10 s under a .part name, then renamed: it stays while it
+# arrives and is moved whole once it is done. Beside it, a file that grows for 6 s under its
+# final name: moved only whole (each append opens the path again, so a move in between would
+# leave a short copy behind and start a new file).
+part="$HOME/Downloads/report.pdf.part"
+growing="$HOME/Downloads/growing.pdf"
+: >"$part"
+for i in $(seq 20); do
+    head -c 4096 /dev/urandom >>"$part"
+    [ "$i" -le 12 ] && head -c 4096 /dev/urandom >>"$growing"
+    sleep 0.5
+done
+check "the .part download stayed while it arrived" [ -f "$part" ]
+check "nothing of it reached the destination early" [ ! -e "$HOME/Documents/PDFs/report.pdf.part" ]
+mv "$part" "$HOME/Downloads/report.pdf"
+check "the finished download is moved" wait_exists "$HOME/Documents/PDFs/report.pdf" 20
+check "and whole" [ "$(stat -c %s "$HOME/Documents/PDFs/report.pdf")" -eq $((20 * 4096)) ]
+check "the growing file is moved" wait_exists "$HOME/Documents/PDFs/growing.pdf" 20
+check "whole ($(stat -c %s "$HOME/Documents/PDFs/growing.pdf" 2>/dev/null) bytes)" \
+    [ "$(stat -c %s "$HOME/Documents/PDFs/growing.pdf" 2>/dev/null)" = $((12 * 4096)) ]
+check "and no second start of it was left behind" [ ! -e "$growing" ]
+
 "$tessaly" quit >/dev/null; wait "$pid"
 check "rules survive the round trip" python3 -c "import json,sys; d=json.load(open('$TESSALY_HOME/layout.json')); sys.exit(len(d['rules']) != 2)"
 
