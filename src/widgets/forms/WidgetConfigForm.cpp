@@ -10,6 +10,7 @@
 #include "FolderField.h"
 #include "FormSection.h"
 #include "IconCache.h"
+#include "KindFormRows.h"
 #include "NumberSlider.h"
 #include "RemindersService.h"
 #include "SegmentedPicker.h"
@@ -55,7 +56,9 @@ std::optional<ProgramCall>& listCommandOverride()
     return call;
 }
 
-QToolButton* removeButton(QWidget* parent, const QString& tip)
+} // namespace
+
+QToolButton* WidgetConfigForm::removeButton(QWidget* parent, const QString& tip)
 {
     auto* button = new QToolButton(parent);
     button->setAutoRaise(true);
@@ -68,6 +71,7 @@ QToolButton* removeButton(QWidget* parent, const QString& tip)
     return button;
 }
 
+namespace {
 QString sectionTitleOf(WidgetKind kind)
 {
     using K = WidgetKind;
@@ -129,15 +133,18 @@ QString sectionTitleOf(WidgetKind kind)
     return Catalogue::kindTitle(kind);
 }
 
-const QStringList zoneModes = {s("rules"), s("unsorted"), s("everything"), s("shelf"), s("tag")};
+} // namespace
 
-QString chooseFolder(QWidget* parent, const QString& title)
+QString WidgetConfigForm::chooseFolder(QWidget* parent, const QString& title)
 {
     return QFileDialog::getExistingDirectory(parent, title, UserFolders::home(),
                                              QFileDialog::ShowDirsOnly);
 }
 
-} // namespace
+QString WidgetConfigForm::sectionTitle() const
+{
+    return sectionTitleOf(model().kind());
+}
 
 WidgetConfigForm::WidgetConfigForm(WidgetModelPtr model, QWidget* parent)
     : BoundForm(std::move(model), parent)
@@ -415,129 +422,76 @@ void WidgetConfigForm::build(QVBoxLayout* column)
     using K = WidgetKind;
     switch (kind) {
     case K::clock:
-        buildClock(column);
+        buildClockRows(*this, column);
         break;
     case K::calendar:
-        toggle(section(column, title), tr("Week starts on Monday"), s("mondayFirst"));
+        buildCalendarRows(*this, column);
         break;
-    case K::agenda: {
-        FormSection* sec = section(column, title);
-        field(sec, tr("Title"), s("title"), tr("Up Next"));
-        stepper(sec, s("days"), 1, 30, tr("Show next "), tr(" days"));
-        auto* allow = new QPushButton(tr("Allow Calendar Access"));
-        allow->setObjectName(s("allowAccess"));
-        sec->addRow(allow);
-        connect(allow, &QPushButton::clicked, this, [this] {
-            const QString root = chooseFolder(this, tr("Choose Your Calendar Folder"));
-            if (!root.isEmpty())
-                CalendarService::shared().requestAccess(root);
-        });
+    case K::agenda:
+        buildAgendaRows(*this, column);
         break;
-    }
     case K::systemStats:
-        segmented(section(column, title), tr("Style"), s("style"),
-                  {s("rings"), s("bars"), s("network")},
-                  {tr("Rings"), tr("Bars + CPU graph"), tr("Network")});
+        buildSystemStatsRows(*this, column);
         break;
-    case K::weather: {
-        FormSection* sec = section(column, title,
-                                   tr("Weather data from Open-Meteo. No account or location "
-                                      "access needed."));
-        field(sec, tr("City"), s("city"));
-        toggle(sec, tr("Fahrenheit"), s("fahrenheit"));
+    case K::network:
+        buildNetworkRows(*this, column);
         break;
-    }
-    case K::notes: {
-        FormSection* sec = section(column, title);
-        field(sec, tr("Title"), s("title"));
-        slider(sec, tr("Text Size"), s("fontSize"), 10, 30, 1);
+    case K::gpu:
+        buildGpuRows(*this, column);
         break;
-    }
+    case K::weather:
+        buildWeatherRows(*this, column);
+        break;
+    case K::notes:
+        buildNotesRows(*this, column);
+        break;
     case K::todo:
-        field(section(column, title), tr("Title"), s("title"), tr("To-Do"));
+        buildTodoRows(*this, column);
         break;
     case K::nowPlaying:
-        section(column, title,
-                tr("Works with Spotify and any other player on the desktop's media bus. Updates "
-                   "instantly when the track changes, with no polling."))
-            ->addNote(tr("No extra settings."));
+        buildNowPlayingRows(*this, column);
         break;
     case K::launcher:
-        buildLauncher(column);
+        buildLauncherRows(*this, column);
         break;
     case K::links:
-        buildLinks(column);
+        buildLinksRows(*this, column);
         break;
     case K::web:
-        buildWeb(column);
+        buildWebRows(*this, column);
         break;
     case K::script:
-        buildScript(column);
+        buildScriptRows(*this, column);
+        break;
+    case K::timer:
+        buildTimerRows(*this, column);
+        break;
+    case K::photo:
+        buildPhotoRows(*this, column);
+        break;
+    case K::label:
+        buildLabelRows(*this, column);
+        break;
+    case K::zone:
+        buildZoneRows(*this, column);
+        break;
+    case K::countdown:
+        buildCountdownRows(*this, column);
+        break;
+    case K::quote:
+        buildQuoteRows(*this, column);
+        break;
+    case K::reminders:
+        buildRemindersRows(*this, column);
+        break;
+    case K::crypto:
+        buildCryptoRows(*this, column);
+        break;
+    case K::noise:
+        buildNoiseRows(*this, column);
         break;
     case K::shortcuts:
         buildShortcuts(column);
-        break;
-    case K::timer: {
-        FormSection* sec = section(column, title);
-        field(sec, tr("Label"), s("title"), tr("Focus"));
-        stepper(sec, s("minutes"), 1, 240, tr("Length: "), tr(" min"));
-        break;
-    }
-    case K::photo:
-        buildPhoto(column);
-        break;
-    case K::label:
-        buildLabel(column);
-        break;
-    case K::zone:
-        buildZone(column);
-        break;
-    case K::countdown:
-        buildCountdown(column);
-        break;
-    case K::quote:
-        buildQuote(column);
-        break;
-    case K::reminders: {
-        FormSection* sec = section(column, title);
-        field(sec, tr("Title"), s("title"), tr("Reminders"));
-        auto* allow = new QPushButton(tr("Allow Reminders Access"));
-        allow->setObjectName(s("allowAccess"));
-        sec->addRow(allow);
-        connect(allow, &QPushButton::clicked, this, [this] {
-            const QString root = chooseFolder(this, tr("Choose Your Task Folder"));
-            if (!root.isEmpty())
-                RemindersService::shared().requestAccess(root);
-        });
-        break;
-    }
-    case K::crypto: {
-        FormSection* sec = section(column, title,
-                                   tr("Use CoinGecko coin names, e.g. bitcoin, ethereum, cardano. "
-                                      "Prices refresh every 5 minutes while the widget is "
-                                      "visible."));
-        field(sec, tr("Title"), s("title"), tr("Crypto"));
-        field(sec, tr("Coins"), s("coins"));
-        field(sec, tr("Currency"), s("currency"));
-        break;
-    }
-    case K::noise:
-        section(column, title,
-                tr("Sound is generated on the fly and uses no audio files. The audio engine fully "
-                   "stops when paused."))
-            ->addNote(tr("No extra settings."));
-        break;
-    case K::network:
-        toggle(section(column, title,
-                       tr("Download in the accent colour, upload in orange. Counts all network "
-                          "interfaces.")),
-               tr("Show history graph"), s("history"));
-        break;
-    case K::gpu:
-        section(column, title,
-                tr("GPU use and graphics memory, read from the graphics driver. Sampling stops "
-                   "when the widget is covered."))
-            ->addNote(tr("No extra settings."));
         break;
     case K::calculator:
     case K::stopwatch:
@@ -546,187 +500,6 @@ void WidgetConfigForm::build(QVBoxLayout* column)
         section(column, title)->addNote(tr("No extra settings. Style it under Look below."));
         break;
     }
-}
-
-void WidgetConfigForm::buildClock(QVBoxLayout* column)
-{
-    FormSection* sec = section(column, s("Clock"));
-    segmented(sec, tr("Style"), s("style"), {s("digital"), s("flip"), s("analog"), s("stacked")},
-              {tr("Digital"), tr("Flip"), tr("Analog"), tr("Stacked")});
-    toggle(sec, tr("24-hour time"), s("use24h"));
-    toggle(sec, tr("Show seconds"), s("seconds"));
-    toggle(sec, tr("Show date"), s("showDate"));
-    QList<ConfigValue> zones{ConfigValue(QString())};
-    QStringList labels{tr("Local")};
-    for (const QByteArray& id : QTimeZone::availableTimeZoneIds()) {
-        const QString name = QString::fromLatin1(id);
-        zones.append(ConfigValue(name));
-        labels.append(ConfigEdits::timeZoneTitle(name));
-    }
-    picker(sec, tr("Time zone"), s("timezone"), zones, labels);
-    field(sec, tr("City label"), s("title"), tr("Optional, e.g. Tokyo"));
-}
-
-void WidgetConfigForm::buildLauncher(QVBoxLayout* column)
-{
-    FormSection* apps = section(column, s("Apps"));
-    const QStringList paths = readList(s("apps"));
-    for (const QString& path : paths) {
-        auto* row = new QWidget;
-        row->setObjectName(s("appRow"));
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* icon = new QLabel;
-        icon->setPixmap(IconCache::shared().icon(QUrl::fromLocalFile(path)).pixmap(20, 20));
-        icon->setFixedSize(20, 20);
-        layout->addWidget(icon);
-        layout->addWidget(new QLabel(QFileInfo(path).completeBaseName()), 1);
-        auto* remove = removeButton(row, tr("Remove"));
-        remove->setObjectName(s("removeApp"));
-        layout->addWidget(remove);
-        connect(remove, &QToolButton::clicked, this, [this, path] {
-            write(s("apps"), ConfigValue(ConfigEdits::removingAll(readList(s("apps")), path)));
-        });
-        apps->addRow(row);
-    }
-    auto* add = new QPushButton(tr("Add Apps…"));
-    add->setObjectName(s("addApps"));
-    apps->addRow(add);
-    connect(add, &QPushButton::clicked, this, [this] {
-        const QStringList chosen = QFileDialog::getOpenFileNames(
-            this, tr("Add Apps"), s("/usr/share/applications"), tr("Applications (*.desktop)"));
-        if (!chosen.isEmpty())
-            write(s("apps"), ConfigValue(ConfigEdits::appendingNew(readList(s("apps")), chosen)));
-    });
-    FormSection* display = section(column, s("Display"),
-                                   tr("Tip: you can also drag apps from your file manager or the "
-                                      "application menu onto the widget."));
-    slider(display, tr("Icon Size"), s("iconSize"), 24, 96, 4);
-    toggle(display, tr("Show names"), s("labels"));
-}
-
-void WidgetConfigForm::buildLinks(QVBoxLayout* column)
-{
-    FormSection* sec = section(column, s("Links"),
-                               tr("Any URL works: websites, mailto:, app deep links like notion:// "
-                                  "or slack://, and local files (file://…)."));
-    const int count = int(readList(s("links")).size());
-    for (int i = 0; i < count; ++i) {
-        auto* row = new QWidget;
-        row->setObjectName(s("linkRow"));
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* name = new QLineEdit;
-        name->setPlaceholderText(tr("Name"));
-        name->setObjectName(s("linkName"));
-        auto* url = new QLineEdit;
-        url->setPlaceholderText(tr("URL"));
-        url->setObjectName(s("linkUrl"));
-        layout->addWidget(name, 1);
-        layout->addWidget(url, 2);
-        auto* remove = removeButton(row, tr("Remove"));
-        remove->setObjectName(s("removeLink"));
-        layout->addWidget(remove);
-        sec->addRow(row);
-        const auto writeEntry = [this, i, name, url] {
-            QStringList links = readList(s("links"));
-            if (i < links.size()) {
-                links[i] = ConfigEdits::joinLink(name->text(), url->text());
-                write(s("links"), ConfigValue(links));
-            }
-        };
-        connect(name, &QLineEdit::textEdited, this, writeEntry);
-        connect(url, &QLineEdit::textEdited, this, writeEntry);
-        connect(remove, &QToolButton::clicked, this, [this, i] {
-            QStringList links = readList(s("links"));
-            if (i < links.size()) {
-                links.removeAt(i);
-                write(s("links"), ConfigValue(links));
-            }
-        });
-        addRefresher([this, i, name, url] {
-            const auto [n, u] = ConfigEdits::splitLink(readList(s("links")).value(i));
-            if (name->text() != n) {
-                const QSignalBlocker block(name);
-                name->setText(n);
-            }
-            if (url->text() != u) {
-                const QSignalBlocker block(url);
-                url->setText(u);
-            }
-        });
-    }
-    auto* add = new QPushButton(tr("Add Link"));
-    add->setObjectName(s("addLink"));
-    sec->addRow(add);
-    connect(add, &QPushButton::clicked, this, [this] {
-        write(s("links"),
-              ConfigValue(readList(s("links")) << QString::fromLatin1(ConfigEdits::newLinkEntry)));
-    });
-}
-
-void WidgetConfigForm::buildWeb(QVBoxLayout* column)
-{
-    FormSection* sec = section(column, s("Web Widget"),
-                               tr("Turns any site or web app into a widget, including ones with no "
-                                  "desktop widget. Logins are remembered. Use Mobile layout for "
-                                  "compact pages and Custom CSS to hide everything except what "
-                                  "you want."));
-    field(sec, tr("URL"), s("url"));
-    slider(sec, {}, s("zoom"), 0.4, 1.5, 0.05, [](double v) {
-        return QStringLiteral("Zoom %1%").arg(qRound64(v * 100));
-    })->setMinimumWidth(200);
-    toggle(sec, tr("Mobile layout (pretend to be an iPhone)"), s("mobile"));
-    picker(sec, tr("Auto-refresh"), s("refresh"),
-           {ConfigValue(0), ConfigValue(1), ConfigValue(5), ConfigValue(15), ConfigValue(60)},
-           {tr("Off"), tr("Every minute"), tr("Every 5 minutes"), tr("Every 15 minutes"),
-            tr("Every hour")});
-    auto* css = multiline(sec, tr("Custom CSS"), s("css"), 2, 6, true,
-                          tr("e.g. header, nav { display:none !important }"));
-    connect(css, &QPlainTextEdit::textChanged, this,
-            [this, css] { write(s("css"), ConfigValue(css->toPlainText())); });
-    addRefresher([this, css] {
-        const QString value = readText(s("css"));
-        if (css->toPlainText() != value) {
-            const QSignalBlocker block(css);
-            css->setPlainText(value);
-        }
-    });
-}
-
-void WidgetConfigForm::buildScript(QVBoxLayout* column)
-{
-    const QString help =
-        tr("Runs with your login shell. ~/.local/bin and /usr/local/bin are on the PATH. Some "
-           "ideas:") +
-        s("\ngit -C ~/code/app status -s"
-          "\ncurl -s 'https://api.coingecko.com/api/v3/simple/price?ids=bitcoin&vs_currencies=usd'"
-          " | jq .bitcoin.usd"
-          "\nls ~/Downloads | wc -l");
-    FormSection* sec = section(column, s("Script Widget"), help);
-    field(sec, tr("Title"), s("title"));
-    auto* command = multiline(sec, tr("Command"), s("command"), 2, 8, true, {});
-    // A command typed here counts as approved: both keys change in one write.
-    connect(command, &QPlainTextEdit::textChanged, this, [this, command] {
-        writeConfig(ConfigEdits::withCommand(config(), command->toPlainText()));
-    });
-    addRefresher([this, command] {
-        const QString value = readText(s("command"));
-        if (command->toPlainText() != value) {
-            const QSignalBlocker block(command);
-            command->setPlainText(value);
-        }
-    });
-    picker(sec, tr("Run every"), s("interval"),
-           {ConfigValue(0), ConfigValue(5), ConfigValue(30), ConfigValue(60), ConfigValue(300),
-            ConfigValue(900), ConfigValue(3600)},
-           {tr("Manually"), tr("5 seconds"), tr("30 seconds"), tr("1 minute"), tr("5 minutes"),
-            tr("15 minutes"), tr("1 hour")});
-    segmented(sec, tr("Display"), s("display"), {s("text"), s("mono"), s("big")},
-              {tr("Text"), tr("Monospaced"), tr("Big Number")});
-    // The help's example commands read best in the fixed font.
-    if (auto* helpLabel = sec->findChild<QLabel*>(s("help")))
-        helpLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 }
 
 void WidgetConfigForm::loadShortcuts()
@@ -781,210 +554,4 @@ void WidgetConfigForm::buildShortcuts(QVBoxLayout* column)
             box->setChecked(readList(s("shortcuts")).contains(name));
         });
     }
-}
-
-void WidgetConfigForm::buildPhoto(QVBoxLayout* column)
-{
-    FormSection* sec = section(column, s("Photo Frame"));
-    folder(sec, tr("Folder"), s("folder"), true);
-    picker(
-        sec, tr("Change every"), s("interval"),
-        {ConfigValue(10), ConfigValue(60), ConfigValue(300), ConfigValue(1800), ConfigValue(3600)},
-        {tr("10 seconds"), tr("1 minute"), tr("5 minutes"), tr("30 minutes"), tr("1 hour")});
-    toggle(sec, tr("Shuffle"), s("shuffle"));
-    toggle(sec, tr("Fit whole photo (no cropping)"), s("fit"));
-}
-
-void WidgetConfigForm::buildLabel(QVBoxLayout* column)
-{
-    FormSection* sec = section(column, s("Text"));
-    field(sec, tr("Text"), s("text"));
-    slider(sec, tr("Size"), s("size"), 10, 160, 1);
-    segmented(sec, tr("Weight"), s("weight"), {s("light"), s("regular"), s("bold"), s("black")},
-              {tr("Light"), tr("Regular"), tr("Bold"), tr("Black")});
-    segmented(sec, tr("Alignment"), s("align"), {s("left"), s("center"), s("right")},
-              {tr("Left"), tr("Center"), tr("Right")},
-              {s("text.alignleft"), s("text.aligncenter"), s("text.alignright")});
-    colour(sec, tr("Color"), s("colorHex"), s("#FFFFFF"), true);
-}
-
-void WidgetConfigForm::buildZone(QVBoxLayout* column)
-{
-    const QString mode = readText(s("mode"));
-    FormSection* zone = section(column, s("Zone"));
-    field(zone, tr("Title"), s("title"));
-
-    auto* modes = new QWidget;
-    tagControl(modes, s("mode"));
-    auto* modeColumn = new QVBoxLayout(modes);
-    modeColumn->setContentsMargins(0, 0, 0, 0);
-    modeColumn->setSpacing(4);
-    auto* group = new QButtonGroup(modes);
-    const QStringList labels = zoneModeLabels();
-    for (int i = 0; i < zoneModes.size(); ++i) {
-        auto* radio = new QRadioButton(labels[i]);
-        radio->setObjectName(s("mode-") + zoneModes[i]);
-        group->addButton(radio, i);
-        modeColumn->addWidget(radio);
-    }
-    auto* modeBlock = new QWidget;
-    auto* modeBlockLayout = new QVBoxLayout(modeBlock);
-    modeBlockLayout->setContentsMargins(0, 0, 0, 0);
-    modeBlockLayout->addWidget(new QLabel(tr("What it holds")));
-    modeBlockLayout->addWidget(modes);
-    zone->addRow(modeBlock);
-    connect(group, &QButtonGroup::idClicked, this,
-            [this](int id) { write(s("mode"), ConfigValue(zoneModes.value(id))); });
-    addRefresher([this, group] {
-        const QSignalBlocker block(group);
-        if (auto* b = group->button(int(zoneModes.indexOf(readText(s("mode"))))))
-            b->setChecked(true);
-    });
-
-    if (mode == QLatin1String("tag")) {
-        auto* tagRow = new QWidget;
-        auto* tagLayout = new QHBoxLayout(tagRow);
-        tagLayout->setContentsMargins(0, 0, 0, 0);
-        auto* tag = new QLineEdit;
-        tagControl(tag, s("tag"));
-        tag->setPlaceholderText(tr("Work"));
-        tagLayout->addWidget(tag, 1);
-        auto* menuButton = new QToolButton;
-        menuButton->setObjectName(s("tagsMenu"));
-        menuButton->setText(tr("Tags"));
-        menuButton->setPopupMode(QToolButton::InstantPopup);
-        menuButton->setMinimumWidth(64);
-        auto* menu = new QMenu(menuButton);
-        menuButton->setMenu(menu);
-        tagLayout->addWidget(menuButton);
-        zone->addRow(tr("Tag"), tagRow);
-        const auto fill = [this, menu](const QStringList& names) {
-            menu->clear();
-            for (const QString& name : names) {
-                if (name.isEmpty() || name == QLatin1String("None"))
-                    continue;
-                menu->addAction(name, this, [this, name] { write(s("tag"), ConfigValue(name)); });
-            }
-        };
-        fill(TagIndex::labelNames());
-        // The tags in use are looked for only when the user opens the menu.
-        connect(menu, &QMenu::aboutToShow, menu,
-                [menu, fill] { TagIndex::refreshLabelNames(menu, fill); });
-        connect(tag, &QLineEdit::textEdited, this,
-                [this](const QString& text) { write(s("tag"), ConfigValue(text)); });
-        addRefresher([this, tag] {
-            const QString value = readText(s("tag"));
-            if (tag->text() != value) {
-                const QSignalBlocker block(tag);
-                tag->setText(value);
-            }
-        });
-        zone->addNote(tr("Searches your home folder. Dropping a file on the zone adds the tag; "
-                         "removing it from the zone removes the tag. Files are never moved."));
-    }
-    colour(zone, tr("Color"), s("accentHex"), s("#0A84FF"), false);
-    folder(zone, tr("Shows folder"), s("source"), false);
-
-    if (mode == QLatin1String("rules")) {
-        FormSection* rules = section(column, s("Rules"),
-                                     tr("Zones only show files; they never move them. Drag a file "
-                                        "onto any zone to pin it there. Files that match nothing "
-                                        "go to the Other Files zone."));
-        auto* editor = new FileMatchEditor;
-        tagControl(editor, s("kinds"));
-        rules->addRow(editor);
-        connect(editor, &FileMatchEditor::edited, this, [this](const FileMatch& match) {
-            QStringList kinds;
-            for (FileKind k : match.kinds)
-                kinds.append(fileKindName(k));
-            ConfigMap next = config();
-            next.insert(s("kinds"), ConfigValue(kinds));
-            next.insert(s("extensions"), ConfigValue(match.extensions));
-            next.insert(s("nameContains"), ConfigValue(readText(s("nameContains"))));
-            writeConfig(next);
-        });
-        addRefresher([this, editor] {
-            FileMatch match;
-            for (const QString& name : readList(s("kinds"))) {
-                if (auto k = fileKindFromName(name); k && !match.kinds.contains(*k))
-                    match.kinds.append(*k);
-            }
-            match.extensions = readText(s("extensions"));
-            match.nameContains = readText(s("nameContains"));
-            editor->setMatch(match);
-        });
-        const QStringList pinned = readList(s("pinned"));
-        if (!pinned.isEmpty()) {
-            FormSection* pins = section(column, s("Pinned to this zone"));
-            for (const QString& path : pinned) {
-                auto* row = new QWidget;
-                row->setObjectName(s("pinRow"));
-                auto* layout = new QHBoxLayout(row);
-                layout->setContentsMargins(0, 0, 0, 0);
-                auto* name = new QLabel(UserFolders::abbreviateHome(path));
-                name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-                layout->addWidget(name, 1);
-                auto* release = new QPushButton(tr("Release"));
-                release->setObjectName(s("release"));
-                layout->addWidget(release);
-                connect(release, &QPushButton::clicked, this, [this, path] {
-                    write(s("pinned"),
-                          ConfigValue(ConfigEdits::removingAll(readList(s("pinned")), path)));
-                });
-                pins->addRow(row);
-            }
-        }
-    }
-
-    FormSection* display = section(column, s("Display"));
-    segmented(display, tr("View"), s("view"), {s("grid"), s("list")}, {tr("Icons"), tr("List")});
-    picker(display, tr("Sort by"), s("sort"),
-           {ConfigValue("name"), ConfigValue("date"), ConfigValue("kind"), ConfigValue("size")},
-           {tr("Name"), tr("Date"), tr("Kind"), tr("Size")});
-    slider(display, tr("Icon Size"), s("iconSize"), 24, 96, 4);
-    slider(display, tr("Icon Spacing"), s("spacing"), 0, 24, 1);
-    slider(display, tr("Name Size"), s("labelSize"), 9, 15, 0.5);
-    toggle(display, tr("Hide file extensions"), s("hideExtensions"));
-    toggle(display, tr("Folders first"), s("foldersFirst"));
-    toggle(display, tr("Type tabs (filter by kind)"), s("typeTabs"));
-    toggle(display, tr("Roll up when not hovered"), s("autoCollapse"));
-    toggle(display, tr("Lock position"), s("locked"));
-}
-
-void WidgetConfigForm::buildCountdown(QVBoxLayout* column)
-{
-    FormSection* sec = section(column, s("Countdown"));
-    field(sec, tr("Title"), s("title"), tr("Countdown"));
-    auto* when = new QDateTimeEdit;
-    tagControl(when, s("target"));
-    when->setCalendarPopup(true);
-    when->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat) + s("  HH:mm"));
-    sec->addRow(tr("Counting down to"), when);
-    connect(when, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& moment) {
-        write(s("target"), ConfigValue(double(moment.toSecsSinceEpoch())));
-    });
-    addRefresher([this, when] {
-        const QSignalBlocker block(when);
-        when->setDateTime(QDateTime::fromSecsSinceEpoch(qint64(readNumber(s("target")))));
-    });
-}
-
-void WidgetConfigForm::buildQuote(QVBoxLayout* column)
-{
-    FormSection* sec = section(column, s("Quotes"),
-                               tr("Leave empty to use the built-in classics. Click the widget to "
-                                  "show another quote."));
-    slider(sec, tr("Text Size"), s("size"), 11, 30, 1);
-    auto* quotes = multiline(sec, tr("Your quotes"), s("quotes"), 3, 10, false,
-                             tr("One per line. Add an author after a | sign"));
-    connect(quotes, &QPlainTextEdit::textChanged, this, [this, quotes] {
-        write(s("quotes"), ConfigValue(ConfigEdits::quotesFromText(quotes->toPlainText())));
-    });
-    addRefresher([this, quotes] {
-        const QString value = ConfigEdits::quotesText(readList(s("quotes")));
-        if (quotes->toPlainText() != value) {
-            const QSignalBlocker block(quotes);
-            quotes->setPlainText(value);
-        }
-    });
 }

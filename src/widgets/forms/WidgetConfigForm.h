@@ -18,6 +18,7 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QSpinBox;
+class QToolButton;
 class SegmentedPicker;
 
 /// The settings of one widget's kind (everything but its look and placement), bound two-way to
@@ -42,11 +43,10 @@ public:
     /// The picker labels of a zone's "What it holds", in the order of its modes.
     static QStringList zoneModeLabels();
 
-protected:
-    QString structure() const override;
-    void build(QVBoxLayout* column) override;
-
-private:
+    // The row makers each kind's rows are built with (see KindFormRows.h): each control is
+    // bound to its configuration key and refreshed from the model.
+    /// The section title of this form's kind.
+    QString sectionTitle() const;
     FormSection* section(QVBoxLayout* column, const QString& title, const QString& help = {});
     QLineEdit* field(FormSection* s, const QString& label, const QString& key,
                      const QString& placeholder = {});
@@ -71,17 +71,23 @@ private:
     bool readBool(const QString& key) const;
     QStringList readList(const QString& key) const;
 
-    void buildClock(QVBoxLayout* column);
-    void buildLauncher(QVBoxLayout* column);
-    void buildLinks(QVBoxLayout* column);
-    void buildWeb(QVBoxLayout* column);
-    void buildScript(QVBoxLayout* column);
+    using BoundForm::addRefresher;
+    using BoundForm::config;
+    using BoundForm::tagControl;
+    using BoundForm::write;
+    using BoundForm::writeConfig;
+
+    /// A small "remove" button for list rows.
+    static QToolButton* removeButton(QWidget* parent, const QString& tip);
+    /// Asks for a folder, starting at home; empty when the user cancels.
+    static QString chooseFolder(QWidget* parent, const QString& title);
+
+protected:
+    QString structure() const override;
+    void build(QVBoxLayout* column) override;
+
+private:
     void buildShortcuts(QVBoxLayout* column);
-    void buildPhoto(QVBoxLayout* column);
-    void buildLabel(QVBoxLayout* column);
-    void buildZone(QVBoxLayout* column);
-    void buildCountdown(QVBoxLayout* column);
-    void buildQuote(QVBoxLayout* column);
     void loadShortcuts();
 
     QStringList m_sectionTitles;
