@@ -5,6 +5,7 @@
 #include <QCollator>
 #include <QCollatorSortKey>
 #include <QHash>
+#include <QLocale>
 
 #include <algorithm>
 #include <numeric>
@@ -15,7 +16,12 @@ namespace {
 
 QCollator nameCollator()
 {
-    QCollator collator;
+    // The C locale collates by code point, which neither ignores case nor reads numbers; a
+    // session without a language still gets the ordering people expect.
+    const QLocale locale = QLocale().language() == QLocale::C
+                               ? QLocale(QLocale::English, QLocale::UnitedStates)
+                               : QLocale();
+    QCollator collator(locale);
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     return collator;
