@@ -244,6 +244,46 @@ private Q_SLOTS:
         QCOMPARE(m_zones[1]->list(u"order"_qs), (QStringList{"holiday.png", "a.pdf", "zebra.png"}));
     }
 
+    // A portal (a whole folder, newest first): drops move files in without pinning, and the
+    // folder it shows is no folder tile in the Desktop's zones.
+    void portal()
+    {
+        const QString downloads = m_desktop + u"/Downloads"_qs;
+        QVERIFY(QDir().mkpath(downloads));
+        QVERIFY(writeFile(downloads + u"/old.zip"_qs));
+        QVERIFY(writeFile(downloads + u"/new.zip"_qs));
+        QFile old(downloads + u"/old.zip"_qs);
+        QVERIFY(old.open(QIODevice::ReadWrite));
+        QVERIFY(old.setFileTime(QDateTime::currentDateTime().addDays(-2),
+                                QFileDevice::FileModificationTime));
+        old.close();
+        QVERIFY(writeFile(m_elsewhere + u"/dropped.zip"_qs));
+        WidgetItem item;
+        item.kind = WidgetKind::zone;
+        item.config = {{"title", "Downloads"}, {"mode", "everything"}, {"source", downloads},
+                       {"sort", "date"}};
+        const auto model = std::make_shared<WidgetModel>(item);
+        model->setStore(m_store.get());
+        QList<WidgetModelPtr> widgets = m_store->widgets();
+        widgets << model;
+        m_store->setWidgets(widgets);
+        m_zones << m_store->widgets().last();
+        startControllers();
+        QTRY_VERIFY_WITH_TIMEOUT(allSettled(), 10000);
+        ZoneController& portal = zone(3);
+        QCOMPARE(names(portal.files()), (QStringList{"new.zip", "old.zip"}));
+        QVERIFY(!owners().contains(u"Downloads"_qs));
+
+        QSignalSpy dropped(&portal, &ZoneController::dropFinished);
+        portal.drop({QUrl::fromLocalFile(m_elsewhere + u"/dropped.zip"_qs)});
+        QVERIFY(dropped.count() == 1 || dropped.wait(5000));
+        QVERIFY(QFileInfo::exists(downloads + u"/dropped.zip"_qs));
+        QVERIFY(m_zones[3]->list(u"pinned"_qs).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(names(portal.files()),
+                                  (QStringList{"dropped.zip", "new.zip", "old.zip"}), 3000);
+        QCOMPARE(portal.selection(), QSet<QString>{downloads + u"/dropped.zip"_qs});
+    }
+
     void shelf()
     {
         for (const char* name : {"one.txt", "two.txt", "three.txt"})
