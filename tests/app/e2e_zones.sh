@@ -26,8 +26,7 @@ mkdir "$desktop/Projects"
 # Checks the zones' JSON (standard input) against the Desktop folder: three zones in layout
 # order, every listed file in exactly one zone, names as expected; "$1" "$2": a file name and
 # the title of the zone that must hold it (optional).
-check_zones() {
-    python3 - "$desktop" "${1:-}" "${2:-}" <<'PY'
+cat >"$work/check_zones.py" <<'PY'
 import json, os, sys
 desktop, name, title = sys.argv[1], sys.argv[2], sys.argv[3]
 zones = json.load(sys.stdin)
@@ -64,7 +63,7 @@ for p in problems:
     print(p, file=sys.stderr)
 sys.exit(1 if problems else 0)
 PY
-}
+check_zones() { python3 "$work/check_zones.py" "$desktop" "${1:-}" "${2:-}"; }
 
 start
 out=$("$tessaly" zones); rc=$?
