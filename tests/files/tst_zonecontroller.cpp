@@ -444,6 +444,41 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(documents.files().isEmpty(), 3000);
     }
 
+    // Awkward but valid names travel through a drop (moved in, pinned) and the Trash intact.
+    void awkwardNamesDropAndTrash_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("line break") << u"two\nlines.zip"_qs;
+        QTest::newRow("leading dash") << u"--help.zip"_qs;
+        QTest::newRow("255 bytes") << QString(251, u'z') + u".zip"_qs;
+        QTest::newRow("emoji, 255 bytes")
+            << QString::fromUtf8("\xF0\x9F\x8E\x89").repeated(62) + u"a.zip"_qs;
+        QTest::newRow("quotes and a backslash") << u"it's \"a\" \\ file.zip"_qs;
+        QTest::newRow("replacement character itself") << QString(QChar(0xFFFD)) + u".zip"_qs;
+    }
+    void awkwardNamesDropAndTrash()
+    {
+        QFETCH(QString, name);
+        QVERIFY(QFile::encodeName(name).size() <= 255);
+        QVERIFY(writeFile(m_elsewhere + u'/' + name));
+        startControllers();
+        QTRY_VERIFY_WITH_TIMEOUT(allSettled(), 10000);
+        ZoneController& images = zone(1);
+        QSignalSpy dropped(&images, &ZoneController::dropFinished);
+        images.drop({QUrl::fromLocalFile(m_elsewhere + u'/' + name)});
+        QVERIFY(dropped.count() == 1 || dropped.wait(5000));
+        QCOMPARE(dropped.last().at(0).toStringList(), QStringList{name});
+        QCOMPARE(m_zones[1]->list(u"pinned"_qs), QStringList{name});
+        QTRY_COMPARE_WITH_TIMEOUT(names(images.files()), QStringList{name}, 3000);
+        const FileEntry shown = images.files().first();
+        QVERIFY(ZoneController::isAddressable(shown));
+        QSignalSpy notice(&images, &ZoneController::notice);
+        images.trashOrRemove({shown});
+        QCOMPARE(notice.count(), 0);
+        QVERIFY(!QFileInfo::exists(desk(name)));
+        QTRY_VERIFY_WITH_TIMEOUT(images.files().isEmpty(), 3000);
+    }
+
     // A file whose name is not valid UTF-8 is shown, but actions by path say they cannot reach
     // it instead of acting on another file or failing silently.
     void unreachableNames()
