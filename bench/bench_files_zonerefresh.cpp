@@ -90,7 +90,8 @@ void controllerRefresh10k(benchmark::State& state)
 {
     QTemporaryDir dir;
     for (int i = 0; i < 10000; ++i) {
-        QFile f(dir.filePath(QStringLiteral("File %1.%2").arg(i).arg(QLatin1String(extensions[i % 7]))));
+        QFile f(dir.filePath(
+            QStringLiteral("File %1.%2").arg(i).arg(QLatin1String(extensions[i % 7]))));
         if (!f.open(QIODevice::WriteOnly))
             state.SkipWithError("cannot write the folder");
     }

@@ -18,7 +18,10 @@ namespace {
 
 constexpr int maxAttempts = 10000;
 
-QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
+QByteArray encoded(const QString& path)
+{
+    return QFile::encodeName(path);
+}
 
 bool statPath(const QString& path, struct stat& st, bool follow = true)
 {
@@ -113,7 +116,8 @@ Result<QString> moveToTrash(const QString& given)
     if (!home || *home != item.st_dev) {
         const auto own = topTrash(topOf(folder, item.st_dev));
         if (!own)
-            return Error{QStringLiteral("There is no Trash on the disk that holds “%1”.").arg(name)};
+            return Error{
+                QStringLiteral("There is no Trash on the disk that holds “%1”.").arg(name)};
         trash = *own;
     } else if (!QDir().mkpath(trash)) {
         return Error{QStringLiteral("The Trash folder cannot be made.")};
@@ -124,23 +128,24 @@ Result<QString> moveToTrash(const QString& given)
         return Error{QStringLiteral("The Trash folder cannot be used.")};
 
     const QByteArray record =
-        "[Trash Info]\nPath=" + QUrl::toPercentEncoding(path, "/") + "\nDeletionDate=" +
-        QDateTime::currentDateTime().toString(Qt::ISODate).left(19).toLatin1() + "\n";
+        "[Trash Info]\nPath=" + QUrl::toPercentEncoding(path, "/") +
+        "\nDeletionDate=" + QDateTime::currentDateTime().toString(Qt::ISODate).left(19).toLatin1() +
+        "\n";
     for (int attempt = 1; attempt <= maxAttempts; ++attempt) {
         const QString entry = entryName(name, attempt);
         if (entry.isEmpty())
             break;
         const QString infoPath = info + u'/' + entry + u".trashinfo"_qs;
         // The information file claims the name: made exclusively, so two deletions never share.
-        const int fd = ::open(encoded(infoPath).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int fd =
+            ::open(encoded(infoPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
             return Error{QString::fromLocal8Bit(std::strerror(errno))};
         }
-        const bool written = ::write(fd, record.constData(), size_t(record.size())) ==
-                             ssize_t(record.size());
+        const bool written =
+            ::write(fd, record.constData(), size_t(record.size())) == ssize_t(record.size());
         ::close(fd);
         const QString target = files + u'/' + entry;
         struct stat existing;

@@ -52,8 +52,8 @@ private Q_SLOTS:
         QTest::newRow("second") << "a.txt" << 2 << "a.txt 2";
         QTest::newRow("245 bytes fit") << QString(245, u'x') << 1 << QString(245, u'x');
         QTest::newRow("255 bytes are cut") << QString(255, u'x') << 1 << QString(245, u'x');
-        QTest::newRow("cut before the number") << QString(255, u'x') << 12
-                                               << QString(242, u'x') + u" 12"_qs;
+        QTest::newRow("cut before the number")
+            << QString(255, u'x') << 12 << QString(242, u'x') + u" 12"_qs;
         // 4 bytes each: 61 fit in 245 bytes; never half a character.
         QTest::newRow("emoji cut whole") << emoji.repeated(63) << 1 << emoji.repeated(61);
     }

@@ -4,11 +4,15 @@
 #include "AppStore.h"
 #include "DirectoryModel.h"
 #include "FileTags.h"
+#include "SettingsCodec.h"
 #include "TagIndex.h"
 #include "XattrFolder.h"
 #include "ZoneBus.h"
 #include "ZoneController.h"
 #include "ZoneFocusSearch.h"
+#include "ZoneListing.h"
+
+#include <QJsonObject>
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -57,7 +61,10 @@ WidgetModelPtr zoneModel(const ConfigMap& config)
 }
 
 // Done: listed once, nothing scheduled or computing.
-bool settled(const ZoneController& zone) { return zone.loaded() && !zone.isRefreshing(); }
+bool settled(const ZoneController& zone)
+{
+    return zone.loaded() && !zone.isRefreshing();
+}
 
 } // namespace
 
@@ -114,8 +121,9 @@ private Q_SLOTS:
     void init()
     {
         // A fresh pair of folders per test (and per data row).
-        const QString tag = QString::fromLatin1(QTest::currentTestFunction()) + u'-' +
-                            QString::fromLatin1(QTest::currentDataTag() ? QTest::currentDataTag() : "");
+        const QString tag =
+            QString::fromLatin1(QTest::currentTestFunction()) + u'-' +
+            QString::fromLatin1(QTest::currentDataTag() ? QTest::currentDataTag() : "");
         m_desktop = m_base->filePath(u"Desktop-"_qs + tag);
         m_elsewhere = m_base->filePath(u"elsewhere-"_qs + tag);
         QVERIFY(QDir().mkpath(m_desktop));
@@ -152,9 +160,17 @@ private Q_SLOTS:
     void firstRunLayoutDividesTheDesktop()
     {
         const QString longName = QString(251, u'n') + u".txt"_qs; // 255 bytes
-        const QStringList plain{"report.pdf", "notes.txt", "sheet.ods", "photo.png",
-                                "Screenshot 2024.png", "CleanShot 1.xyz", "song.mp3", "Makefile",
-                                "line\nbreak.txt", "-rf.txt", longName,
+        const QStringList plain{"report.pdf",
+                                "notes.txt",
+                                "sheet.ods",
+                                "photo.png",
+                                "Screenshot 2024.png",
+                                "CleanShot 1.xyz",
+                                "song.mp3",
+                                "Makefile",
+                                "line\nbreak.txt",
+                                "-rf.txt",
+                                longName,
                                 QString::fromUtf8("\xF0\x9F\x8E\x89 party.png")};
         for (const QString& name : plain)
             QVERIFY2(writeFile(desk(name)), qPrintable(name));
@@ -166,12 +182,20 @@ private Q_SLOTS:
 
         const QString invalid = u"bad"_qs + QChar(0xFFFD) + QChar(0xFFFD) + u".txt"_qs;
         const QMap<QString, QList<int>> got = owners();
-        QMap<QString, QList<int>> expected{
-            {"report.pdf", {0}}, {"notes.txt", {0}}, {"sheet.ods", {0}},
-            {"line\nbreak.txt", {0}}, {"-rf.txt", {0}}, {longName, {0}}, {invalid, {0}},
-            {"photo.png", {1}}, {"Screenshot 2024.png", {1}}, {"CleanShot 1.xyz", {1}},
-            {QString::fromUtf8("\xF0\x9F\x8E\x89 party.png"), {1}},
-            {"song.mp3", {2}}, {"Makefile", {2}}, {"Projects", {2}}};
+        QMap<QString, QList<int>> expected{{"report.pdf", {0}},
+                                           {"notes.txt", {0}},
+                                           {"sheet.ods", {0}},
+                                           {"line\nbreak.txt", {0}},
+                                           {"-rf.txt", {0}},
+                                           {longName, {0}},
+                                           {invalid, {0}},
+                                           {"photo.png", {1}},
+                                           {"Screenshot 2024.png", {1}},
+                                           {"CleanShot 1.xyz", {1}},
+                                           {QString::fromUtf8("\xF0\x9F\x8E\x89 party.png"), {1}},
+                                           {"song.mp3", {2}},
+                                           {"Makefile", {2}},
+                                           {"Projects", {2}}};
         QCOMPARE(got, expected);
         // Sorted by name with folders first.
         QCOMPARE(names(zone(2).files()), (QStringList{"Projects", "Makefile", "song.mp3"}));
@@ -260,7 +284,9 @@ private Q_SLOTS:
         QVERIFY(writeFile(m_elsewhere + u"/dropped.zip"_qs));
         WidgetItem item;
         item.kind = WidgetKind::zone;
-        item.config = {{"title", "Downloads"}, {"mode", "everything"}, {"source", downloads},
+        item.config = {{"title", "Downloads"},
+                       {"mode", "everything"},
+                       {"source", downloads},
                        {"sort", "date"}};
         const auto model = std::make_shared<WidgetModel>(item);
         model->setStore(m_store.get());
@@ -550,6 +576,57 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(kind == u"missing" ? source : real));
         QVERIFY(writeFile((kind == u"missing" ? source : real) + u"/back.zip"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(names(zone(2).files()), QStringList{"back.zip"}, 15000);
+    }
+
+    // What `tessaly zones` prints: every zone in layout order (hidden ones too) with the files
+    // a controller would show, in its order, from a fresh read of each folder.
+    void zoneListing()
+    {
+        for (const char* name : {"b.pdf", "a.pdf", "photo.png", "x.zip"})
+            QVERIFY(writeFile(desk(QString::fromLatin1(name))));
+        QVERIFY(writeRaw(QFile::encodeName(m_desktop) + "/raw\xff.zip"));
+        QVERIFY(writeFile(m_elsewhere + u"/kept.txt"_qs));
+        m_zones[0]->setList(u"pinned"_qs, {u"x.zip"_qs});
+        m_zones[0]->setHidden(true);
+        QList<WidgetItem> items;
+        for (const WidgetModelPtr& model : m_store->widgets())
+            items << model->item();
+        WidgetItem shelf;
+        shelf.kind = WidgetKind::zone;
+        shelf.config = {
+            {"mode", "shelf"},
+            {"items", QStringList{m_elsewhere + u"/kept.txt"_qs, m_elsewhere + u"/gone"_qs}}};
+        WidgetItem tag;
+        tag.kind = WidgetKind::zone;
+        tag.config = {{"title", "Work"}, {"mode", "tag"}, {"tag", "Work"}};
+        items << shelf << tag;
+        QStringList asked;
+        const QList<ZoneListing::Zone> zones =
+            ZoneListing::describe(items, {}, [&](const QStringList& tags) {
+                asked = tags;
+                return QHash<QString, QStringList>{{u"Work"_qs, {m_elsewhere + u"/kept.txt"_qs}}};
+            });
+        QCOMPARE(asked, QStringList{"Work"});
+        QCOMPARE(zones.size(), 5);
+        const QString raw = u"raw"_qs + QChar(0xFFFD) + u".zip"_qs;
+        QCOMPARE(names(zones[0].files), (QStringList{"a.pdf", "b.pdf", "x.zip"}));
+        QCOMPARE(names(zones[1].files), QStringList{"photo.png"});
+        QCOMPARE(names(zones[2].files), QStringList{raw});
+        QCOMPARE(names(zones[3].files), QStringList{"kept.txt"});
+        QCOMPARE(names(zones[4].files), QStringList{"kept.txt"});
+        QCOMPARE(zones[0].title, u"Documents"_qs);
+        QCOMPARE(zones[3].title, u"Zone"_qs);
+        QCOMPARE(zones[0].source, m_desktop);
+        QVERIFY(zones[3].source.isEmpty());
+
+        const QJsonArray json = ZoneListing::toJson(zones);
+        QCOMPARE(json.size(), 5);
+        const QJsonObject other = json[2].toObject();
+        QCOMPARE(other[u"id"_qs].toString(), SettingsCodec::uuidText(m_zones[2]->id()));
+        QCOMPARE(other[u"mode"_qs].toString(), u"unsorted"_qs);
+        const QJsonObject file = other[u"files"_qs].toArray().first().toObject();
+        QCOMPARE(file[u"name"_qs].toString(), raw);
+        QCOMPARE(file[u"path"_qs].toString(), m_desktop + u'/' + raw);
     }
 
     // 10,000 files: claimed and sorted on a worker, published as one result.

@@ -41,11 +41,12 @@ QList<FileEntry> entries(const QStringList& names)
     return out;
 }
 
-ZoneSettings zone(int n, const QString& mode, QList<FileKind> kinds = {},
-                  QStringList pinned = {}, const QString& source = desktop)
+ZoneSettings zone(int n, const QString& mode, QList<FileKind> kinds = {}, QStringList pinned = {},
+                  const QString& source = desktop)
 {
     ZoneSettings z;
-    z.id = QUuid::fromString(QStringLiteral("00000000-0000-0000-0000-%1").arg(qlonglong(n), 12, 10, QChar(u'0')));
+    z.id = QUuid::fromString(
+        QStringLiteral("00000000-0000-0000-0000-%1").arg(qlonglong(n), 12, 10, QChar(u'0')));
     z.mode = mode;
     z.sourcePath = source;
     z.match.kinds = std::move(kinds);
@@ -75,8 +76,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("listing");
         QTest::addColumn<QStringList>("shown");
         using K = FileKind;
-        const QStringList mixed{"a.pdf", "b.png", "Screenshot 1.png", "notes.txt", "Makefile",
-                                "Projects", "song.mp3"};
+        const QStringList mixed{"a.pdf",    "b.png",    "Screenshot 1.png", "notes.txt",
+                                "Makefile", "Projects", "song.mp3"};
         QTest::newRow("first-run layout")
             << Zones{zone(1, "rules", {K::documents, K::pdfs, K::spreadsheets, K::presentations}),
                      zone(2, "rules", {K::images, K::screenshots}), zone(3, "unsorted")}
@@ -118,8 +119,12 @@ private Q_SLOTS:
             << QStringList{"a.pdf", "x.zip"} << QStringList{"*", "a.pdf|x.zip"};
         QTest::newRow("bad names are claimed like any other")
             << Zones{zone(1, "rules", {K::documents}), zone(2, "unsorted")}
-            << QStringList{"-rf.txt", "line\nbreak.txt", QString::fromUtf8("\xF0\x9F\x8E\x89.txt"),
-                           QString(u'\xFFFD') + ".txt", "-", QString(251, u'x') + ".txt"}
+            << QStringList{"-rf.txt",
+                           "line\nbreak.txt",
+                           QString::fromUtf8("\xF0\x9F\x8E\x89.txt"),
+                           QString(u'\xFFFD') + ".txt",
+                           "-",
+                           QString(251, u'x') + ".txt"}
             << QStringList{QStringList{"-rf.txt", "line\nbreak.txt",
                                        QString::fromUtf8("\xF0\x9F\x8E\x89.txt"),
                                        QString(u'\xFFFD') + ".txt", QString(251, u'x') + ".txt"}
@@ -155,9 +160,8 @@ private Q_SLOTS:
         QTest::addColumn<ZoneSort>("how");
         QTest::addColumn<QList<FileEntry>>("files");
         QTest::addColumn<QStringList>("expected");
-        const QList<FileEntry> numbered{entry("file10.txt"), entry("File2.txt"),
-                                        entry("file1.txt"), entry("Folder", true),
-                                        entry("apple.txt")};
+        const QList<FileEntry> numbered{entry("file10.txt"), entry("File2.txt"), entry("file1.txt"),
+                                        entry("Folder", true), entry("apple.txt")};
         QTest::newRow("name: numbers by value, case ignored, folders first")
             << ZoneSort{} << numbered
             << QStringList{"Folder", "apple.txt", "file1.txt", "File2.txt", "file10.txt"};
@@ -168,8 +172,8 @@ private Q_SLOTS:
             << ZoneSort{"colour", true, {}} << QList<FileEntry>{entry("b"), entry("A")}
             << QStringList{"A", "b"};
         QTest::newRow("a package is no folder")
-            << ZoneSort{} << QList<FileEntry>{entry("Zed.app", true), entry("alpha.txt"),
-                                              entry("Dir", true)}
+            << ZoneSort{}
+            << QList<FileEntry>{entry("Zed.app", true), entry("alpha.txt"), entry("Dir", true)}
             << QStringList{"Dir", "alpha.txt", "Zed.app"};
         QTest::newRow("date: newest first, ties stable")
             << ZoneSort{"date", true, {}}
@@ -183,12 +187,12 @@ private Q_SLOTS:
             << QStringList{"l", "m2", "m1", "s"};
         QTest::newRow("kind: extension, then name in plain order")
             << ZoneSort{"kind", true, {}}
-            << QList<FileEntry>{entry("b.txt"), entry("a.zip"), entry("Makefile"),
-                                entry("B.PDF"), entry("a.txt")}
+            << QList<FileEntry>{entry("b.txt"), entry("a.zip"), entry("Makefile"), entry("B.PDF"),
+                                entry("a.txt")}
             << QStringList{"Makefile", "B.PDF", "a.txt", "b.txt", "a.zip"};
         QTest::newRow("custom: listed first in list order, first occurrence counts")
             << ZoneSort{"custom", true, {"c.txt", "a.txt", "c.txt", "gone.txt", "b.txt"}}
-            << QList<FileEntry>{entry("b.txt"), entry("z2.txt"), entry("a.txt"),
+            << QList<FileEntry>{entry("b.txt"),     entry("z2.txt"),  entry("a.txt"),
                                 entry("Dir", true), entry("z10.txt"), entry("c.txt")}
             << QStringList{"c.txt", "a.txt", "b.txt", "Dir", "z2.txt", "z10.txt"};
     }
@@ -207,18 +211,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("kept");
-        QTest::newRow("case ignored") << "en_US" << "REPORT" << "Q3 report.pdf" << true;
-        QTest::newRow("substring anywhere") << "en_US" << "port" << "Q3 report.pdf" << true;
-        QTest::newRow("absent") << "en_US" << "invoice" << "Q3 report.pdf" << false;
+        QTest::newRow("case ignored") << "en_US"
+                                      << "REPORT"
+                                      << "Q3 report.pdf" << true;
+        QTest::newRow("substring anywhere") << "en_US"
+                                            << "port"
+                                            << "Q3 report.pdf" << true;
+        QTest::newRow("absent") << "en_US"
+                                << "invoice"
+                                << "Q3 report.pdf" << false;
         QTest::newRow("decomposed name, composed typing")
             << "en_US" << QString::fromUtf8("caf\xC3\xA9") << QString::fromUtf8("cafe\xCC\x81.txt")
             << true;
-        QTest::newRow("accents still count") << "en_US" << "cafe" << QString::fromUtf8("caf\xC3\xA9")
-                                             << false;
+        QTest::newRow("accents still count") << "en_US"
+                                             << "cafe" << QString::fromUtf8("caf\xC3\xA9") << false;
         QTest::newRow("emoji") << "en_US" << QString::fromUtf8("\xF0\x9F\x8E\x89")
                                << QString::fromUtf8("party \xF0\x9F\x8E\x89.txt") << true;
         QTest::newRow("Turkish dotted capital I")
-            << "tr_TR" << "istanbul" << QString::fromUtf8("\xC4\xB0stanbul.txt") << true;
+            << "tr_TR"
+            << "istanbul" << QString::fromUtf8("\xC4\xB0stanbul.txt") << true;
         QTest::newRow("Turkish: I lowers to dotless i")
             << "tr_TR" << QString::fromUtf8("\xC4\xB1rmak") << "IRMAK.txt" << true;
     }
@@ -292,20 +303,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("step");
         QTest::addColumn<QStringList>("after");
         // Files a b c d e in this order; a step is "click X", "ctrl X", "shift X", "+1", "-1".
-        QTest::newRow("click selects alone") << QStringList{"a", "c"} << "click d"
-                                             << QStringList{"d"};
+        QTest::newRow("click selects alone")
+            << QStringList{"a", "c"} << "click d" << QStringList{"d"};
         QTest::newRow("ctrl adds") << QStringList{"a"} << "ctrl c" << QStringList{"a", "c"};
         QTest::newRow("ctrl removes") << QStringList{"a", "c"} << "ctrl a" << QStringList{"c"};
-        QTest::newRow("shift forward") << QStringList{"b"} << "shift d"
-                                       << QStringList{"b", "c", "d"};
+        QTest::newRow("shift forward")
+            << QStringList{"b"} << "shift d" << QStringList{"b", "c", "d"};
         QTest::newRow("shift backward from the first selected")
             << QStringList{"d", "e"} << "shift b" << QStringList{"b", "c", "d"};
-        QTest::newRow("shift with nothing selected") << QStringList{} << "shift c"
-                                                     << QStringList{"c"};
+        QTest::newRow("shift with nothing selected")
+            << QStringList{} << "shift c" << QStringList{"c"};
         QTest::newRow("down from nothing: first") << QStringList{} << "+1" << QStringList{"a"};
         QTest::newRow("up from nothing: last") << QStringList{} << "-1" << QStringList{"e"};
-        QTest::newRow("down from the first selected") << QStringList{"b", "d"} << "+1"
-                                                      << QStringList{"c"};
+        QTest::newRow("down from the first selected")
+            << QStringList{"b", "d"} << "+1" << QStringList{"c"};
         QTest::newRow("down at the end stays") << QStringList{"e"} << "+1" << QStringList{"e"};
         QTest::newRow("up at the start stays") << QStringList{"a"} << "-1" << QStringList{"a"};
         QTest::newRow("a selected path no longer shown counts as nothing")
@@ -356,31 +367,30 @@ private Q_SLOTS:
         QTest::newRow("up") << int(Qt::Key_Up) << none << 1 << false << A::moveBack;
         QTest::newRow("right") << int(Qt::Key_Right) << none << 1 << false << A::moveForward;
         QTest::newRow("down") << int(Qt::Key_Down) << none << 0 << false << A::moveForward;
-        QTest::newRow("ctrl+down opens") << int(Qt::Key_Down) << ctrl << 1 << false
-                                         << A::openSelected;
-        QTest::newRow("return renames one") << int(Qt::Key_Return) << none << 1 << false
-                                            << A::rename;
+        QTest::newRow("ctrl+down opens")
+            << int(Qt::Key_Down) << ctrl << 1 << false << A::openSelected;
+        QTest::newRow("return renames one")
+            << int(Qt::Key_Return) << none << 1 << false << A::rename;
         QTest::newRow("keypad enter renames one")
             << int(Qt::Key_Enter) << keypad << 1 << false << A::rename;
         QTest::newRow("return with two is not handled")
             << int(Qt::Key_Return) << none << 2 << false << A::none;
         QTest::newRow("return on a shelf is not handled")
             << int(Qt::Key_Return) << none << 1 << true << A::none;
-        QTest::newRow("ctrl+return opens") << int(Qt::Key_Return) << ctrl << 2 << false
-                                           << A::openSelected;
+        QTest::newRow("ctrl+return opens")
+            << int(Qt::Key_Return) << ctrl << 2 << false << A::openSelected;
         QTest::newRow("F2 renames") << int(Qt::Key_F2) << none << 1 << false << A::rename;
         QTest::newRow("F2 in a tag zone") << int(Qt::Key_F2) << none << 1 << true << A::none;
         QTest::newRow("delete trashes") << int(Qt::Key_Delete) << none << 2 << false << A::trash;
-        QTest::newRow("ctrl+delete trashes") << int(Qt::Key_Delete) << ctrl << 1 << false
-                                             << A::trash;
+        QTest::newRow("ctrl+delete trashes")
+            << int(Qt::Key_Delete) << ctrl << 1 << false << A::trash;
         QTest::newRow("delete with nothing selected")
             << int(Qt::Key_Delete) << none << 0 << false << A::none;
         QTest::newRow("ctrl+backspace trashes")
             << int(Qt::Key_Backspace) << ctrl << 1 << false << A::trash;
         QTest::newRow("backspace alone does nothing")
             << int(Qt::Key_Backspace) << none << 1 << false << A::none;
-        QTest::newRow("escape") << int(Qt::Key_Escape) << none << 0 << false
-                                << A::clearSelection;
+        QTest::newRow("escape") << int(Qt::Key_Escape) << none << 0 << false << A::clearSelection;
         QTest::newRow("space") << int(Qt::Key_Space) << none << 1 << false << A::quickLook;
         QTest::newRow("ctrl+a") << int(Qt::Key_A) << ctrl << 0 << false << A::selectAll;
         QTest::newRow("ctrl+c") << int(Qt::Key_C) << ctrl << 1 << false << A::copy;

@@ -72,8 +72,7 @@ ZoneController::ZoneController(WidgetModelPtr model, QObject* parent)
         m_tagIndex = TagIndex::acquire(m_tag);
         connect(m_tagIndex, &TagIndex::urlsChanged, this, &ZoneController::scheduleRefresh);
     }
-    connect(&ZoneBus::shared(), &ZoneBus::revisionChanged, this,
-            &ZoneController::scheduleRefresh);
+    connect(&ZoneBus::shared(), &ZoneBus::revisionChanged, this, &ZoneController::scheduleRefresh);
     connect(m_model.get(), &WidgetModel::configChanged, this, &ZoneController::scheduleRefresh);
     scheduleRefresh();
 }
@@ -84,8 +83,8 @@ ZoneController::~ZoneController()
     // running index up again instead of restarting its scan.
     if (TagIndex* index = m_tagIndex) {
         if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, [index] { TagIndex::release(index); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                app, [index] { TagIndex::release(index); }, Qt::QueuedConnection);
         else
             TagIndex::release(index);
     }
@@ -140,9 +139,15 @@ QList<FileEntry> ZoneController::selectedEntries() const
 
 // ---- refresh ----
 
-void ZoneController::scheduleRefresh() { m_coalesce.start(); }
+void ZoneController::scheduleRefresh()
+{
+    m_coalesce.start();
+}
 
-bool ZoneController::isRefreshing() const { return m_coalesce.isActive() || m_computing; }
+bool ZoneController::isRefreshing() const
+{
+    return m_coalesce.isActive() || m_computing;
+}
 
 QList<WidgetModelPtr> ZoneController::zoneModels() const
 {
@@ -177,13 +182,13 @@ ZoneRefreshInput ZoneController::refreshInput() const
         for (const QUrl& url : m_tagIndex->urls())
             input.paths << url.toLocalFile();
     }
-    input.typeTabs = ConfigSchema::boolean(WidgetKind::zone, m_model->config(),
-                                           QStringLiteral("typeTabs"));
+    input.typeTabs =
+        ConfigSchema::boolean(WidgetKind::zone, m_model->config(), QStringLiteral("typeTabs"));
     input.tab = m_tab;
     input.search = m_search;
     input.sort.sort = zoneText(*m_model, "sort");
-    input.sort.foldersFirst = ConfigSchema::boolean(WidgetKind::zone, m_model->config(),
-                                                    QStringLiteral("foldersFirst"));
+    input.sort.foldersFirst =
+        ConfigSchema::boolean(WidgetKind::zone, m_model->config(), QStringLiteral("foldersFirst"));
     input.sort.order = zoneList(*m_model, "order");
     return input;
 }
@@ -289,9 +294,15 @@ void ZoneController::moveSelection(int delta)
     setSelection(ZoneSelection::move(m_selection, m_files, delta));
 }
 
-void ZoneController::selectAll() { setSelection(ZoneSelection::all(m_files)); }
+void ZoneController::selectAll()
+{
+    setSelection(ZoneSelection::all(m_files));
+}
 
-void ZoneController::clearSelection() { setSelection({}); }
+void ZoneController::clearSelection()
+{
+    setSelection({});
+}
 
 bool ZoneController::handleKey(QEvent* event)
 {
@@ -540,18 +551,17 @@ void ZoneController::drop(const QList<QUrl>& urls, const std::optional<QString>&
             settle();
             continue;
         }
-        FileCopier::shared().transfer(
-            local[i], QUrl::fromLocalFile(destination), this,
-            [this, batch, i, settle](const Result<QUrl>& moved) {
-                if (moved) {
-                    const QString target = moved.value().toLocalFile();
-                    batch->names[i] = QFileInfo(target).fileName();
-                    batch->paths << target;
-                } else {
-                    alert();
-                }
-                settle();
-            });
+        FileCopier::shared().transfer(local[i], QUrl::fromLocalFile(destination), this,
+                                      [this, batch, i, settle](const Result<QUrl>& moved) {
+                                          if (moved) {
+                                              const QString target = moved.value().toLocalFile();
+                                              batch->names[i] = QFileInfo(target).fileName();
+                                              batch->paths << target;
+                                          } else {
+                                              alert();
+                                          }
+                                          settle();
+                                      });
     }
 }
 

@@ -38,9 +38,9 @@ QList<Zone> describe(const QList<WidgetItem>& widgets, const ListFolder& listFol
         const ZoneSettings settings = ZoneSettings::of(item.id, item.config);
         if (ZoneClaims::isFolderMode(settings.mode)) {
             if (!listings.contains(settings.sourcePath))
-                listings.insert(settings.sourcePath, listFolder
-                                                         ? listFolder(settings.sourcePath)
-                                                         : DirectoryListing::list(settings.sourcePath));
+                listings.insert(settings.sourcePath,
+                                listFolder ? listFolder(settings.sourcePath)
+                                           : DirectoryListing::list(settings.sourcePath));
         } else if (settings.mode == QLatin1String("tag")) {
             const QString tag = ZoneSettings::tagOf(item.config);
             if (!tag.isEmpty() && !tags.contains(tag))

@@ -39,7 +39,8 @@ QString ZoneSettings::sourcePathOf(const ConfigMap& config)
 FileMatch ZoneSettings::matchOf(const ConfigMap& config)
 {
     FileMatch match;
-    for (const QString& name : ConfigSchema::list(WidgetKind::zone, config, QStringLiteral("kinds"))) {
+    for (const QString& name :
+         ConfigSchema::list(WidgetKind::zone, config, QStringLiteral("kinds"))) {
         if (const auto kind = fileKindFromName(name))
             match.kinds << *kind;
     }

@@ -39,7 +39,10 @@ std::vector<QCollatorSortKey> nameKeys(const QList<FileEntry>& entries)
     return keys;
 }
 
-bool isFolder(const FileEntry& entry) { return entry.isDirectory && !entry.isPackage; }
+bool isFolder(const FileEntry& entry)
+{
+    return entry.isDirectory && !entry.isPackage;
+}
 
 void permute(QList<FileEntry>& entries, const std::vector<qsizetype>& order)
 {
@@ -61,7 +64,8 @@ void sort(QList<FileEntry>& entries, const ZoneSort& how)
     const auto stableBy = [&](auto less) { std::stable_sort(order.begin(), order.end(), less); };
 
     if (how.sort == QLatin1String("date")) {
-        stableBy([&](qsizetype a, qsizetype b) { return entries[a].modified > entries[b].modified; });
+        stableBy(
+            [&](qsizetype a, qsizetype b) { return entries[a].modified > entries[b].modified; });
     } else if (how.sort == QLatin1String("size")) {
         stableBy([&](qsizetype a, qsizetype b) { return entries[a].size > entries[b].size; });
     } else if (how.sort == QLatin1String("kind")) {
