@@ -15,6 +15,8 @@
 #include <QJsonObject>
 
 #include <QApplication>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -575,6 +577,37 @@ private Q_SLOTS:
         // The folder comes (back): the watch retries by path and the zones fill.
         QVERIFY(QDir().mkpath(kind == u"missing" ? source : real));
         QVERIFY(writeFile((kind == u"missing" ? source : real) + u"/back.zip"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(names(zone(2).files()), QStringList{"back.zip"}, 15000);
+    }
+
+    // A folder on a disk that goes away (unmounted) empties its zones, and they fill again when
+    // the disk is back. Needs the right to mount, so it is skipped where there is none.
+    void vanishingMount()
+    {
+        const QString point = m_elsewhere + u"/disk"_qs;
+        QVERIFY(QDir().mkpath(point));
+        const auto run = [](const QString& program, const QStringList& args) {
+            QProcess p;
+            p.start(program, args);
+            return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit &&
+                   p.exitCode() == 0;
+        };
+        const QStringList mountArgs{u"-t"_qs, u"tmpfs"_qs, u"tessaly-test"_qs, point};
+        if (!run(u"mount"_qs, mountArgs))
+            QSKIP("no right to mount a file system here");
+        const auto unmount = qScopeGuard([&] { run(u"umount"_qs, {point}); });
+        QVERIFY(writeFile(point + u"/on-disk.zip"_qs));
+        for (const WidgetModelPtr& model : std::as_const(m_zones))
+            model->setText(u"source"_qs, point);
+        startControllers();
+        QTRY_VERIFY_WITH_TIMEOUT(allSettled(), 10000);
+        QCOMPARE(names(zone(2).files()), QStringList{"on-disk.zip"});
+
+        QVERIFY(run(u"umount"_qs, {point}));
+        QTRY_VERIFY_WITH_TIMEOUT(zone(2).files().isEmpty(), 5000);
+
+        QVERIFY(run(u"mount"_qs, mountArgs));
+        QVERIFY(writeFile(point + u"/back.zip"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(names(zone(2).files()), QStringList{"back.zip"}, 15000);
     }
 
