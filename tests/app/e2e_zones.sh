@@ -75,9 +75,12 @@ check "a line break in a name" check_zones "line
 break.txt" "Documents" <<<"$out"
 
 # Saved to the Desktop: in its zone at the next ask, with no waiting for a watch.
+saved=$(date +%s%N)
 echo hi >"$desktop/fresh.pdf"
 out=$("$tessaly" zones)
+answered=$(date +%s%N)
 check "a file saved just now is in its zone" check_zones "fresh.pdf" "Documents" <<<"$out"
+echo "a saved file was listed in its zone $(( (answered - saved) / 1000000 )) ms after it was saved (one 'tessaly zones' run)"
 rm "$desktop/fresh.pdf"
 out=$("$tessaly" zones)
 check "a file removed just now is gone" check_zones <<<"$out"
