@@ -259,6 +259,16 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(owners().value(u"b 2.pdf"_qs), QList<int>{2}, 3000);
         QCOMPARE(owners().value(u"b.pdf"_qs), QList<int>{0});
 
+        // A zone removed from the layout gives up what it showed; its pins no longer count.
+        {
+            QList<WidgetModelPtr> without = m_store->widgets();
+            without.removeOne(m_zones[1]);
+            m_store->setWidgets(without);
+            QTRY_VERIFY_WITH_TIMEOUT(names(zone(2).files()).contains(u"photo.png"_qs), 3000);
+            m_store->setWidgets(without << m_zones[1]);
+            QTRY_COMPARE_WITH_TIMEOUT(owners().value(u"photo.png"_qs), QList<int>{1}, 3000);
+        }
+
         // "Let Rules Decide Its Zone": back to the rules.
         zone(2).unpin({u"a.pdf"_qs});
         QTRY_COMPARE_WITH_TIMEOUT(owners().value(u"a.pdf"_qs), QList<int>{0}, 3000);

@@ -74,6 +74,9 @@ ZoneController::ZoneController(WidgetModelPtr model, QObject* parent)
     }
     connect(&ZoneBus::shared(), &ZoneBus::revisionChanged, this, &ZoneController::scheduleRefresh);
     connect(m_model.get(), &WidgetModel::configChanged, this, &ZoneController::scheduleRefresh);
+    // Zones added, removed or reordered change the claims even where no revision is bumped.
+    if (AppStore* store = m_model->store())
+        connect(store, &AppStore::widgetsChanged, this, &ZoneController::scheduleRefresh);
     scheduleRefresh();
 }
 
