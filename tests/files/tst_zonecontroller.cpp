@@ -3,6 +3,7 @@
 // file operations, awkward names and sources, and a folder of 10,000 files.
 #include "AppStore.h"
 #include "DirectoryModel.h"
+#include "FileActions.h"
 #include "FileTags.h"
 #include "SettingsCodec.h"
 #include "TagIndex.h"
@@ -320,6 +321,33 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(names(portal.files()),
                                   (QStringList{"dropped.zip", "new.zip", "old.zip"}), 3000);
         QCOMPARE(portal.selection(), QSet<QString>{downloads + u"/dropped.zip"_qs});
+    }
+
+    // Paste copies the clipboard's files into the folder and pins them; on a shelf it only adds
+    // their paths.
+    void paste()
+    {
+        const QString original = m_elsewhere + u"/copied.txt"_qs;
+        QVERIFY(writeFile(original, "content"));
+        QVERIFY(writeFile(desk(u"copied.txt"_qs), "already here"));
+        startControllers();
+        QTRY_VERIFY_WITH_TIMEOUT(allSettled(), 10000);
+        FileActions::copyFiles({QUrl::fromLocalFile(original)});
+        QSignalSpy dropped(&zone(2), &ZoneController::dropFinished);
+        zone(2).paste();
+        QVERIFY(dropped.wait(5000));
+        QCOMPARE(dropped.last().at(0).toStringList(), QStringList{"copied 2.txt"});
+        QCOMPARE(m_zones[2]->list(u"pinned"_qs), QStringList{"copied 2.txt"});
+        QVERIFY(QFileInfo::exists(original));
+        QFile copy(desk(u"copied 2.txt"_qs));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), QByteArray("content"));
+        QTRY_COMPARE_WITH_TIMEOUT(owners().value(u"copied 2.txt"_qs), QList<int>{2}, 3000);
+
+        const WidgetModelPtr model = zoneModel({{"mode", "shelf"}});
+        ZoneController shelf(model);
+        shelf.paste();
+        QCOMPARE(model->list(u"items"_qs), QStringList{original});
     }
 
     void shelf()
