@@ -36,3 +36,9 @@ add_test(NAME e2e_crashsaves
     COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-desktop
             ${CMAKE_CURRENT_SOURCE_DIR}/crash_saves.sh $<TARGET_FILE:tessaly> 15)
 set_tests_properties(e2e_crashsaves PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE)
+
+# 'tessaly zones': the first-run zones dividing a real Desktop folder named by XDG_DESKTOP_DIR.
+add_test(NAME e2e_zones
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-desktop
+            ${CMAKE_CURRENT_SOURCE_DIR}/e2e_zones.sh $<TARGET_FILE:tessaly>)
+set_tests_properties(e2e_zones PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
