@@ -176,6 +176,8 @@ bool WidgetModel::handleKey(QEvent* event) const
 
 void WidgetModel::setStore(AppStore* store) { m_store = store; }
 
+AppStore* WidgetModel::store() const { return qobject_cast<AppStore*>(m_store.data()); }
+
 void WidgetModel::requestSave()
 {
     if (auto* store = qobject_cast<AppStore*>(m_store.data()))

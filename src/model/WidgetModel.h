@@ -77,6 +77,8 @@ public:
     bool hasKeyHandler() const { return bool(m_keyHandler); }
 
     void setStore(AppStore* store);
+    /// The store that holds this widget, while it exists.
+    AppStore* store() const;
 
 Q_SIGNALS:
     void frameChanged(const CodableRect& frame);
