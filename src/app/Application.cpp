@@ -24,6 +24,7 @@
 #include "UnixSignals.h"
 #include "UserDefaults.h"
 #include "X11DesktopWindowList.h"
+#include "ZoneView.h"
 #include "X11HotKeyGrabber.h"
 #include "XInputClickMonitor.h"
 
@@ -260,7 +261,10 @@ void Application::startStatusItem()
 void Application::wireChrome()
 {
     ChromeHooks& chrome = ChromeHooks::current();
-    chrome.makeContent = [](const WidgetModelPtr& model, const QColor& accent, QWidget* parent) {
+    chrome.makeContent = [this](const WidgetModelPtr& model, const QColor& accent,
+                                QWidget* parent) -> QWidget* {
+        if (model && model->kind() == WidgetKind::zone)
+            return new ZoneView(model, m_store.get(), accent, parent);
         return makeWidgetContent(model, accent, parent);
     };
     chrome.openStudio = [this](std::optional<QString> section, QUuid widget) {
