@@ -13,6 +13,8 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 const QString service = u"org.freedesktop.thumbnails.Thumbnailer1"_qs;
 const QString objectPath = u"/org/freedesktop/thumbnails/Thumbnailer1"_qs;

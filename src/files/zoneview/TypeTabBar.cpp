@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 constexpr double gap = 4;
 constexpr double outerH = 10;

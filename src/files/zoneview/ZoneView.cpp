@@ -6,14 +6,12 @@
 #include "CommandRunner.h"
 #include "DropHighlight.h"
 #include "FileActions.h"
+#include "PreviewWindow.h"
 #include "QuickLook.h"
 #include "ThumbnailLoader.h"
 #include "TypeTabBar.h"
 #include "ZoneController.h"
-#if __has_include("ZoneFocusSearch.h") // TEMP until the controller branch lands
 #include "ZoneFocusSearch.h"
-#define HAVE_FOCUS_SEARCH 1
-#endif
 #include "ZoneFileView.h"
 #include "ZoneHeader.h"
 #include "ZoneViewRules.h"
@@ -156,14 +154,12 @@ ZoneView::ZoneView(WidgetModelPtr model, AppStore* store, const QColor& themeAcc
     connect(m_files, &ZoneFileView::dragOverChanged, this, &ZoneView::setDropTarget);
 
     connect(m_model.get(), &WidgetModel::configChanged, this, &ZoneView::configChanged);
-#ifdef HAVE_FOCUS_SEARCH
     connect(&ZoneFocusSearch::shared(), &ZoneFocusSearch::requested, this, [this](const QUuid& id) {
         if (id != m_model->id())
             return;
         setSearching(true);
         m_filter->setFocus(Qt::ShortcutFocusReason);
     });
-#endif
     if (m_store) {
         connect(&m_store->theme(), &ThemeStore::themeChanged, this, [this](const Theme& theme) {
             static_cast<DropHighlight*>(m_highlight)->setRadius(theme.cornerRadius);

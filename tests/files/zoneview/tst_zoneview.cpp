@@ -2,6 +2,7 @@
 // edge, files and empty states, the filter with Ctrl+F and Escape, type tabs, the key handler,
 // drops onto the zone and onto tiles, and the options menu.
 #include "FileClassification.h"
+#include "HeaderButton.h"
 #include "ThumbnailLoader.h"
 #include "TypeTabBar.h"
 #include "ZoneController.h"
