@@ -2,6 +2,7 @@
 
 #include "AppStore.h"
 #include "Catalogue.h"
+#include "CommandLine.h"
 #include "DataEraser.h"
 #include "DataFolder.h"
 #include "DesktopClickWatcher.h"
@@ -26,6 +27,7 @@
 #include "X11DesktopWindowList.h"
 #include "ZoneView.h"
 #include "X11HotKeyGrabber.h"
+#include "ZoneListing.h"
 #include "XInputClickMonitor.h"
 
 #include <QApplication>
@@ -36,6 +38,7 @@
 #include <QJsonDocument>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <cstdio>
@@ -368,9 +371,40 @@ ControlReply Application::addWidget(const QString& presetId)
 {
     const auto preset = Catalogue::preset(presetId);
     if (!preset)
-        return {false, QStringLiteral("There is no catalogue entry named “%1”.").arg(presetId)};
+        return {false, QStringLiteral("There is no catalogue entry named “%1”. Ids:\n%2")
+                           .arg(presetId, CommandLine::catalogueList().chopped(1))};
     const WidgetModelPtr model = m_store->addWidget(*preset);
     return {true, SettingsCodec::uuidText(model->id())};
+}
+
+ControlReply Application::zones()
+{
+    // Zones off screen count as much as those on screen, so every zone is computed afresh from
+    // the records and fresh folder reads, on a worker; the desktop keeps going in this loop.
+    QList<WidgetItem> items;
+    for (const WidgetModelPtr& model : m_store->widgets())
+        items << model->item();
+    struct Wait {
+        std::optional<QJsonArray> result;
+        QEventLoop loop;
+    };
+    auto wait = std::make_shared<Wait>();
+    QThreadPool::globalInstance()->start([items, wait] {
+        QJsonArray zones = ZoneListing::toJson(ZoneListing::describe(items));
+        QMetaObject::invokeMethod(
+            qApp,
+            [wait, zones = std::move(zones)] {
+                wait->result = zones;
+                wait->loop.quit();
+            },
+            Qt::QueuedConnection);
+    });
+    if (!wait->result)
+        wait->loop.exec();
+    if (!wait->result)
+        return {false, QStringLiteral("Tessaly quit before the zones were listed.")};
+    return {true,
+            QString::fromUtf8(QJsonDocument(*wait->result).toJson(QJsonDocument::Indented)).trimmed()};
 }
 
 ControlReply Application::widgets()

@@ -47,6 +47,7 @@ public:
     ControlReply tidy() override;
     ControlReply addWidget(const QString& presetId) override;
     ControlReply widgets() override;
+    ControlReply zones() override;
 
 private Q_SLOTS:
     void onPrepareForShutdown(bool starting);

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "Catalogue.h"
+
 namespace CommandLine {
 
 QStringList withoutToolkitOptions(const QStringList& arguments)
@@ -68,15 +70,18 @@ std::optional<Command> parse(const QStringList& args)
         return plain(K::Tidy);
     if (verb == u"widgets")
         return plain(K::Widgets);
+    if (verb == u"zones")
+        return plain(K::Zones);
     if (verb == u"studio") {
         if (count > 2)
             return std::nullopt;
         return Command{K::Studio, count == 2 ? args[1] : QString()};
     }
     if (verb == u"add") {
-        if (count != 2 || args[1].isEmpty())
+        // Without an id the catalogue is listed.
+        if (count > 2)
             return std::nullopt;
-        return Command{K::Add, args[1]};
+        return Command{K::Add, count == 2 ? args[1] : QString()};
     }
     if (verb == u"shortcuts") {
         if (count == 2 && args[1] == u"list")
@@ -98,8 +103,21 @@ QString usage()
         "  tessaly edit | hide | tidy   toggle edit mode, toggle hide all, run the organizer now\n"
         "  tessaly add PRESET_ID        add a widget from the catalogue; prints its id\n"
         "  tessaly widgets              print the active profile's widgets as JSON\n"
+        "  tessaly zones                print the active profile's zones and their files as JSON\n"
         "  tessaly shortcuts list | run NAME\n"
         "  tessaly --version | --help\n");
+}
+
+QString catalogueList()
+{
+    const QList<WidgetPreset>& presets = Catalogue::presets();
+    qsizetype width = 0;
+    for (const WidgetPreset& preset : presets)
+        width = std::max(width, preset.id.size());
+    QString out;
+    for (const WidgetPreset& preset : presets)
+        out += QStringLiteral("  %1  %2\n").arg(preset.id, -int(width)).arg(preset.title);
+    return out;
 }
 
 bool needsInstance(Command::Kind kind)
@@ -113,6 +131,7 @@ bool needsInstance(Command::Kind kind)
     case K::Tidy:
     case K::Add:
     case K::Widgets:
+    case K::Zones:
         return true;
     default:
         return false;

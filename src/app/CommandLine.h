@@ -7,7 +7,7 @@
 
 /// What the command line asks for.
 struct Command final {
-    enum class Kind { Start, Quit, Studio, Edit, Hide, Tidy, Add, Widgets, ShortcutsList,
+    enum class Kind { Start, Quit, Studio, Edit, Hide, Tidy, Add, Widgets, Zones, ShortcutsList,
                       ShortcutsRun, Version, Help };
     Kind kind = Kind::Start;
     /// The section of `studio`, the preset of `add`, the shortcut of `shortcuts run`.
@@ -28,5 +28,7 @@ QString usage();
 std::optional<QString> displayOption(const QStringList& arguments);
 /// Whether the command is carried out by the running instance.
 bool needsInstance(Command::Kind kind);
+/// The catalogue's ids with their titles, one "  id  Title" line each.
+QString catalogueList();
 
 } // namespace CommandLine

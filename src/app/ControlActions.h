@@ -19,4 +19,5 @@ public:
     virtual ControlReply tidy() = 0;
     virtual ControlReply addWidget(const QString& presetId) = 0;
     virtual ControlReply widgets() = 0;
+    virtual ControlReply zones() = 0;
 };

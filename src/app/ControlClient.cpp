@@ -34,6 +34,7 @@ Call callFor(const Command& c)
     case K::Tidy: return {QStringLiteral("Tidy"), {}};
     case K::Add: return {QStringLiteral("AddWidget"), {c.argument}};
     case K::Widgets: return {QStringLiteral("Widgets"), {}};
+    case K::Zones: return {QStringLiteral("Zones"), {}};
     default: return {};
     }
 }

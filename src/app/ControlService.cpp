@@ -67,3 +67,4 @@ bool ControlService::AddWidget(const QString& presetId, QString& message)
     return answer(m_actions ? m_actions->addWidget(presetId) : starting(), message);
 }
 bool ControlService::Widgets(QString& message) { return forward(&ControlActions::widgets, message); }
+bool ControlService::Zones(QString& message) { return forward(&ControlActions::zones, message); }

@@ -29,6 +29,7 @@ public Q_SLOTS:
     bool Tidy(QString& message);
     bool AddWidget(const QString& presetId, QString& message);
     bool Widgets(QString& message);
+    bool Zones(QString& message);
 
 private:
     bool forward(ControlReply (ControlActions::*action)(), QString& message);

@@ -134,6 +134,13 @@ int runTessaly(int argc, char** argv)
         return 0;
     case K::Start:
         return runInstance(argc, argv);
+    case K::Add:
+        if (command->argument.isEmpty()) {
+            std::fprintf(stderr, "tessaly: add needs a catalogue id, one of:\n%s",
+                         qPrintable(CommandLine::catalogueList()));
+            return 2;
+        }
+        break;
     default:
         break;
     }

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "Catalogue.h"
+
 #include <QTest>
 
 Q_DECLARE_METATYPE(std::optional<Command>)
@@ -23,10 +25,14 @@ private Q_SLOTS:
         QTest::newRow("hide") << QStringList{"hide"} << ok(K::Hide);
         QTest::newRow("tidy") << QStringList{"tidy"} << ok(K::Tidy);
         QTest::newRow("add") << QStringList{"add", "clock.digital"} << ok(K::Add, "clock.digital");
-        QTest::newRow("add nothing") << QStringList{"add"} << bad;
-        QTest::newRow("add empty") << QStringList{"add", ""} << bad;
+        // Without an id (or an empty one) the catalogue is listed.
+        QTest::newRow("add nothing") << QStringList{"add"} << ok(K::Add);
+        QTest::newRow("add empty") << QStringList{"add", ""} << ok(K::Add);
+        QTest::newRow("add twice") << QStringList{"add", "a", "b"} << bad;
         QTest::newRow("widgets") << QStringList{"widgets"} << ok(K::Widgets);
         QTest::newRow("widgets extra") << QStringList{"widgets", "x"} << bad;
+        QTest::newRow("zones") << QStringList{"zones"} << ok(K::Zones);
+        QTest::newRow("zones extra") << QStringList{"zones", "x"} << bad;
         QTest::newRow("shortcuts list") << QStringList{"shortcuts", "list"} << ok(K::ShortcutsList);
         QTest::newRow("shortcuts run") << QStringList{"shortcuts", "run", "Backup"} << ok(K::ShortcutsRun, "Backup");
         QTest::newRow("shortcuts run nothing") << QStringList{"shortcuts", "run"} << bad;
@@ -98,8 +104,24 @@ private Q_SLOTS:
     void instanceCommands()
     {
         QVERIFY(CommandLine::needsInstance(Command::Kind::Widgets));
+        QVERIFY(CommandLine::needsInstance(Command::Kind::Zones));
         QVERIFY(!CommandLine::needsInstance(Command::Kind::ShortcutsList));
         QVERIFY(!CommandLine::needsInstance(Command::Kind::Version));
+    }
+
+    // `tessaly add` without a known id lists what it could have been: one line per preset, id
+    // first, then its title, ids aligned.
+    void catalogueList()
+    {
+        const QStringList lines = CommandLine::catalogueList().split(u'\n', Qt::SkipEmptyParts);
+        const QList<WidgetPreset>& presets = Catalogue::presets();
+        QCOMPARE(lines.size(), presets.size());
+        const qsizetype titleColumn = lines.first().indexOf(presets.first().title);
+        QVERIFY(titleColumn > 2);
+        for (qsizetype i = 0; i < presets.size(); ++i) {
+            QVERIFY2(lines[i].startsWith(u"  " + presets[i].id + u' '), qPrintable(lines[i]));
+            QCOMPARE(lines[i].mid(titleColumn), presets[i].title);
+        }
     }
 };
 

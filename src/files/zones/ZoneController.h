@@ -3,7 +3,9 @@
 #include "FileEntry.h"
 #include "FileKind.h"
 #include "WidgetModel.h"
+#include "ZoneRefresh.h"
 
+#include <QDeadlineTimer>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -160,16 +162,20 @@ Q_SIGNALS:
     void dropFinished(const QStringList& names);
 
 private:
-    struct Pending;
-    void setFiles(QList<FileEntry> files);
-    void setKindsPresent(QList<FileKind> kinds);
-    void publish(quint64 generation, const QList<FileEntry>& files, const QList<FileKind>& kinds);
+    struct Computed;
+    ZoneRefreshInput refreshInput() const;
+    void apply(const ZoneRefreshResult& result, std::optional<FileKind> askedTab);
+    void computed();
     void pruneSelection();
     void alert();
     void finishDrop(const QStringList& names, const std::optional<QString>& itemName,
                     const QStringList& destinationPaths);
+    void dropOnShelf(const QList<QUrl>& urls, const std::optional<QString>& itemName);
     QList<WidgetModelPtr> zoneModels() const;
-    QList<FileEntry> addressable(const QList<FileEntry>& entries, const QString& action);
+    /// The entries that can be addressed by path; for the others a notice says the action
+    /// cannot reach them.
+    QList<FileEntry> addressable(const QList<FileEntry>& entries);
+    static QList<QUrl> urlsOf(const QList<FileEntry>& entries);
 
     WidgetModelPtr m_model;
     std::shared_ptr<DirectoryModel> m_dir;
@@ -181,12 +187,15 @@ private:
     QList<FileEntry> m_files;
     QList<FileKind> m_kindsPresent;
     QSet<QString> m_selection;
+    /// Paths selected by a drop that the listing has not shown yet; kept selected until they
+    /// appear or the wait runs out.
+    QSet<QString> m_awaited;
+    QDeadlineTimer m_awaitedUntil;
     QString m_search;
     std::optional<FileKind> m_tab;
     bool m_loaded = false;
 
     QTimer m_coalesce;
-    quint64 m_generation = 0;
     bool m_computing = false;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    bool m_dirty = false;
 };

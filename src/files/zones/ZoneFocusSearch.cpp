@@ -1,0 +1,7 @@
+#include "ZoneFocusSearch.h"
+
+ZoneFocusSearch& ZoneFocusSearch::shared()
+{
+    static ZoneFocusSearch instance;
+    return instance;
+}
