@@ -53,7 +53,8 @@ std::optional<QImage> load(ThumbnailLoader& loader, const FileEntry& entry, doub
         result = image;
         done = true;
     });
-    QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+    if (!QTest::qWaitFor([&] { return done; }, 10000))
+        QTest::qFail("the thumbnail was never delivered", __FILE__, __LINE__);
     return result;
 }
 } // namespace

@@ -253,7 +253,8 @@ private Q_SLOTS:
         QCOMPARE(l.rowSpacing, 6.0);
         // Centred: as much room on the right as on the left.
         const double right = width - (l.left + columns * l.cellWidth + (columns - 1) * 4);
-        QVERIFY(qAbs(right - l.left) < 0.001);
+        if (width - 16 >= cellWidth) // a zone narrower than one column overflows it
+            QVERIFY(qAbs(right - l.left) < 0.001);
     }
 
     void visibleBandAndHits()
