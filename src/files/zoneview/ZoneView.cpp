@@ -57,6 +57,11 @@ protected:
     }
 };
 
+QString rgba(const QColor& c)
+{
+    return u"rgba(%1, %2, %3, %4)"_qs.arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
 bool clipboardHasFiles()
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -260,6 +265,7 @@ void ZoneView::applyConfig()
     m_header->setCollapsed(m.boolean(kCollapsed, false));
     m_header->setLocked(m.boolean(u"locked"_qs, false));
     m_tabs->setAccent(accentColour);
+    styleFilter(accentColour);
     static_cast<DropHighlight*>(m_highlight)->setAccent(accentColour);
     ZoneFileView::Look look;
     look.list = m.text(u"view"_qs, u"grid"_qs) == u"list";
@@ -271,6 +277,22 @@ void ZoneView::applyConfig()
     m_files->setLook(look);
     showFiles();
     applyBody();
+}
+
+void ZoneView::styleFilter(const QColor& accent)
+{
+    // A small rounded field drawn in the zone's own colours, whatever the desktop's style.
+    const QColor text = palette().color(QPalette::WindowText);
+    QColor border = text;
+    border.setAlphaF(0.2f);
+    QColor fill = text;
+    fill.setAlphaF(0.06f);
+    const QString sheet =
+        u"QLineEdit { border: 1px solid %1; border-radius: 6px; padding: 2px 7px;"
+        " background: %2; selection-background-color: %3; font-size: 12px; }"
+        " QLineEdit:focus { border: 1px solid %3; }"_qs.arg(rgba(border), rgba(fill), accent.name());
+    if (m_filter->styleSheet() != sheet)
+        m_filter->setStyleSheet(sheet);
 }
 
 bool ZoneView::isBodyShown() const

@@ -83,6 +83,7 @@ private:
     void configChanged();
     void applyConfig();
     void applyBody();
+    void styleFilter(const QColor& accent);
     void showFiles();
     void installKeys();
     void removeKeys();

@@ -17,7 +17,7 @@ mkdir -p "$desk" "$XDG_CONFIG_HOME"
 printf 'XDG_DESKTOP_DIR="$HOME/Bureau"\n' >"$XDG_CONFIG_HOME/user-dirs.dirs"
 printf '%%PDF-1.4\n' >"$desk/report.pdf"
 convert -size 64x48 xc:'#3a7bd5' "$desk/photo.png"
-echo "remember the milk" >"$desk/notes.txt"
+head -c 300 /dev/urandom >"$desk/data.bin"
 mkdir -p "$TESSALY_HOME"
 printf '{"onboarded": true}\n' >"$TESSALY_HOME/layout.json"
 start || { finish "no instance"; exit 1; }
@@ -49,12 +49,12 @@ wait_for() {
 }
 # Presses at ($1,$2), moves in small steps to ($3,$4) and releases, as a hand would.
 drag() {
-    xdotool mousemove --sync "$1" "$2"
+    xdotool mousemove "$1" "$2"
     sleep 0.3
     xdotool mousedown 1
     sleep 0.2
     for i in $(seq 1 30); do
-        xdotool mousemove --sync $(($1 + ($3 - $1) * i / 30)) $(($2 + ($4 - $2) * i / 30))
+        xdotool mousemove $(($1 + ($3 - $1) * i / 30)) $(($2 + ($4 - $2) * i / 30))
         sleep 0.03
     done
     sleep 0.4
@@ -74,20 +74,21 @@ fi
 sleep 2
 shot "zones-before"
 
-# Other Files (44-point icons, four 78-point columns) shows notes.txt as its first tile;
+# Other Files (44-point icons, four 78-point columns) shows data.bin as its first tile;
 # dragging it onto the Documents zone's free space pins it there.
 drag $((ox + 8 + 39)) $((oy + 39 + 8 + 4 + 22)) $((dx + dw - 40)) $((dy + dh - 30))
-has_pin() { pinned_in "Documents" | grep -qx "notes.txt"; }
-check "notes.txt dragged onto Documents is pinned there" wait_for 5 has_pin
+has_pin() { pinned_in "Documents" | grep -qx "data.bin"; }
+check "data.bin dragged onto Documents is pinned there" wait_for 5 has_pin
 check "and pinned nowhere else" [ -z "$(pinned_in "Other Files")" ]
-check "the file stays on the Desktop" [ -f "$desk/notes.txt" ]
+check "the file stays on the Desktop" [ -f "$desk/data.bin" ]
 shot "zones-after-pin"
 
 # Dragging photo.png (the Images zone's first tile: 52-point icons, three 102-point columns)
 # out onto another program's window delivers its URI.
 "$drop_target" "$work/received" 1300 450 400 300 &
 pids+=("$!")
-check "the drop target shows" wait_for 10 xdotool search --name "tessaly drop target"
+shows_target() { xdotool search --name "tessaly drop target" >/dev/null 2>&1; }
+check "the drop target shows" wait_for 10 shows_target
 sleep 1
 drag $((ix + 13 + 51)) $((iy + 39 + 8 + 4 + 26)) 1500 600
 check "the drop target received the file" wait_for 5 test -s "$work/received"

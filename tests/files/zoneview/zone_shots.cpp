@@ -145,7 +145,7 @@ int main(int argc, char** argv)
     settle(1500);
 
     const QList<Theme> themes = builtInThemes();
-    const QList<int> shown{0, 4}; // Glass (follows the system: dark here) and Paper (light)
+    const QList<int> shown{0, 3}; // Glass (follows the system: light here) and Midnight (dark)
     WidgetModelPtr documents = firstRun.value(0);
     WidgetModelPtr images = firstRun.value(1);
     WidgetModelPtr other = firstRun.value(2);
@@ -199,11 +199,13 @@ int main(int argc, char** argv)
             steps << "mousemove" << at(p) << "sleep" << "0.05";
         }
         const QString dropShot = QDir(out).filePath(u"drop-"_qs + theme + u".png"_qs);
-        steps << "sleep" << "1" << "exec" << "--sync" << "import" << "-window" << "root" << dropShot
-              << "mousemove" << at(onScreen(*shelf, -200, -60)) << "sleep" << "0.3"
-              << "key" << "Escape" << "mouseup" << "1";
+        steps << "sleep" << "1.5" << "exec" << "import" << "-window" << "root" << dropShot;
+        // Another xdotool lets go later, over the bare desktop, after Escape has cancelled.
+        const QStringList release{"sleep", "4", "key", "Escape", "mousemove", "1500", "900",
+                                  "sleep", "0.3", "mouseup", "1"};
         X11Desktop::flush();
         QProcess::startDetached(u"xdotool"_qs, steps);
+        QProcess::startDetached(u"xdotool"_qs, release);
         settle(6000);
         run(u"xdotool"_qs, {"mousemove", "5", "5", "click", "1"});
         settle(500);
