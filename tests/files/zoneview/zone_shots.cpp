@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -69,6 +70,17 @@ QPoint onScreen(const WidgetModel& model, double dx, double dy)
 {
     const CodableRect f = model.frame();
     return {int(f.x + dx), int(PanelWindow::flipHeight() - (f.y + f.h) + dy)};
+}
+
+ZoneView* viewOf(const WidgetModel& model)
+{
+    for (QWidget* w : QApplication::allWidgets()) {
+        auto* view = qobject_cast<ZoneView*>(w);
+        if (view && view->model()->id() == model.id())
+            return view;
+    }
+    std::fprintf(stderr, "zone_shots: no view for a zone\n");
+    std::exit(1);
 }
 
 QStringList at(const QPoint& p) { return {QString::number(p.x()), QString::number(p.y())}; }
@@ -169,15 +181,15 @@ int main(int argc, char** argv)
         other->setBool(u"typeTabs"_qs, true);
         shoot(u"tabs-"_qs + theme);
 
-        // The filter, opened by Ctrl+F's request and typed into.
+        // The filter, opened as Ctrl+F in the zone asks for it, and typed into.
         ZoneFocusSearch::shared().post(list->id());
-        settle(300);
-        run(u"xdotool"_qs, {"type", "--delay", "60", "re"});
+        viewOf(*list)->filterField()->setText(u"re"_qs);
         shoot(u"filter-"_qs + theme);
+        viewOf(*list)->setSearching(false);
         ZoneFocusSearch::shared().post(other->id());
-        run(u"xdotool"_qs, {"type", "--delay", "60", "zzz"});
+        viewOf(*other)->filterField()->setText(u"zzz"_qs);
         shoot(u"filter-nomatch-"_qs + theme);
-        run(u"xdotool"_qs, {"key", "Escape"});
+        viewOf(*other)->setSearching(false);
         list->setBool(u"typeTabs"_qs, false);
         other->setBool(u"typeTabs"_qs, false);
 
@@ -191,7 +203,7 @@ int main(int argc, char** argv)
         // A drag from the list over the Projects folder tile of Other Files, caught mid-way
         // by one detached xdotool (this program is busy running the drag meanwhile).
         const QPoint from = onScreen(*list, 100, 39 + 6 + 13);
-        const QPoint over = onScreen(*other, 47, 73);
+        const QPoint over = onScreen(*other, 47 + 78, 73); // the Projects folder
         QStringList steps{"mousemove"};
         steps << at(from) << "mousedown" << "1" << "sleep" << "0.3";
         for (int i = 1; i <= 12; ++i) {
