@@ -1,5 +1,7 @@
 #include "FileActions.h"
 
+#include "TrashCan.h"
+
 #include "AutomationQueue.h"
 #include "CommandRunner.h"
 #include "FilePropertiesDialog.h"
@@ -298,7 +300,7 @@ QList<QUrl> moveToTrash(const QList<QUrl>& urls)
 {
     QList<QUrl> failed;
     for (const QUrl& url : urls) {
-        if (!QFile::moveToTrash(url.toLocalFile()))
+        if (!TrashCan::moveToTrash(url.toLocalFile()))
             failed << url;
     }
     return failed;

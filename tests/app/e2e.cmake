@@ -29,3 +29,9 @@ add_test(NAME e2e_display
     COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-desktop
             ${CMAKE_CURRENT_SOURCE_DIR}/e2e_display.sh $<TARGET_FILE:tessaly>)
 set_tests_properties(e2e_display PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+
+# 'tessaly zones': the first-run zones dividing a real Desktop folder named by XDG_DESKTOP_DIR.
+add_test(NAME e2e_zones
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-desktop
+            ${CMAKE_CURRENT_SOURCE_DIR}/e2e_zones.sh $<TARGET_FILE:tessaly>)
+set_tests_properties(e2e_zones PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)

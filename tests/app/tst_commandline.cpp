@@ -119,7 +119,7 @@ private Q_SLOTS:
         const qsizetype titleColumn = lines.first().indexOf(presets.first().title);
         QVERIFY(titleColumn > 2);
         for (qsizetype i = 0; i < presets.size(); ++i) {
-            QVERIFY2(lines[i].startsWith(u"  " + presets[i].id + u' '), qPrintable(lines[i]));
+            QVERIFY2(lines[i].startsWith(u"  "_qs + presets[i].id + u' '), qPrintable(lines[i]));
             QCOMPARE(lines[i].mid(titleColumn), presets[i].title);
         }
     }
