@@ -27,8 +27,8 @@ void HeaderButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor colour = palette().color(m_hovered || isDown() ? QPalette::WindowText
-                                                                : QPalette::PlaceholderText);
+    const QColor colour =
+        palette().color(m_hovered || isDown() ? QPalette::WindowText : QPalette::PlaceholderText);
     SymbolFont::draw(painter, QRectF(rect()), m_symbol, colour, 15);
 }
 

@@ -1,7 +1,7 @@
 #include "ThumbnailLoader.h"
 
-#include "IconCache.h"
 #include "FileClassification.h"
+#include "IconCache.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
@@ -21,8 +21,7 @@ const QString objectPath = u"/org/freedesktop/thumbnails/Thumbnailer1"_qs;
 const QString interfaceName = u"org.freedesktop.thumbnails.Thumbnailer1"_qs;
 
 // Runs `work` on a worker and hands its result to `then` on the loader's thread.
-template <typename Work, typename Then>
-void offMainThread(QObject* receiver, Work work, Then then)
+template <typename Work, typename Then> void offMainThread(QObject* receiver, Work work, Then then)
 {
     QPointer<QObject> guard(receiver);
     QThreadPool::globalInstance()->start([guard, work = std::move(work), then = std::move(then)] {
@@ -48,8 +47,8 @@ ThumbnailLoader::ThumbnailLoader(const QDBusConnection& bus, QObject* parent)
     m_bus.connect(service, objectPath, interfaceName, u"Error"_qs, this,
                   SLOT(thumbnailFailed(uint, QStringList, int, QString)));
     // A thumbnailer that starts or stops later is noticed.
-    auto* watcher = new QDBusServiceWatcher(service, m_bus,
-                                            QDBusServiceWatcher::WatchForOwnerChange, this);
+    auto* watcher =
+        new QDBusServiceWatcher(service, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString&, const QString& owner) {
                 if (!owner.isEmpty())
@@ -70,9 +69,9 @@ ThumbnailLoader& ThumbnailLoader::shared()
 void ThumbnailLoader::probeBus()
 {
     // Running now, or started by the bus on the first call: either way it answers.
-    const QDBusMessage call = QDBusMessage::createMethodCall(
-        u"org.freedesktop.DBus"_qs, u"/org/freedesktop/DBus"_qs, u"org.freedesktop.DBus"_qs,
-        u"ListActivatableNames"_qs);
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(u"org.freedesktop.DBus"_qs, u"/org/freedesktop/DBus"_qs,
+                                       u"org.freedesktop.DBus"_qs, u"ListActivatableNames"_qs);
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
         w->deleteLater();
@@ -99,7 +98,8 @@ QString ThumbnailLoader::flavorFor(int pixelSize)
 
 std::optional<QImage> ThumbnailLoader::cached(const FileEntry& entry, double size) const
 {
-    if (const QImage* hit = m_images.object(IconCache::thumbnailKey(entry.path(), entry.modified, size)))
+    if (const QImage* hit =
+            m_images.object(IconCache::thumbnailKey(entry.path(), entry.modified, size)))
         return *hit;
     return std::nullopt;
 }
@@ -176,8 +176,8 @@ void ThumbnailLoader::askThumbnailer(const QString& key)
         QMimeDatabase().mimeTypeForFile(job.path, QMimeDatabase::MatchExtension).name();
     QDBusMessage call =
         QDBusMessage::createMethodCall(service, objectPath, interfaceName, u"Queue"_qs);
-    call << QStringList{job.uri} << QStringList{mime} << flavorFor(job.pixelSize)
-         << u"default"_qs << uint(0);
+    call << QStringList{job.uri} << QStringList{mime} << flavorFor(job.pixelSize) << u"default"_qs
+         << uint(0);
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     const QString uri = job.uri;
     connect(watcher, &QDBusPendingCallWatcher::finished, this,

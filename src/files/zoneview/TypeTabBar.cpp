@@ -103,7 +103,10 @@ void TypeTabBar::clampScroll()
     m_scroll = std::clamp(m_scroll, 0.0, std::max(0.0, contentWidth() - width()));
 }
 
-void TypeTabBar::resizeEvent(QResizeEvent*) { clampScroll(); }
+void TypeTabBar::resizeEvent(QResizeEvent*)
+{
+    clampScroll();
+}
 
 void TypeTabBar::paintEvent(QPaintEvent*)
 {

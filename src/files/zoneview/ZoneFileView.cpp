@@ -112,10 +112,19 @@ QFont ZoneFileView::labelFont() const
     return sized(font(), m_look.list ? 12 : m_look.labelSize, QFont::Medium);
 }
 
-QColor ZoneFileView::primary() const { return palette().color(QPalette::WindowText); }
-QColor ZoneFileView::secondary() const { return palette().color(QPalette::PlaceholderText); }
+QColor ZoneFileView::primary() const
+{
+    return palette().color(QPalette::WindowText);
+}
+QColor ZoneFileView::secondary() const
+{
+    return palette().color(QPalette::PlaceholderText);
+}
 
-ZoneItemLayout ZoneFileView::itemLayout() const { return m_layout; }
+ZoneItemLayout ZoneFileView::itemLayout() const
+{
+    return m_layout;
+}
 
 void ZoneFileView::relayout()
 {
@@ -136,13 +145,14 @@ void ZoneFileView::resizeEvent(QResizeEvent* event)
     relayout();
 }
 
-void ZoneFileView::scrollContentsBy(int, int) { viewport()->update(); }
+void ZoneFileView::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
 
 QRect ZoneFileView::itemRect(int index) const
 {
-    return m_layout.itemRect(index)
-        .translated(0, -verticalScrollBar()->value())
-        .toAlignedRect();
+    return m_layout.itemRect(index).translated(0, -verticalScrollBar()->value()).toAlignedRect();
 }
 
 int ZoneFileView::indexAt(const QPoint& p) const
@@ -176,8 +186,8 @@ void ZoneFileView::paintEvent(QPaintEvent* event)
     }
     const int offset = verticalScrollBar()->value();
     const QRect dirty = event->rect();
-    const auto [first, end] = m_layout.visibleRange(dirty.top() + offset, dirty.bottom() + 1 + offset,
-                                                    int(m_files.size()));
+    const auto [first, end] = m_layout.visibleRange(
+        dirty.top() + offset, dirty.bottom() + 1 + offset, int(m_files.size()));
     painter.translate(0, -offset);
     for (int i = first; i < end; ++i) {
         const QRectF rect = m_layout.itemRect(i);
@@ -205,10 +215,11 @@ void ZoneFileView::paintIcon(QPainter& painter, const FileEntry& entry, const QR
         } else if (!m_asked.contains(key)) {
             m_asked.insert(key);
             ++m_thumbnailRequests;
-            m_thumbnails.request(entry, size, this, [this, key](const std::optional<QImage>& image) {
-                m_thumbs.insert(key, image.value_or(QImage()));
-                viewport()->update();
-            });
+            m_thumbnails.request(entry, size, this,
+                                 [this, key](const std::optional<QImage>& image) {
+                                     m_thumbs.insert(key, image.value_or(QImage()));
+                                     viewport()->update();
+                                 });
         }
         if (thumb) {
             const QSizeF fitted = QSizeF(thumb->size()).scaled(square.size(), Qt::KeepAspectRatio);
@@ -226,11 +237,11 @@ void ZoneFileView::paintIcon(QPainter& painter, const FileEntry& entry, const QR
     const QIcon icon = IconCache::shared().icon(entry.url);
     const int side = int(std::round(size));
     const QPixmap pixmap = icon.pixmap(QSize(side, side), devicePixelRatioF());
-    const QSizeF fitted = QSizeF(pixmap.deviceIndependentSize()).scaled(square.size(),
-                                                                       Qt::KeepAspectRatio);
-    painter.drawPixmap(QRectF(square.center() - QPointF(fitted.width(), fitted.height()) / 2,
-                              fitted),
-                       pixmap, QRectF(pixmap.rect()));
+    const QSizeF fitted =
+        QSizeF(pixmap.deviceIndependentSize()).scaled(square.size(), Qt::KeepAspectRatio);
+    painter.drawPixmap(
+        QRectF(square.center() - QPointF(fitted.width(), fitted.height()) / 2, fitted), pixmap,
+        QRectF(pixmap.rect()));
 }
 
 QStringList ZoneFileView::tileLabelLines(const QString& text, const QFont& font, double width)
@@ -342,8 +353,8 @@ QString ZoneFileView::relativeDate(const QDateTime& modified, const QDateTime& n
     for (const Unit& unit : units) {
         if (magnitude >= unit.seconds) {
             const qint64 n = magnitude / unit.seconds;
-            const QString amount = QString::number(n) + u' ' +
-                                   QString::fromLatin1(n == 1 ? unit.one : unit.many);
+            const QString amount =
+                QString::number(n) + u' ' + QString::fromLatin1(n == 1 ? unit.one : unit.many);
             return seconds >= 0 ? amount + u" ago"_qs : u"in "_qs + amount;
         }
     }
@@ -364,10 +375,9 @@ void ZoneFileView::paintRow(QPainter& painter, const FileEntry& entry, const QRe
     paintIcon(painter, entry, QRectF(inner.left(), inner.center().y() - 9, 18, 18));
 
     const QFont dateFont = sized(font(), 10, QFont::Normal);
-    const QString date =
-        entry.modified == FileEntry::distantPast()
-            ? QString()
-            : relativeDate(entry.modified, QDateTime::currentDateTimeUtc());
+    const QString date = entry.modified == FileEntry::distantPast()
+                             ? QString()
+                             : relativeDate(entry.modified, QDateTime::currentDateTimeUtc());
     const double dateWidth = QFontMetricsF(dateFont).horizontalAdvance(date);
     QColor dateColour = selected ? QColor(255, 255, 255, 204) : secondary();
     painter.setFont(dateFont);
@@ -399,9 +409,8 @@ void ZoneFileView::paintEmptyState(QPainter& painter)
     const QRectF area = QRectF(viewport()->rect()).adjusted(12, 0, -12, 0);
     const QFont textFont = sized(font(), 11, QFont::Normal);
     const QFontMetricsF metrics(textFont);
-    const QRectF textBounds =
-        metrics.boundingRect(QRectF(0, 0, area.width(), 1000),
-                             Qt::AlignHCenter | Qt::TextWordWrap, m_empty.text);
+    const QRectF textBounds = metrics.boundingRect(
+        QRectF(0, 0, area.width(), 1000), Qt::AlignHCenter | Qt::TextWordWrap, m_empty.text);
     const double symbol = 22;
     const double total = symbol + 6 + textBounds.height();
     double y = area.center().y() - total / 2;
@@ -423,8 +432,7 @@ bool ZoneFileView::viewportEvent(QEvent* event)
         auto* help = static_cast<QHelpEvent*>(event);
         const int index = indexAt(help->pos());
         if (index >= 0)
-            QToolTip::showText(help->globalPos(), m_files[index].name, viewport(),
-                               itemRect(index));
+            QToolTip::showText(help->globalPos(), m_files[index].name, viewport(), itemRect(index));
         else
             QToolTip::hideText();
         return true;
@@ -452,8 +460,7 @@ void ZoneFileView::mousePressEvent(QMouseEvent* event)
 
 void ZoneFileView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_pressIndex < 0 || m_pressIndex >= m_files.size() ||
-        !(event->buttons() & Qt::LeftButton))
+    if (m_pressIndex < 0 || m_pressIndex >= m_files.size() || !(event->buttons() & Qt::LeftButton))
         return;
     if ((event->position().toPoint() - m_pressPos).manhattanLength() <
         QApplication::startDragDistance())
@@ -464,13 +471,16 @@ void ZoneFileView::mouseMoveEvent(QMouseEvent* event)
     auto* drag = new QDrag(this);
     drag->setMimeData(ZoneViewRules::dragMimeData({entry.url}));
     const int side = int(std::min(64.0, std::max(32.0, m_look.iconSize)));
-    drag->setPixmap(IconCache::shared().icon(entry.url).pixmap(QSize(side, side),
-                                                               devicePixelRatioF()));
+    drag->setPixmap(
+        IconCache::shared().icon(entry.url).pixmap(QSize(side, side), devicePixelRatioF()));
     drag->setHotSpot(QPoint(side / 2, side / 2));
     drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::MoveAction);
 }
 
-void ZoneFileView::mouseReleaseEvent(QMouseEvent*) { m_pressIndex = -1; }
+void ZoneFileView::mouseReleaseEvent(QMouseEvent*)
+{
+    m_pressIndex = -1;
+}
 
 void ZoneFileView::mouseDoubleClickEvent(QMouseEvent* event)
 {

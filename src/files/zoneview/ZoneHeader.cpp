@@ -112,7 +112,10 @@ void ZoneHeader::setLocked(bool locked)
     applyDragRegion();
 }
 
-void ZoneHeader::resizeEvent(QResizeEvent*) { layoutChildren(); }
+void ZoneHeader::resizeEvent(QResizeEvent*)
+{
+    layoutChildren();
+}
 
 void ZoneHeader::layoutChildren()
 {

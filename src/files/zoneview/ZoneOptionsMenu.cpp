@@ -38,7 +38,9 @@ QList<Entry> entries(const State& state)
                    {u"Manual (drag to reorder)"_qs, {}, u"custom"_qs}},
                   state.sort.isEmpty() ? u"name"_qs : state.sort);
     out << picker(u"Icon Size"_qs, u"iconSize"_qs,
-                  {{u"Small"_qs, {}, 32}, {u"Medium"_qs, {}, 44}, {u"Large"_qs, {}, 60},
+                  {{u"Small"_qs, {}, 32},
+                   {u"Medium"_qs, {}, 44},
+                   {u"Large"_qs, {}, 60},
                    {u"Huge"_qs, {}, 80}},
                   sizeShown);
     out << toggle(u"Type Tabs"_qs, u"typeTabs"_qs, state.typeTabs);
@@ -49,8 +51,7 @@ QList<Entry> entries(const State& state)
         out << button(u"New Folder"_qs, Action::newFolder);
     out << button(u"Paste"_qs, Action::paste, state.canPaste);
     if (folderBased)
-        out << button(u"Open "_qs + state.sourceName + u" in File Manager"_qs,
-                      Action::openSource);
+        out << button(u"Open "_qs + state.sourceName + u" in File Manager"_qs, Action::openSource);
     out << button(u"Arrange All Zones"_qs, Action::arrangeZones);
     out << divider;
     out << button(u"Configure Zone…"_qs, Action::configure);
@@ -89,9 +90,8 @@ QMenu* build(const QList<Entry>& entries, QWidget* parent, const Chosen& chosen)
             action->setCheckable(true);
             action->setChecked(entry.current.toBool());
             const QString key = entry.key;
-            QObject::connect(action, &QAction::triggered, menu, [chosen, key](bool on) {
-                chosen(Action::write, key, on);
-            });
+            QObject::connect(action, &QAction::triggered, menu,
+                             [chosen, key](bool on) { chosen(Action::write, key, on); });
             break;
         }
         case Entry::Type::button: {

@@ -11,8 +11,8 @@
 #include "ThumbnailLoader.h"
 #include "TypeTabBar.h"
 #include "ZoneController.h"
-#include "ZoneFocusSearch.h"
 #include "ZoneFileView.h"
+#include "ZoneFocusSearch.h"
 #include "ZoneHeader.h"
 #include "ZoneViewRules.h"
 #include "chrome/ChromeHooks.h"
@@ -72,8 +72,7 @@ bool clipboardHasFiles()
 ZoneView::ZoneView(WidgetModelPtr model, AppStore* store, const QColor& themeAccent,
                    QWidget* parent, ThumbnailLoader* thumbnails)
     : QWidget(parent), m_model(std::move(model)), m_store(store),
-      m_thumbnails(thumbnails ? *thumbnails : ThumbnailLoader::shared()),
-      m_themeAccent(themeAccent)
+      m_thumbnails(thumbnails ? *thumbnails : ThumbnailLoader::shared()), m_themeAccent(themeAccent)
 {
     setAcceptDrops(true);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -287,10 +286,10 @@ void ZoneView::styleFilter(const QColor& accent)
     border.setAlphaF(0.2f);
     QColor fill = text;
     fill.setAlphaF(0.06f);
-    const QString sheet =
-        u"QLineEdit { border: 1px solid %1; border-radius: 6px; padding: 2px 7px;"
-        " background: %2; selection-background-color: %3; font-size: 12px; }"
-        " QLineEdit:focus { border: 1px solid %3; }"_qs.arg(rgba(border), rgba(fill), accent.name());
+    const QString sheet = u"QLineEdit { border: 1px solid %1; border-radius: 6px; padding: 2px 7px;"
+                          " background: %2; selection-background-color: %3; font-size: 12px; }"
+                          " QLineEdit:focus { border: 1px solid %3; }"_qs.arg(
+                              rgba(border), rgba(fill), accent.name());
     if (m_filter->styleSheet() != sheet)
         m_filter->setStyleSheet(sheet);
 }
@@ -414,9 +413,8 @@ void ZoneView::installKeys()
     if (!m_controller)
         return;
     QPointer<ZoneView> self(this);
-    m_model->installKeyHandler(m_controller.get(), [self](QEvent* event) {
-        return self && self->handleKey(event);
-    });
+    m_model->installKeyHandler(m_controller.get(),
+                               [self](QEvent* event) { return self && self->handleKey(event); });
     m_keysInstalled = true;
 }
 
@@ -467,7 +465,10 @@ void ZoneView::dragEnterEvent(QDragEnterEvent* event)
     setDropTarget(true);
 }
 
-void ZoneView::dragLeaveEvent(QDragLeaveEvent*) { setDropTarget(false); }
+void ZoneView::dragLeaveEvent(QDragLeaveEvent*)
+{
+    setDropTarget(false);
+}
 
 void ZoneView::dropEvent(QDropEvent* event)
 {

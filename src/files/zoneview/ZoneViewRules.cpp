@@ -97,7 +97,10 @@ bool wantsThumbnail(const QString& name)
     return extensions.contains(FileClassification::pathExtension(name));
 }
 
-QMimeData* dragMimeData(const QList<QUrl>& urls) { return FileActions::filesMimeData(urls); }
+QMimeData* dragMimeData(const QList<QUrl>& urls)
+{
+    return FileActions::filesMimeData(urls);
+}
 
 QList<QUrl> droppedFiles(const QMimeData* data)
 {
@@ -136,7 +139,10 @@ QList<QUrl> withoutEntry(const QList<QUrl>& urls, const FileEntry& entry)
     return out;
 }
 
-bool isRealFolder(const FileEntry& entry) { return entry.isDirectory && !entry.isPackage; }
+bool isRealFolder(const FileEntry& entry)
+{
+    return entry.isDirectory && !entry.isPackage;
+}
 
 bool dropsInto(const FileEntry& entry, const QString& mode)
 {

@@ -38,8 +38,8 @@ bool writeThumbnail(const QString& file, const QString& flavor, const QColor& co
     QImage image(128, 96, QImage::Format_ARGB32);
     image.fill(colour);
     image.setText(u"Thumb::URI"_qs, QString::fromLatin1(QUrl::fromLocalFile(file).toEncoded()));
-    image.setText(u"Thumb::MTime"_qs,
-                  QString::number(mtime.value_or(QFileInfo(file).lastModified().toSecsSinceEpoch())));
+    image.setText(u"Thumb::MTime"_qs, QString::number(mtime.value_or(
+                                          QFileInfo(file).lastModified().toSecsSinceEpoch())));
     const QString path = IconCache::freedesktopThumbnailPath(file, flavor);
     QDir().mkpath(QFileInfo(path).path());
     return image.save(path);
@@ -141,7 +141,8 @@ private Q_SLOTS:
         QCOMPARE(loader.thumbnailerRequests(), 1);
         QCOMPARE(fake.flavors, QStringList{u"normal"_qs});
         QCOMPARE(fake.mimeTypes, QStringList{u"video/mp4"_qs});
-        QCOMPARE(fake.uris, QStringList{QString::fromLatin1(QUrl::fromLocalFile(video).toEncoded())});
+        QCOMPARE(fake.uris,
+                 QStringList{QString::fromLatin1(QUrl::fromLocalFile(video).toEncoded())});
         // Kept in memory: no second request.
         QVERIFY(loader.cached(entryFor(video), 44).has_value());
         QVERIFY(load(loader, entryFor(video), 44).has_value());

@@ -60,8 +60,8 @@ private Q_SLOTS:
         image.fill(Qt::red);
         // 2,000 files; every tenth a real picture.
         for (int i = 0; i < 2000; ++i) {
-            const QString name = QString::asprintf("file %04d.", i) +
-                                 (i % 10 == 0 ? u"png"_qs : u"txt"_qs);
+            const QString name =
+                QString::asprintf("file %04d.", i) + (i % 10 == 0 ? u"png"_qs : u"txt"_qs);
             const QString path = m_dir.filePath(u"files/"_qs + name);
             QDir().mkpath(QFileInfo(path).path());
             if (i % 10 == 0) {
@@ -209,7 +209,8 @@ private Q_SLOTS:
         sendDrag(port, QEvent::DragEnter, QPoint(295, 235), &two);
         sendDrag(port, QEvent::Drop, QPoint(295, 235), &two);
         QCOMPARE(onBackground.size(), 1);
-        QCOMPARE(onBackground.first().at(0).value<QList<QUrl>>(), (QList<QUrl>{few[1].url, few[3].url}));
+        QCOMPARE(onBackground.first().at(0).value<QList<QUrl>>(),
+                 (QList<QUrl>{few[1].url, few[3].url}));
 
         // A drag without files is refused.
         QMimeData text;

@@ -57,11 +57,9 @@ void drop(QWidget* target, const QPoint& at, const QList<QUrl>& urls)
     QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
                           Qt::NoModifier);
     QCoreApplication::sendEvent(target, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
-                        Qt::NoModifier);
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &move);
-    QDropEvent dropped(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
-                       Qt::NoModifier);
+    QDropEvent dropped(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &dropped);
 }
 
@@ -143,11 +141,10 @@ private Q_SLOTS:
 
     void hoverUnrollsWithoutChangingCollapsed()
     {
-        auto model = zoneModel(freshFolder({u"a.txt"_qs}), u"everything"_qs,
-                               {{u"collapsed"_qs, true},
-                                {u"autoCollapse"_qs, true},
-                                {u"expandedH"_qs, 280.0}},
-                               {50, 400, 240, 280});
+        auto model = zoneModel(
+            freshFolder({u"a.txt"_qs}), u"everything"_qs,
+            {{u"collapsed"_qs, true}, {u"autoCollapse"_qs, true}, {u"expandedH"_qs, 280.0}},
+            {50, 400, 240, 280});
         ZoneView view(model, nullptr, Qt::blue, nullptr, &m_loader);
         // Rolled up from the start, whatever height it was left at.
         QCOMPARE(model->frame().h, 38.0);
@@ -347,8 +344,8 @@ private Q_SLOTS:
 
         // A shelf: a folder tile takes the file before it, nothing moves.
         const QString loose = freshFolder({u"loose.txt"_qs});
-        auto shelf = zoneModel(folder, u"shelf"_qs,
-                               {{u"items"_qs, QStringList{folder + u"/Folder"_qs}}});
+        auto shelf =
+            zoneModel(folder, u"shelf"_qs, {{u"items"_qs, QStringList{folder + u"/Folder"_qs}}});
         ZoneView shelfView(shelf, nullptr, Qt::blue, nullptr, &m_loader);
         shelfView.resize(300, 300);
         shelfView.show();
@@ -365,15 +362,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<bool>("clipboardFiles");
         QTest::addColumn<QStringList>("titles");
-        const QStringList head{u"View"_qs,      u"Sort By"_qs,
-                               u"Icon Size"_qs, u"Type Tabs"_qs,
-                               u"Roll Up When Not Hovered"_qs, u"Lock Position"_qs};
+        const QStringList head{u"View"_qs,
+                               u"Sort By"_qs,
+                               u"Icon Size"_qs,
+                               u"Type Tabs"_qs,
+                               u"Roll Up When Not Hovered"_qs,
+                               u"Lock Position"_qs};
         const QStringList tail{u"Arrange All Zones"_qs, QString(), u"Configure Zone…"_qs,
                                u"Quit Tessaly"_qs};
         QTest::newRow("folder zone") << "rules" << true
-                                     << head + QStringList{QString(), u"New Folder"_qs,
-                                                           u"Paste"_qs,
-                                                           u"Open 5 in File Manager"_qs} +
+                                     << head +
+                                            QStringList{QString(), u"New Folder"_qs, u"Paste"_qs,
+                                                        u"Open 5 in File Manager"_qs} +
                                             tail;
         QTest::newRow("shelf") << "shelf" << false
                                << head + QStringList{QString(), u"Paste"_qs} + tail;

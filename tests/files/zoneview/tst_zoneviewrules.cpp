@@ -38,13 +38,12 @@ private Q_SLOTS:
         QTest::newRow("extension hidden") << "Report.pdf" << false << true << "Report";
         QTest::newRow("extension kept when off") << "Report.pdf" << false << false << "Report.pdf";
         QTest::newRow("folder keeps its dots") << "Release 1.2" << true << true << "Release 1.2";
-        QTest::newRow("only the last extension") << "archive.tar.gz" << false << true
-                                                 << "archive.tar";
+        QTest::newRow("only the last extension")
+            << "archive.tar.gz" << false << true << "archive.tar";
         QTest::newRow("dot file has no extension") << ".profile" << false << true << ".profile";
         QTest::newRow("no extension") << "Makefile" << false << true << "Makefile";
         QTest::newRow("trailing dot") << "odd." << false << true << "odd.";
-        QTest::newRow("emoji and newline") << "🎉 new\nline.txt" << false << true
-                                           << "🎉 new\nline";
+        QTest::newRow("emoji and newline") << "🎉 new\nline.txt" << false << true << "🎉 new\nline";
     }
     void displayNames()
     {
@@ -76,21 +75,46 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tag");
         QTest::addColumn<QString>("symbol");
         QTest::addColumn<QString>("text");
-        QTest::newRow("search wins in a shelf") << "shelf" << "zz" << "" << "pin" << "No matches";
-        QTest::newRow("search wins in a tag zone") << "tag" << "x" << "Red" << "tag"
+        QTest::newRow("search wins in a shelf") << "shelf"
+                                                << "zz"
+                                                << ""
+                                                << "pin"
+                                                << "No matches";
+        QTest::newRow("search wins in a tag zone") << "tag"
+                                                   << "x"
+                                                   << "Red"
+                                                   << "tag"
                                                    << "No matches";
-        QTest::newRow("shelf") << "shelf" << "" << ""
-                               << "pin" << "Drop files to keep them handy.\nThey stay where they are.";
-        QTest::newRow("tag without a tag") << "tag" << "" << "  \t"
-                                           << "tag" << "Choose a tag in the zone's settings";
-        QTest::newRow("tag trimmed") << "tag" << "" << "  Work "
-                                     << "tag"
-                                     << "Files tagged “Work” show up here.\nDrop files to tag them.";
-        QTest::newRow("other files") << "unsorted" << "" << ""
+        QTest::newRow("shelf") << "shelf"
+                               << ""
+                               << ""
+                               << "pin"
+                               << "Drop files to keep them handy.\nThey stay where they are.";
+        QTest::newRow("tag without a tag") << "tag"
+                                           << ""
+                                           << "  \t"
+                                           << "tag"
+                                           << "Choose a tag in the zone's settings";
+        QTest::newRow("tag trimmed")
+            << "tag"
+            << ""
+            << "  Work "
+            << "tag"
+            << "Files tagged “Work” show up here.\nDrop files to tag them.";
+        QTest::newRow("other files") << "unsorted"
+                                     << ""
+                                     << ""
                                      << "tray.and.arrow.down"
                                      << "Files that no other zone claims show up here";
-        QTest::newRow("rules") << "rules" << "" << "" << "tray.and.arrow.down" << "Drag files here";
-        QTest::newRow("whole folder") << "everything" << "" << "" << "tray.and.arrow.down"
+        QTest::newRow("rules") << "rules"
+                               << ""
+                               << ""
+                               << "tray.and.arrow.down"
+                               << "Drag files here";
+        QTest::newRow("whole folder") << "everything"
+                                      << ""
+                                      << ""
+                                      << "tray.and.arrow.down"
                                       << "Drag files here";
     }
     void emptyStates()
@@ -178,8 +202,8 @@ private Q_SLOTS:
         QMimeData data;
         data.setUrls({QUrl(u"https://example.org/a.txt"_qs), QUrl::fromLocalFile(u"/tmp/a"_qs),
                       QUrl::fromLocalFile(u"/tmp//a"_qs), QUrl::fromLocalFile(u"/tmp/b"_qs)});
-        QCOMPARE(droppedFiles(&data),
-                 (QList<QUrl>{QUrl::fromLocalFile(u"/tmp/a"_qs), QUrl::fromLocalFile(u"/tmp/b"_qs)}));
+        QCOMPARE(droppedFiles(&data), (QList<QUrl>{QUrl::fromLocalFile(u"/tmp/a"_qs),
+                                                   QUrl::fromLocalFile(u"/tmp/b"_qs)}));
         QMimeData text;
         text.setText(u"/tmp/a"_qs);
         QVERIFY(droppedFiles(&text).isEmpty());

@@ -83,7 +83,10 @@ ZoneView* viewOf(const WidgetModel& model)
     std::exit(1);
 }
 
-QStringList at(const QPoint& p) { return {QString::number(p.x()), QString::number(p.y())}; }
+QStringList at(const QPoint& p)
+{
+    return {QString::number(p.x()), QString::number(p.y())};
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -102,10 +105,10 @@ int main(int argc, char** argv)
     };
 
     const QString desk = UserFolders::desktop();
-    for (const char* name : {"Quarterly Report.pdf", "Invoice 2041.pdf", "Budget 2027.xlsx",
-                             "Meeting notes.docx", "Slides for Monday.pptx", "todo.txt",
-                             "backup.zip", "install.sh", "song.mp3",
-                             "A very long file name that needs two lines to show.txt"})
+    for (const char* name :
+         {"Quarterly Report.pdf", "Invoice 2041.pdf", "Budget 2027.xlsx", "Meeting notes.docx",
+          "Slides for Monday.pptx", "todo.txt", "backup.zip", "install.sh", "song.mp3",
+          "A very long file name that needs two lines to show.txt"})
         writeFile(desk + u'/' + QString::fromUtf8(name));
     picture(desk + u"/Holiday.png"_qs, QColor("#ff7e5f"), QColor("#feb47b"));
     picture(desk + u"/Mountains.jpg"_qs, QColor("#355c7d"), QColor("#6c5b7b"));
@@ -142,11 +145,12 @@ int main(int argc, char** argv)
         return model;
     };
     const double top = PanelWindow::flipHeight();
-    auto list = add({420, top - 330, 320, 300},
-                    {{"title", "Everything"}, {"mode", "everything"}, {"source", desk},
-                     {"view", "list"}, {"accentHex", "#30D158"}});
-    auto shelf = add({780, top - 180, 300, 150},
-                     {{"title", "Shelf"}, {"mode", "shelf"}});
+    auto list = add({420, top - 330, 320, 300}, {{"title", "Everything"},
+                                                 {"mode", "everything"},
+                                                 {"source", desk},
+                                                 {"view", "list"},
+                                                 {"accentHex", "#30D158"}});
+    auto shelf = add({780, top - 180, 300, 150}, {{"title", "Shelf"}, {"mode", "shelf"}});
     auto tag = add({780, top - 360, 300, 150}, {{"title", "Tagged"}, {"mode", "tag"}});
 
     QtDisplayArrangement displays;
@@ -205,16 +209,25 @@ int main(int argc, char** argv)
         const QPoint from = onScreen(*list, 100, 39 + 6 + 13);
         const QPoint over = onScreen(*other, 47 + 78, 73); // the Projects folder
         QStringList steps{"mousemove"};
-        steps << at(from) << "mousedown" << "1" << "sleep" << "0.3";
+        steps << at(from) << "mousedown"
+              << "1"
+              << "sleep"
+              << "0.3";
         for (int i = 1; i <= 12; ++i) {
             const QPoint p = from + (over - from) * i / 12;
-            steps << "mousemove" << at(p) << "sleep" << "0.05";
+            steps << "mousemove" << at(p) << "sleep"
+                  << "0.05";
         }
         const QString dropShot = QDir(out).filePath(u"drop-"_qs + theme + u".png"_qs);
-        steps << "sleep" << "1.5" << "exec" << "import" << "-window" << "root" << dropShot;
+        steps << "sleep"
+              << "1.5"
+              << "exec"
+              << "import"
+              << "-window"
+              << "root" << dropShot;
         // Another xdotool lets go later, over the bare desktop, after Escape has cancelled.
-        const QStringList release{"sleep", "4", "key", "Escape", "mousemove", "1500", "900",
-                                  "sleep", "0.3", "mouseup", "1"};
+        const QStringList release{"sleep", "4",     "key", "Escape",  "mousemove", "1500",
+                                  "900",   "sleep", "0.3", "mouseup", "1"};
         X11Desktop::flush();
         QProcess::startDetached(u"xdotool"_qs, steps);
         QProcess::startDetached(u"xdotool"_qs, release);
