@@ -25,6 +25,7 @@
 #include "UnixSignals.h"
 #include "UserDefaults.h"
 #include "X11DesktopWindowList.h"
+#include "ZoneView.h"
 #include "X11HotKeyGrabber.h"
 #include "ZoneListing.h"
 #include "XInputClickMonitor.h"
@@ -74,7 +75,9 @@ void Application::launch(bool /*control*/)
     if (!m_store->saveProblem().isEmpty())
         std::fprintf(stderr, "tessaly: %s\n", qPrintable(m_store->saveProblem()));
     m_store->backup();
-    // 3. A panel on the desktop for every widget.
+    // 3. A panel on the desktop for every widget, each with its content: the chrome's hooks
+    // are in place before the first panel is made.
+    wireChrome();
     startDesktop();
     // 4. The desktop double-click watcher, now and whenever the setting changes.
     startClickWatcher();
@@ -84,7 +87,6 @@ void Application::launch(bool /*control*/)
     watchPowerOff();
     // 10. Studio, and on the first run its Welcome page 0.4 s after launch.
     startStudio();
-    wireChrome();
     // 6-7. The tray icon and its popover (Studio carries the main menu's items).
     startStatusItem();
     // 8. The four desktop-wide shortcuts (after Studio, which one of them opens).
@@ -263,16 +265,19 @@ void Application::startStatusItem()
 void Application::wireChrome()
 {
     ChromeHooks& chrome = ChromeHooks::current();
-    chrome.makeContent = [](const WidgetModelPtr& model, const QColor& accent, QWidget* parent) {
+    chrome.makeContent = [this](const WidgetModelPtr& model, const QColor& accent,
+                                QWidget* parent) -> QWidget* {
+        if (model && model->kind() == WidgetKind::zone)
+            return new ZoneView(model, m_store.get(), accent, parent);
         return makeWidgetContent(model, accent, parent);
     };
     chrome.openStudio = [this](std::optional<QString> section, QUuid widget) {
         m_studio->open(section ? studioSectionFromName(*section) : std::nullopt,
                        widget.isNull() ? std::nullopt : std::optional<QUuid>(widget));
     };
-    DesktopWindowManager* manager = m_windowManager.get();
-    chrome.bringToFront = [manager](WidgetModel& model) { manager->bringToFront(model); };
-    chrome.sendToBack = [manager](WidgetModel& model) { manager->sendToBack(model); };
+    // The window manager starts after the hooks are set; these run only once it exists.
+    chrome.bringToFront = [this](WidgetModel& model) { m_windowManager->bringToFront(model); };
+    chrome.sendToBack = [this](WidgetModel& model) { m_windowManager->sendToBack(model); };
     chrome.quit = quitSoon;
 }
 

@@ -183,6 +183,13 @@ QString IconCache::freedesktopThumbnailPath(const QString& path, const QString& 
 
 std::optional<QImage> IconCache::makeThumbnail(const QString& path, int pixelSize)
 {
+    if (auto cached = freedesktopThumbnail(path, pixelSize))
+        return cached;
+    return decodedThumbnail(path, pixelSize);
+}
+
+std::optional<QImage> IconCache::freedesktopThumbnail(const QString& path, int pixelSize)
+{
     struct stat st;
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
@@ -217,7 +224,14 @@ std::optional<QImage> IconCache::makeThumbnail(const QString& path, int pixelSiz
             continue;
         return boundedTo(image, pixelSize);
     }
+    return std::nullopt;
+}
 
+std::optional<QImage> IconCache::decodedThumbnail(const QString& path, int pixelSize)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
     const auto image =
         RegularFile::readImage(path, RegularFile::pictureLimit, [pixelSize](QImageReader& reader) {
             reader.setAutoTransform(true);

@@ -40,6 +40,10 @@ public:
 
     /// Blocking: the thumbnail of a file at a pixel size, or nothing.
     static std::optional<QImage> makeThumbnail(const QString& path, int pixelSize);
+    /// Blocking: a current thumbnail from the freedesktop cache only, or nothing.
+    static std::optional<QImage> freedesktopThumbnail(const QString& path, int pixelSize);
+    /// Blocking: the file decoded as an image at most `pixelSize` on its longer side, or nothing.
+    static std::optional<QImage> decodedThumbnail(const QString& path, int pixelSize);
     /// Where the freedesktop cache keeps a file's thumbnail of one size class.
     static QString freedesktopThumbnailPath(const QString& path, const QString& sizeClass);
     /// The scale of the main screen, 2 when there is none.

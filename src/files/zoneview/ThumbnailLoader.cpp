@@ -1,0 +1,249 @@
+#include "ThumbnailLoader.h"
+
+#include "FileClassification.h"
+#include "IconCache.h"
+
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
+#include <QMimeDatabase>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <utility>
+
+namespace {
+const QString service = u"org.freedesktop.thumbnails.Thumbnailer1"_qs;
+const QString objectPath = u"/org/freedesktop/thumbnails/Thumbnailer1"_qs;
+const QString interfaceName = u"org.freedesktop.thumbnails.Thumbnailer1"_qs;
+
+// Runs `work` on a worker and hands its result to `then` on the loader's thread.
+template <typename Work, typename Then> void offMainThread(QObject* receiver, Work work, Then then)
+{
+    QPointer<QObject> guard(receiver);
+    QThreadPool::globalInstance()->start([guard, work = std::move(work), then = std::move(then)] {
+        auto result = work();
+        if (!guard)
+            return;
+        QMetaObject::invokeMethod(
+            guard, [then, result] { then(result); }, Qt::QueuedConnection);
+    });
+}
+} // namespace
+
+ThumbnailLoader::ThumbnailLoader(const QDBusConnection& bus, QObject* parent)
+    : QObject(parent), m_bus(bus)
+{
+    m_images.setMaxCost(capacity);
+    if (!m_bus.isConnected()) {
+        m_presence = Presence::absent;
+        return;
+    }
+    m_bus.connect(service, objectPath, interfaceName, u"Ready"_qs, this,
+                  SLOT(thumbnailReady(uint, QStringList)));
+    m_bus.connect(service, objectPath, interfaceName, u"Error"_qs, this,
+                  SLOT(thumbnailFailed(uint, QStringList, int, QString)));
+    // A thumbnailer that starts or stops later is noticed.
+    auto* watcher =
+        new QDBusServiceWatcher(service, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString&, const QString& owner) {
+                if (!owner.isEmpty())
+                    m_presence = Presence::present;
+                else
+                    probeBus();
+            });
+    probeBus();
+}
+
+ThumbnailLoader& ThumbnailLoader::shared()
+{
+    static ThumbnailLoader* loader =
+        new ThumbnailLoader(QDBusConnection::sessionBus(), QCoreApplication::instance());
+    return *loader;
+}
+
+void ThumbnailLoader::probeBus()
+{
+    // Running now, or started by the bus on the first call: either way it answers.
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(u"org.freedesktop.DBus"_qs, u"/org/freedesktop/DBus"_qs,
+                                       u"org.freedesktop.DBus"_qs, u"ListActivatableNames"_qs);
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        const QDBusPendingReply<QStringList> reply = *w;
+        const bool activatable = reply.isValid() && reply.value().contains(service);
+        const bool running = m_bus.interface() && m_bus.interface()->isServiceRegistered(service);
+        m_presence = activatable || running ? Presence::present : Presence::absent;
+        const QStringList waiting = std::exchange(m_waitingForBus, {});
+        for (const QString& key : waiting)
+            cacheMissed(key);
+    });
+}
+
+QString ThumbnailLoader::flavorFor(int pixelSize)
+{
+    if (pixelSize <= 128)
+        return u"normal"_qs;
+    if (pixelSize <= 256)
+        return u"large"_qs;
+    if (pixelSize <= 512)
+        return u"x-large"_qs;
+    return u"xx-large"_qs;
+}
+
+std::optional<QImage> ThumbnailLoader::cached(const FileEntry& entry, double size) const
+{
+    if (const QImage* hit =
+            m_images.object(IconCache::thumbnailKey(entry.path(), entry.modified, size)))
+        return *hit;
+    return std::nullopt;
+}
+
+void ThumbnailLoader::request(const FileEntry& entry, double size, QObject* context, Done done)
+{
+    const QString key = IconCache::thumbnailKey(entry.path(), entry.modified, size);
+    QPointer<QObject> guard(context);
+    const bool hasContext = context != nullptr;
+    Done deliver = [guard, hasContext, done = std::move(done)](const std::optional<QImage>& image) {
+        if (done && (!hasContext || guard))
+            done(image);
+    };
+    if (const QImage* hit = m_images.object(key)) {
+        deliver(*hit);
+        return;
+    }
+    auto it = m_jobs.find(key);
+    if (it != m_jobs.end()) {
+        it->waiting.push_back(std::move(deliver));
+        return;
+    }
+    Job job;
+    job.path = entry.path();
+    job.uri = QString::fromLatin1(QUrl::fromLocalFile(job.path).toEncoded());
+    job.pixelSize = qMax(1, int(size * IconCache::screenScale()));
+    job.waiting.push_back(std::move(deliver));
+    m_jobs.insert(key, std::move(job));
+    lookInCache(key);
+}
+
+void ThumbnailLoader::lookInCache(const QString& key)
+{
+    const Job& job = m_jobs[key];
+    const QString path = job.path;
+    const int pixelSize = job.pixelSize;
+    offMainThread(
+        this, [path, pixelSize] { return IconCache::freedesktopThumbnail(path, pixelSize); },
+        [this, key](const std::optional<QImage>& image) {
+            if (!m_jobs.contains(key))
+                return;
+            if (image)
+                finish(key, image);
+            else
+                cacheMissed(key);
+        });
+}
+
+void ThumbnailLoader::cacheMissed(const QString& key)
+{
+    auto it = m_jobs.find(key);
+    if (it == m_jobs.end())
+        return;
+    if (it->askedThumbnailer || m_thumbnailerFailed.contains(key) ||
+        m_presence == Presence::absent) {
+        decode(key);
+        return;
+    }
+    if (m_presence == Presence::unknown) {
+        m_waitingForBus << key;
+        return;
+    }
+    askThumbnailer(key);
+}
+
+void ThumbnailLoader::askThumbnailer(const QString& key)
+{
+    Job& job = m_jobs[key];
+    job.askedThumbnailer = true;
+    m_keyByUri.insert(job.uri, key);
+    ++m_thumbnailerRequests;
+    // By extension only: the file is never opened on the main thread.
+    const QString mime =
+        QMimeDatabase().mimeTypeForFile(job.path, QMimeDatabase::MatchExtension).name();
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(service, objectPath, interfaceName, u"Queue"_qs);
+    call << QStringList{job.uri} << QStringList{mime} << flavorFor(job.pixelSize) << u"default"_qs
+         << uint(0);
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    const QString uri = job.uri;
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, key, uri](QDBusPendingCallWatcher* w) {
+                w->deleteLater();
+                if (!w->isError())
+                    return;
+                m_keyByUri.remove(uri);
+                m_thumbnailerFailed.insert(key);
+                decode(key);
+            });
+    QTimer::singleShot(thumbnailerTimeoutMs, this, [this, key, uri] {
+        if (m_keyByUri.value(uri) != key)
+            return;
+        m_keyByUri.remove(uri);
+        decode(key);
+    });
+}
+
+void ThumbnailLoader::thumbnailReady(uint, const QStringList& uris)
+{
+    for (const QString& uri : uris) {
+        const QString key = m_keyByUri.take(uri);
+        if (m_jobs.contains(key))
+            lookInCache(key); // asked already: a miss now goes on to decoding
+    }
+}
+
+void ThumbnailLoader::thumbnailFailed(uint, const QStringList& uris, int, const QString&)
+{
+    for (const QString& uri : uris) {
+        const QString key = m_keyByUri.take(uri);
+        if (!m_jobs.contains(key))
+            continue;
+        m_thumbnailerFailed.insert(key);
+        decode(key);
+    }
+}
+
+void ThumbnailLoader::decode(const QString& key)
+{
+    auto it = m_jobs.find(key);
+    if (it == m_jobs.end())
+        return;
+    const QString name = it->path.section(u'/', -1);
+    if (!FileClassification::extensions(FileKind::images)
+             .contains(FileClassification::pathExtension(name))) {
+        finish(key, std::nullopt);
+        return;
+    }
+    const QString path = it->path;
+    const int pixelSize = it->pixelSize;
+    offMainThread(
+        this, [path, pixelSize] { return IconCache::decodedThumbnail(path, pixelSize); },
+        [this, key](const std::optional<QImage>& image) { finish(key, image); });
+}
+
+void ThumbnailLoader::finish(const QString& key, const std::optional<QImage>& image)
+{
+    auto it = m_jobs.find(key);
+    if (it == m_jobs.end())
+        return;
+    const std::vector<Done> waiting = std::move(it->waiting);
+    m_jobs.erase(it);
+    if (image && !image->isNull())
+        m_images.insert(key, new QImage(*image));
+    for (const Done& deliver : waiting)
+        deliver(image && !image->isNull() ? image : std::nullopt);
+}
