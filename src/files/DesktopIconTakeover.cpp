@@ -5,7 +5,10 @@
 #include <QTimer>
 
 namespace {
-bool onMainThread(const QObject* object) { return QThread::currentThread() == object->thread(); }
+bool onMainThread(const QObject* object)
+{
+    return QThread::currentThread() == object->thread();
+}
 } // namespace
 
 DesktopIconTakeover::DesktopIconTakeover(std::unique_ptr<DesktopIconHost> host,
@@ -149,18 +152,21 @@ void DesktopIconTakeover::finished(bool shown, const QString& error)
                 request(shown, true);
         });
     }
-    const QString problem =
-        error.isEmpty() ? QString()
-                        : (shown ? QStringLiteral("Couldn't show the desktop icons: %1.")
-                                 : QStringLiteral("Couldn't hide the desktop icons: %1."))
-                              .arg(error);
+    const QString problem = error.isEmpty()
+                                ? QString()
+                                : (shown ? QStringLiteral("Couldn't show the desktop icons: %1.")
+                                         : QStringLiteral("Couldn't hide the desktop icons: %1."))
+                                      .arg(error);
     if (problem != m_problem) {
         m_problem = problem;
         Q_EMIT problemChanged();
     }
 }
 
-void DesktopIconTakeover::waitIdle() { m_queue.wait(); }
+void DesktopIconTakeover::waitIdle()
+{
+    m_queue.wait();
+}
 
 bool DesktopIconTakeover::iconsShown()
 {

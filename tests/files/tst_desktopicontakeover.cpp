@@ -14,7 +14,7 @@
 namespace {
 const QString style = QStringLiteral("xfce4-desktop_desktop-icons_style");
 const QStringList setStyle = {"xfconf-query", "-c", "xfce4-desktop", "-p", "/desktop-icons/style",
-                              "-n", "-t", "int", "-s"};
+                              "-n",           "-t", "int",           "-s"};
 
 /// A quick retry; time-outs long enough for a loaded machine to start the fake tool, short
 /// only where a test makes it hang.
@@ -50,8 +50,8 @@ private Q_SLOTS:
         QTest::newRow("windows") << QByteArray("1") << (setStyle + QStringList{"1"});
         QTest::newRow("files") << QByteArray("2") << (setStyle + QStringList{"2"});
         QTest::newRow("never set")
-            << QByteArray()
-            << QStringList{"xfconf-query", "-c", "xfce4-desktop", "-p", "/desktop-icons/style", "-r"};
+            << QByteArray() << QStringList{"xfconf-query",         "-c", "xfce4-desktop", "-p",
+                                           "/desktop-icons/style", "-r"};
     }
 
     void hideThenShowRestoresTheStyleFoundBefore()
@@ -175,8 +175,8 @@ private Q_SLOTS:
         m_tools->openGate();
         takeover->waitIdle();
         // The hide in progress, then only the last request: shown, as it was.
-        QCOMPARE(m_tools->writes(), (QList<QStringList>{setStyle + QStringList{"0"},
-                                                        setStyle + QStringList{"1"}}));
+        QCOMPARE(m_tools->writes(),
+                 (QList<QStringList>{setStyle + QStringList{"0"}, setStyle + QStringList{"1"}}));
         QCOMPARE(m_tools->value(style), QByteArray("1"));
     }
 
@@ -263,9 +263,8 @@ private:
     QString defaultsPath() const { return m_defaults->filePath("tessaly.conf"); }
     std::unique_ptr<DesktopIconTakeover> make(double callTimeout = 20) const
     {
-        return std::make_unique<DesktopIconTakeover>(std::make_unique<XfceIconHost>(),
-                                                     defaultsPath(), false,
-                                                     quickTiming(callTimeout));
+        return std::make_unique<DesktopIconTakeover>(
+            std::make_unique<XfceIconHost>(), defaultsPath(), false, quickTiming(callTimeout));
     }
 
     std::unique_ptr<FakeHostTools> m_tools;

@@ -18,8 +18,8 @@ public:
 
     QString path(const QString& name) const { return m_state.filePath(name); }
 
-    /// A setting the tools hold: gsettings "SCHEMA.KEY", xfconf "xfce4-desktop_desktop-icons_style",
-    /// gnome-extensions "enabled" (one extension a line).
+    /// A setting the tools hold: gsettings "SCHEMA.KEY", xfconf
+    /// "xfce4-desktop_desktop-icons_style", gnome-extensions "enabled" (one extension a line).
     void set(const QString& name, const QByteArray& value) const { write(name, value + "\n"); }
     void unset(const QString& name) const { QFile::remove(path(name)); }
     QByteArray value(const QString& name) const { return read(name).trimmed(); }
@@ -47,11 +47,10 @@ public:
     {
         QList<QStringList> out;
         for (const QStringList& call : calls()) {
-            const bool read = call.contains(QLatin1String("get")) ||
-                              call.contains(QLatin1String("list")) ||
-                              (call.first() == QLatin1String("xfconf-query") &&
-                               !call.contains(QLatin1String("-s")) &&
-                               !call.contains(QLatin1String("-r")));
+            const bool read =
+                call.contains(QLatin1String("get")) || call.contains(QLatin1String("list")) ||
+                (call.first() == QLatin1String("xfconf-query") &&
+                 !call.contains(QLatin1String("-s")) && !call.contains(QLatin1String("-r")));
             if (!read)
                 out.append(call);
         }

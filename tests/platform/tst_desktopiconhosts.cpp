@@ -56,25 +56,28 @@ private Q_SLOTS:
 
         const QStringList layout = {"gsettings", "set", "org.nemo.desktop", "desktop-layout"};
         QTest::newRow("cinnamon all screens")
-            << "cinnamon" << "org.nemo.desktop.desktop-layout" << QByteArray("'true::true'")
+            << "cinnamon"
+            << "org.nemo.desktop.desktop-layout" << QByteArray("'true::true'")
             << Setting("'true::true'") << (layout + QStringList{"'false::false'"})
             << (layout + QStringList{"'true::true'"}) << QByteArray("'true::true'");
         QTest::newRow("cinnamon other screens only")
-            << "cinnamon" << "org.nemo.desktop.desktop-layout" << QByteArray("'false::true'")
+            << "cinnamon"
+            << "org.nemo.desktop.desktop-layout" << QByteArray("'false::true'")
             << Setting("'false::true'") << (layout + QStringList{"'false::false'"})
             << (layout + QStringList{"'false::true'"}) << QByteArray("'false::true'");
 
         const QStringList mate = {"gsettings", "set", "org.mate.background", "show-desktop-icons"};
-        QTest::newRow("mate") << "mate" << "org.mate.background.show-desktop-icons"
-                              << QByteArray("true") << Setting("true")
-                              << (mate + QStringList{"false"}) << (mate + QStringList{"true"})
-                              << QByteArray("true");
+        QTest::newRow("mate") << "mate"
+                              << "org.mate.background.show-desktop-icons" << QByteArray("true")
+                              << Setting("true") << (mate + QStringList{"false"})
+                              << (mate + QStringList{"true"}) << QByteArray("true");
 
-        QTest::newRow("gnome")
-            << "gnome" << "enabled" << QByteArray("other@example.org\nding@rastersoft.com")
-            << Setting("enabled") << QStringList{"gnome-extensions", "disable", "ding@rastersoft.com"}
-            << QStringList{"gnome-extensions", "enable", "ding@rastersoft.com"}
-            << QByteArray("other@example.org\nding@rastersoft.com");
+        QTest::newRow("gnome") << "gnome"
+                               << "enabled" << QByteArray("other@example.org\nding@rastersoft.com")
+                               << Setting("enabled")
+                               << QStringList{"gnome-extensions", "disable", "ding@rastersoft.com"}
+                               << QStringList{"gnome-extensions", "enable", "ding@rastersoft.com"}
+                               << QByteArray("other@example.org\nding@rastersoft.com");
     }
 
     void hideAndRestoreExactly()
@@ -157,14 +160,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("hang");
         QTest::addColumn<QString>("says");
         for (const char* host : {"xfce", "cinnamon", "mate", "gnome"}) {
-            QTest::addRow("%s read fails", host) << host << QByteArray("read") << false
-                                                << "fake failure of a read";
-            QTest::addRow("%s write fails", host) << host << QByteArray("write") << false
-                                                 << "fake failure of a write";
-            QTest::addRow("%s read hangs", host) << host << QByteArray("read") << true
-                                                << "did not answer within 0.5 s";
-            QTest::addRow("%s write hangs", host) << host << QByteArray("write") << true
-                                                 << "did not answer within 0.5 s";
+            QTest::addRow("%s read fails", host)
+                << host << QByteArray("read") << false << "fake failure of a read";
+            QTest::addRow("%s write fails", host)
+                << host << QByteArray("write") << false << "fake failure of a write";
+            QTest::addRow("%s read hangs", host)
+                << host << QByteArray("read") << true << "did not answer within 0.5 s";
+            QTest::addRow("%s write hangs", host)
+                << host << QByteArray("write") << true << "did not answer within 0.5 s";
         }
     }
 
@@ -195,8 +198,7 @@ private Q_SLOTS:
 
     void missingToolIsAnError()
     {
-        const Result<QString> run =
-            HostProgram::output("tessaly-no-such-tool", {"--version"}, 1);
+        const Result<QString> run = HostProgram::output("tessaly-no-such-tool", {"--version"}, 1);
         QVERIFY(!run.ok());
         QCOMPARE(run.error(), "tessaly-no-such-tool is not installed");
     }
@@ -233,26 +235,40 @@ private Q_SLOTS:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("reasonSays");
         const QStringList all = {"gsettings", "xfconf-query", "gnome-extensions", "pcmanfm-qt"};
-        QTest::newRow("gnome") << "GNOME" << all << true << "gnome" << "";
-        QTest::newRow("ubuntu gnome") << "ubuntu:GNOME" << all << true << "gnome" << "";
-        QTest::newRow("gnome without the extension")
-            << "GNOME" << all << false << "none" << "not installed";
+        QTest::newRow("gnome") << "GNOME" << all << true << "gnome"
+                               << "";
+        QTest::newRow("ubuntu gnome") << "ubuntu:GNOME" << all << true << "gnome"
+                                      << "";
+        QTest::newRow("gnome without the extension") << "GNOME" << all << false << "none"
+                                                     << "not installed";
         QTest::newRow("gnome without its tool")
-            << "GNOME" << QStringList{"gsettings"} << true << "none" << "gnome-extensions";
-        QTest::newRow("cinnamon") << "X-Cinnamon" << all << false << "cinnamon" << "";
-        QTest::newRow("mate") << "MATE" << all << false << "mate" << "";
+            << "GNOME" << QStringList{"gsettings"} << true << "none"
+            << "gnome-extensions";
+        QTest::newRow("cinnamon") << "X-Cinnamon" << all << false << "cinnamon"
+                                  << "";
+        QTest::newRow("mate") << "MATE" << all << false << "mate"
+                              << "";
         QTest::newRow("mate without gsettings") << "MATE" << QStringList() << false << "none"
                                                 << "gsettings";
-        QTest::newRow("xfce") << "XFCE" << all << false << "xfce" << "";
-        QTest::newRow("xfce lower case") << "xfce" << all << false << "xfce" << "";
-        QTest::newRow("xfce without xfconf") << "XFCE" << QStringList{"gsettings"} << false
-                                             << "none" << "xfconf-query";
-        QTest::newRow("lxqt") << "LXQt" << all << false << "lxqt" << "";
-        QTest::newRow("kde") << "KDE" << all << true << "none" << "KDE Plasma";
-        QTest::newRow("budgie is not gnome") << "Budgie:GNOME" << all << true << "none" << "Budgie";
-        QTest::newRow("unknown name then a known one") << "Foo:XFCE" << all << false << "xfce" << "";
-        QTest::newRow("bare window manager") << "" << all << true << "none" << "no icons";
-        QTest::newRow("separators only") << ":::" << all << true << "none" << "no icons";
+        QTest::newRow("xfce") << "XFCE" << all << false << "xfce"
+                              << "";
+        QTest::newRow("xfce lower case") << "xfce" << all << false << "xfce"
+                                         << "";
+        QTest::newRow("xfce without xfconf")
+            << "XFCE" << QStringList{"gsettings"} << false << "none"
+            << "xfconf-query";
+        QTest::newRow("lxqt") << "LXQt" << all << false << "lxqt"
+                              << "";
+        QTest::newRow("kde") << "KDE" << all << true << "none"
+                             << "KDE Plasma";
+        QTest::newRow("budgie is not gnome") << "Budgie:GNOME" << all << true << "none"
+                                             << "Budgie";
+        QTest::newRow("unknown name then a known one") << "Foo:XFCE" << all << false << "xfce"
+                                                       << "";
+        QTest::newRow("bare window manager") << "" << all << true << "none"
+                                             << "no icons";
+        QTest::newRow("separators only") << ":::" << all << true << "none"
+                                         << "no icons";
     }
 
     void detection()
@@ -270,10 +286,11 @@ private Q_SLOTS:
         const auto host = DesktopIconHosts::detect(environment);
         QCOMPARE(host->id(), id);
         QCOMPARE(host->canSwitch(), reasonSays.isEmpty());
-        QVERIFY2(host->unavailableReason().contains(reasonSays), qPrintable(host->unavailableReason()));
+        QVERIFY2(host->unavailableReason().contains(reasonSays),
+                 qPrintable(host->unavailableReason()));
         if (!host->canSwitch()) {
             QVERIFY(!host->unavailableReason().contains('\n')); // one line
-            QVERIFY(!host->showsIcons(host->read(1).value())); // icons count as off
+            QVERIFY(!host->showsIcons(host->read(1).value()));  // icons count as off
             QVERIFY(!host->write(Setting("x"), 1).ok());
         }
     }

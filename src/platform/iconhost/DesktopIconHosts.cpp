@@ -70,7 +70,8 @@ std::unique_ptr<DesktopIconHost> forName(const QString& name, const Environment&
 
 std::unique_ptr<DesktopIconHost> detect(const Environment& environment)
 {
-    for (const QString& name : environment.currentDesktop.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+    for (const QString& name :
+         environment.currentDesktop.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
         if (auto host = forName(name.trimmed(), environment))
             return host;
     }
@@ -84,8 +85,8 @@ Environment thisEnvironment()
     Environment environment;
     environment.currentDesktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
     environment.hasTool = [](const QString& tool) { return !HostProgram::path(tool).isEmpty(); };
-    const QString extension = QStringLiteral("gnome-shell/extensions/") +
-                              QLatin1String(GnomeIconHost::extension);
+    const QString extension =
+        QStringLiteral("gnome-shell/extensions/") + QLatin1String(GnomeIconHost::extension);
     environment.gnomeIconsExtension =
         !QStandardPaths::locate(QStandardPaths::GenericDataLocation, extension,
                                 QStandardPaths::LocateDirectory)

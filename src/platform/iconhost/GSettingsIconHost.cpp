@@ -11,8 +11,9 @@ const QString tool = QStringLiteral("gsettings");
 QString unquoted(QString text)
 {
     text = text.trimmed();
-    if (text.size() >= 2 && (text.front() == QLatin1Char('\'') || text.front() == QLatin1Char('"'))
-        && text.back() == text.front())
+    if (text.size() >= 2 &&
+        (text.front() == QLatin1Char('\'') || text.front() == QLatin1Char('"')) &&
+        text.back() == text.front())
         return text.mid(1, text.size() - 2);
     return text;
 }
@@ -64,9 +65,9 @@ bool GSettingsIconHost::showsIcons(const Setting& setting) const
 
 Result<void> GSettingsIconHost::write(const Setting& setting, double timeout)
 {
-    const QStringList arguments = setting
-                                      ? QStringList{QStringLiteral("set"), m_schema, m_key, *setting}
-                                      : QStringList{QStringLiteral("reset"), m_schema, m_key};
+    const QStringList arguments =
+        setting ? QStringList{QStringLiteral("set"), m_schema, m_key, *setting}
+                : QStringList{QStringLiteral("reset"), m_schema, m_key};
     const Result<QString> done = HostProgram::output(tool, arguments, timeout);
     if (!done)
         return Error{done.error()};

@@ -23,9 +23,9 @@ bool GnomeIconHost::showsIcons(const Setting& setting) const
 
 Result<void> GnomeIconHost::write(const Setting& setting, double timeout)
 {
-    const QString verb =
-        showsIcons(setting) ? QStringLiteral("enable") : QStringLiteral("disable");
-    const Result<QString> done = HostProgram::output(tool, {verb, QLatin1String(extension)}, timeout);
+    const QString verb = showsIcons(setting) ? QStringLiteral("enable") : QStringLiteral("disable");
+    const Result<QString> done =
+        HostProgram::output(tool, {verb, QLatin1String(extension)}, timeout);
     if (!done)
         return Error{done.error()};
     return {};

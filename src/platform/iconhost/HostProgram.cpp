@@ -13,7 +13,10 @@ QString firstLine(const QString& text)
 }
 } // namespace
 
-QString path(const QString& program) { return QStandardPaths::findExecutable(program); }
+QString path(const QString& program)
+{
+    return QStandardPaths::findExecutable(program);
+}
 
 Result<Output> run(const QString& program, const QStringList& arguments, double timeout)
 {
@@ -48,9 +51,10 @@ Result<QString> output(const QString& program, const QStringList& arguments, dou
         return Error{result.error()};
     if (result->exitCode != 0) {
         const QString why = firstLine(result->standardError);
-        return Error{why.isEmpty()
-                         ? QStringLiteral("%1 failed (exit status %2)").arg(program).arg(result->exitCode)
-                         : QStringLiteral("%1 failed: %2").arg(program, why)};
+        return Error{
+            why.isEmpty()
+                ? QStringLiteral("%1 failed (exit status %2)").arg(program).arg(result->exitCode)
+                : QStringLiteral("%1 failed: %2").arg(program, why)};
     }
     return result->standardOutput.trimmed();
 }
