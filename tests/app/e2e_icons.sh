@@ -2,7 +2,7 @@
 # The desktop's own icons on XFCE, through a fake xfconf-query that keeps the icon style in a
 # file and records its calls: launch hides them, quit gives back the style found before (or
 # resets a style never set), a crash leaves them hidden until a launch with the feature off
-# gives them back, and icons the user hid are never touched.
+# gives them back, icons the user hid are never touched, and SIGTERM restores like quit.
 #   e2e_icons.sh PATH_TO_TESSALY FAKE_TOOLS_FOLDER      (run inside scripts/with-desktop)
 set -uo pipefail
 . "$(dirname "$0")/e2e_common.sh" "$1"
@@ -67,5 +67,13 @@ check "hidden from the default style" eventually 'style_is 0'
 check "quit ends the instance" eventually "stopped $pid"
 check "the property is reset, not set" [ ! -e "$style" ]
 check "create then reset: $(writes)" [ "$(writes)" = "0 -r " ]
+
+# --- SIGTERM quits like the quit command ---
+printf '2\n' >"$style"
+start
+check "hidden again from the files style" eventually 'style_is 0'
+kill -TERM "$pid"
+check "SIGTERM ends the instance" eventually "stopped $pid"
+check "SIGTERM gives back the files style" style_is 2
 
 finish "desktop icons: hidden at launch, restored at quit and after a crash"
