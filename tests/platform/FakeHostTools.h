@@ -16,6 +16,7 @@ public:
         qputenv("FAKEHOST_STATE", m_state.path().toLocal8Bit());
     }
 
+    QString folder() const { return m_state.path(); }
     QString path(const QString& name) const { return m_state.filePath(name); }
 
     /// A setting the tools hold: gsettings "SCHEMA.KEY", xfconf
