@@ -42,21 +42,33 @@ void DesktopIconTakeover::setMarker(bool on) const
 void DesktopIconTakeover::setDesktopIconsShown(bool shown)
 {
     Q_ASSERT(onMainThread(this));
-    if (m_inert)
-        return;
+    if (!m_inert)
+        switchTo(shown);
+}
+
+bool DesktopIconTakeover::switchTo(bool shown)
+{
     std::optional<bool> current = m_lastRequested;
     if (!current) {
         // Only the first request asks the desktop; the worker is idle until then.
-        if (const auto setting = m_host->read(m_timing.callTimeout)) {
-            current = m_host->showsIcons(setting.value());
-            m_knownShown = *current ? 1 : 0;
+        const Result<DesktopIconHost::Setting> setting = m_host->read(m_timing.callTimeout);
+        if (!setting) {
+            // Without knowing what the desktop shows, nothing is claimed (no marker): the
+            // same request is made again later, unless another has been made by then.
+            m_unreadRequest = shown;
+            finished(shown, setting.error());
+            return false;
         }
+        current = m_host->showsIcons(setting.value());
+        m_knownShown = *current ? 1 : 0;
     }
+    m_unreadRequest.reset();
     if (current == shown)
-        return;
+        return true;
     m_lastRequested = shown;
     setMarker(!shown);
     request(shown, false);
+    return true;
 }
 
 void DesktopIconTakeover::restoreIfHiddenByUs()
@@ -64,8 +76,9 @@ void DesktopIconTakeover::restoreIfHiddenByUs()
     Q_ASSERT(onMainThread(this));
     if (m_inert || !markerSet())
         return;
-    setDesktopIconsShown(true);
-    setMarker(false);
+    // The marker stays while the desktop could not even be read: a later try still knows.
+    if (switchTo(true))
+        setMarker(false);
 }
 
 void DesktopIconTakeover::request(bool shown, bool retry)
@@ -150,6 +163,8 @@ void DesktopIconTakeover::finished(bool shown, const QString& error)
         QTimer::singleShot(m_timing.retryDelay, this, [this, shown] {
             if (m_lastRequested == shown)
                 request(shown, true);
+            else if (!m_lastRequested && m_unreadRequest == shown)
+                shown ? restoreIfHiddenByUs() : setDesktopIconsShown(false);
         });
     }
     const QString problem = error.isEmpty()

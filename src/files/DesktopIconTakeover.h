@@ -73,6 +73,8 @@ Q_SIGNALS:
 
 private:
     void setMarker(bool on) const;
+    /// False when the desktop could not be read, so nothing was asked of it.
+    bool switchTo(bool shown);
     void request(bool shown, bool retry);
     void work();
     /// Worker: brings the desktop to `shown`.
@@ -87,6 +89,8 @@ private:
     Timing m_timing;
     // Main thread.
     std::optional<bool> m_lastRequested;
+    /// A request made while the desktop could not be read, tried again later.
+    std::optional<bool> m_unreadRequest;
     QString m_problem;
     // Shared with the worker.
     std::mutex m_mutex;

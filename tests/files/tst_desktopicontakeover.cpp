@@ -199,9 +199,13 @@ private Q_SLOTS:
         QSignalSpy problems(takeover.get(), &DesktopIconTakeover::problemChanged);
         hang ? m_tools->hanging(kind) : m_tools->failing(kind);
         takeover->setDesktopIconsShown(false);
-        QVERIFY(problems.wait(20000));
+        // A desktop that cannot be read is reported at once; a failed write from the worker.
+        QVERIFY(problems.count() > 0 || problems.wait(20000));
         QVERIFY2(takeover->problem().startsWith("Couldn't hide the desktop icons: xfconf-query"),
                  qPrintable(takeover->problem()));
+        // Nothing was hidden when nothing could even be read: no marker claims it.
+        if (kind == "read")
+            QVERIFY(!takeover->markerSet());
         m_tools->failing("");
         m_tools->hanging("");
         // Nothing claimed hidden: the desktop still shows its icons and says so.
@@ -213,6 +217,25 @@ private Q_SLOTS:
         takeover->restoreIfHiddenByUs();
         takeover->waitIdle();
         QCOMPARE(m_tools->value(style), QByteArray("2"));
+    }
+
+    void aRestoreWaitsForAReadableDesktop()
+    {
+        m_tools->set(style, "1");
+        {
+            auto crashed = make();
+            crashed->setDesktopIconsShown(false);
+            crashed->waitIdle();
+        }
+        m_tools->failing("read");
+        auto next = make();
+        next->restoreIfHiddenByUs();
+        QVERIFY(next->problem().startsWith("Couldn't show the desktop icons"));
+        QVERIFY(next->markerSet()); // still ours to give back
+        m_tools->failing("");
+        QTRY_COMPARE_WITH_TIMEOUT(m_tools->value(style), QByteArray("1"), 30000);
+        QVERIFY(!next->markerSet());
+        QTRY_VERIFY_WITH_TIMEOUT(next->problem().isEmpty(), 30000);
     }
 
     void aRetryNeverUndoesANewerRequest()
