@@ -25,9 +25,9 @@
 #include "UnixSignals.h"
 #include "UserDefaults.h"
 #include "X11DesktopWindowList.h"
-#include "iconhost/DesktopIconHosts.h"
 #include "X11HotKeyGrabber.h"
 #include "XInputClickMonitor.h"
+#include "iconhost/DesktopIconHosts.h"
 
 #include <QApplication>
 #include <QDBusConnection>
