@@ -6,6 +6,7 @@
 #include "DataEraser.h"
 #include "DataFolder.h"
 #include "DesktopClickWatcher.h"
+#include "DesktopIconTakeover.h"
 #include "DesktopWindowManager.h"
 #include "HotKeys.h"
 #include "LoginItem.h"
@@ -29,6 +30,7 @@
 #include "X11HotKeyGrabber.h"
 #include "ZoneListing.h"
 #include "XInputClickMonitor.h"
+#include "iconhost/DesktopIconHosts.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -70,6 +72,8 @@ Application::~Application() { shutdown(); }
 
 void Application::launch(bool /*control*/)
 {
+    // Before the document: loading it applies the desktop-icon policy.
+    startIconTakeover();
     // 1-2. The document, then the daily backup of what was loaded.
     m_store->load();
     if (!m_store->saveProblem().isEmpty())
@@ -100,6 +104,18 @@ void Application::launch(bool /*control*/)
     }
 }
 
+void Application::startIconTakeover()
+{
+    m_iconTakeover = std::make_unique<DesktopIconTakeover>(
+        DesktopIconHosts::detect(DesktopIconHosts::thisEnvironment()), UserDefaults::path(),
+        TestMode::isOn());
+    DesktopIconTakeover* takeover = m_iconTakeover.get();
+    m_store->effects().setDesktopIconsShown = [takeover](bool shown) {
+        takeover->setDesktopIconsShown(shown);
+    };
+    m_store->effects().restoreIconsIfHiddenByUs = [takeover] { takeover->restoreIfHiddenByUs(); };
+}
+
 void Application::startDesktop()
 {
     m_displays = std::make_unique<QtDisplayArrangement>();
@@ -118,9 +134,9 @@ void Application::startClickWatcher()
     m_clickWatcher = std::make_unique<DesktopClickWatcher>(
         m_store->edit(), std::make_unique<XInputClickMonitor>(),
         std::make_unique<X11DesktopWindowList>());
-    // Until a desktop-icon host says otherwise, another program's desktop window means the
-    // desktop draws icons of its own, and double-clicks there are theirs.
-    m_clickWatcher->setIconsShownProvider([] { return X11DesktopWindowList::desktopIconsShown(); });
+    // While the desktop draws icons of its own, double-clicks there are theirs.
+    m_clickWatcher->setIconsShownProvider(
+        [takeover = m_iconTakeover.get()] { return takeover->iconsShown(); });
     m_store->effects().setClickWatcherEnabled = [watcher = m_clickWatcher.get()](bool on) {
         watcher->setEnabled(on);
     };
@@ -170,6 +186,9 @@ void Application::startStudio()
         quitSoon();
     };
     hooks.organizer = m_organizer.get();
+    hooks.desktopIconsUnavailable = [takeover = m_iconTakeover.get()] {
+        return takeover->unavailableReason();
+    };
     hooks.failedShortcuts = [this] {
         return m_hotKeys ? m_hotKeys->failedLabels() : QStringList();
     };
@@ -177,6 +196,8 @@ void Application::startStudio()
         QStringList notices;
         if (!m_store->saveProblem().isEmpty())
             notices << m_store->saveProblem();
+        if (!m_iconTakeover->problem().isEmpty())
+            notices << m_iconTakeover->problem();
         if (m_statusItem && !StatusItem::trayAvailable())
             notices << QStringLiteral("There is no system tray here: open Studio with "
                                       "'tessaly studio' or by launching Tessaly again, or press "
@@ -198,6 +219,9 @@ void Application::eraseEverything()
     m_store->disableSaving();
     if (m_store->effects().restoreIconsIfHiddenByUs)
         m_store->effects().restoreIconsIfHiddenByUs();
+    // The setting found before hiding lives in the settings file removed below.
+    if (m_iconTakeover)
+        m_iconTakeover->waitIdle();
     if (!TestMode::isOn()) {
         LoginItem(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
                   QCoreApplication::applicationFilePath())
@@ -305,7 +329,14 @@ void Application::shutdown()
         return;
     m_shutDown = true;
     m_store->flush();
-    // LAUNCH: desktop icons quit hook (restoreAtQuit with restoreIconsOnQuit and the login item)
+    if (m_iconTakeover) {
+        const bool loginItem =
+            !TestMode::isOn() &&
+            LoginItem(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+                      QCoreApplication::applicationFilePath())
+                .isEnabled();
+        m_iconTakeover->restoreAtQuit(m_store->restoreIconsOnQuit(), loginItem, m_poweringOff);
+    }
 }
 
 ControlReply Application::quit()

@@ -10,6 +10,7 @@
 
 class AppStore;
 class DesktopClickWatcher;
+class DesktopIconTakeover;
 class DesktopWindowManager;
 class HotKeys;
 class Organizer;
@@ -53,6 +54,7 @@ private Q_SLOTS:
     void onPrepareForShutdown(bool starting);
 
 private:
+    void startIconTakeover();
     void startDesktop();
     void startClickWatcher();
     void startStudio();
@@ -70,6 +72,7 @@ private:
     // round: nothing outlives the store it refers to.
     std::unique_ptr<AppStore> m_store;
     std::unique_ptr<UnixSignals> m_signals;
+    std::unique_ptr<DesktopIconTakeover> m_iconTakeover;
     std::unique_ptr<QtDisplayArrangement> m_displays;
     std::unique_ptr<LogindSessionSignals> m_session;
     std::unique_ptr<DesktopWindowManager> m_windowManager;

@@ -81,6 +81,8 @@ void DesktopWindowManager::start()
             qOverload<>(&QTimer::start));
     connect(&ZoneBus::shared(), &ZoneBus::revisionChanged, &m_iconPolicyDebounce,
             qOverload<>(&QTimer::start));
+    // And once after launch: the first run's zones arrive while the document loads.
+    m_iconPolicyDebounce.start();
 
     // 3. "Hide all", on the next turn so a burst of changes is seen whole.
     connect(&m_store.edit(), &EditState::allHiddenChanged, this, [this] {

@@ -105,9 +105,18 @@ GeneralSection::GeneralSection(Studio& studio, QWidget* parent) : QWidget(parent
 
     // Desktop.
     auto* desktop = new FormSection(tr("Desktop"));
-    desktop->addRow(boundSwitch(store, tr("Zones replace desktop icons"), "zonesReplaceIcons",
-                                &AppStore::zonesReplaceIcons, &AppStore::setZonesReplaceIcons,
-                                &AppStore::zonesReplaceIconsChanged));
+    QCheckBox* zones = boundSwitch(store, tr("Zones replace desktop icons"), "zonesReplaceIcons",
+                                   &AppStore::zonesReplaceIcons, &AppStore::setZonesReplaceIcons,
+                                   &AppStore::zonesReplaceIconsChanged);
+    desktop->addRow(zones);
+    // A desktop whose icons cannot be switched keeps the switch, off limits, with the reason.
+    const QString noIcons =
+        hooks.desktopIconsUnavailable ? hooks.desktopIconsUnavailable() : QString();
+    if (!noIcons.isEmpty()) {
+        zones->setEnabled(false);
+        zones->setToolTip(noIcons);
+        desktop->addNote(noIcons)->setObjectName(s("desktopIconsUnavailable"));
+    }
     desktop->addNote(tr("When on, the desktop's own icons are hidden so every file appears once, "
                         "inside its zone. Files that no zone claims go to an Other Files zone, "
                         "which is added automatically. Your files stay on the Desktop and are not "
@@ -123,9 +132,10 @@ GeneralSection::GeneralSection(Studio& studio, QWidget* parent) : QWidget(parent
                                      "restoreIconsOnQuit", &AppStore::restoreIconsOnQuit,
                                      &AppStore::setRestoreIconsOnQuit,
                                      &AppStore::restoreIconsOnQuitChanged);
-    restore->setEnabled(store.zonesReplaceIcons());
-    connect(&store, &AppStore::zonesReplaceIconsChanged, restore,
-            [restore, &store] { restore->setEnabled(store.zonesReplaceIcons()); });
+    restore->setEnabled(store.zonesReplaceIcons() && noIcons.isEmpty());
+    connect(&store, &AppStore::zonesReplaceIconsChanged, restore, [restore, &store, noIcons] {
+        restore->setEnabled(store.zonesReplaceIcons() && noIcons.isEmpty());
+    });
     desktop->addRow(restore);
     auto* arrange = new QPushButton(tr("Arrange All Zones"));
     arrange->setObjectName(s("arrangeZones"));

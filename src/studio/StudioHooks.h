@@ -25,6 +25,9 @@ struct StudioHooks final {
     /// and says how to remove the program.
     std::function<void()> erase;
     std::function<void()> uninstall;
+    /// Why zones cannot replace this desktop's icons, in one line; empty (or unset) when they
+    /// can.
+    std::function<QString()> desktopIconsUnavailable;
     /// The shortcuts another program holds, by their labels.
     std::function<QStringList()> failedShortcuts;
     /// What the user should know about reaching Tessaly and keeping their changes (no tray,

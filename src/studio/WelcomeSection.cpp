@@ -94,9 +94,16 @@ WelcomeSection::WelcomeSection(Studio& studio, QWidget* parent) : QWidget(parent
         zones->setChecked(store.zonesReplaceIcons());
     });
     setup->addRow(zones);
+    const StudioHooks& hooks = studio.hooks();
+    const QString noIcons =
+        hooks.desktopIconsUnavailable ? hooks.desktopIconsUnavailable() : QString();
+    if (!noIcons.isEmpty()) {
+        zones->setEnabled(false);
+        zones->setToolTip(noIcons);
+        setup->addNote(noIcons)->setObjectName(s("desktopIconsUnavailable"));
+    }
     auto* login = new QCheckBox(tr("Open Tessaly at login"));
     login->setObjectName(s("loginItem"));
-    const StudioHooks& hooks = studio.hooks();
     if (hooks.loginItemEnabled && hooks.setLoginItemEnabled) {
         login->setChecked(hooks.loginItemEnabled());
         connect(login, &QCheckBox::toggled, this, [login, &studio](bool on) {

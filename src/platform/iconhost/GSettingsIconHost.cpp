@@ -1,0 +1,75 @@
+#include "GSettingsIconHost.h"
+
+#include "HostProgram.h"
+
+#include <memory>
+
+namespace {
+const QString tool = QStringLiteral("gsettings");
+
+/// A GVariant string as gsettings prints it, without its quotes.
+QString unquoted(QString text)
+{
+    text = text.trimmed();
+    if (text.size() >= 2 &&
+        (text.front() == QLatin1Char('\'') || text.front() == QLatin1Char('"')) &&
+        text.back() == text.front())
+        return text.mid(1, text.size() - 2);
+    return text;
+}
+} // namespace
+
+std::unique_ptr<GSettingsIconHost> GSettingsIconHost::cinnamon()
+{
+    return std::make_unique<GSettingsIconHost>(
+        QStringLiteral("cinnamon"), QStringLiteral("org.nemo.desktop"),
+        QStringLiteral("desktop-layout"), QStringLiteral("'false::false'"),
+        QStringLiteral("'true::false'"), [](const QString& value) {
+            // Icons show while either screen group has them; a layout we do not know is
+            // taken as showing, so it is never claimed hidden.
+            const QStringList parts = unquoted(value).split(QStringLiteral("::"));
+            return parts.size() != 2 || parts.contains(QLatin1String("true"));
+        });
+}
+
+std::unique_ptr<GSettingsIconHost> GSettingsIconHost::mate()
+{
+    return std::make_unique<GSettingsIconHost>(
+        QStringLiteral("mate"), QStringLiteral("org.mate.background"),
+        QStringLiteral("show-desktop-icons"), QStringLiteral("false"), QStringLiteral("true"),
+        [](const QString& value) { return value.trimmed() != QLatin1String("false"); });
+}
+
+GSettingsIconHost::GSettingsIconHost(QString id, QString schema, QString key, QString hidden,
+                                     QString shown, std::function<bool(const QString&)> showsIcons)
+    : m_id(std::move(id)), m_schema(std::move(schema)), m_key(std::move(key)),
+      m_hidden(std::move(hidden)), m_shown(std::move(shown)), m_showsIcons(std::move(showsIcons))
+{
+}
+
+Result<DesktopIconHost::Setting> GSettingsIconHost::read(double timeout)
+{
+    const Result<QString> value =
+        HostProgram::output(tool, {QStringLiteral("get"), m_schema, m_key}, timeout);
+    if (!value)
+        return Error{value.error()};
+    if (value->isEmpty())
+        return Error{QStringLiteral("gsettings printed nothing for %1 %2").arg(m_schema, m_key)};
+    return Setting(value.value());
+}
+
+bool GSettingsIconHost::showsIcons(const Setting& setting) const
+{
+    return !setting || m_showsIcons(*setting);
+}
+
+Result<void> GSettingsIconHost::write(const Setting& setting, double timeout)
+{
+    const QStringList arguments =
+        setting ? QStringList{QStringLiteral("set"), m_schema, m_key, *setting}
+                : QStringList{QStringLiteral("reset"), m_schema, m_key};
+    const Result<QString> done = HostProgram::output(tool, arguments, timeout);
+    if (!done)
+        return Error{done.error()};
+    return {};
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "DesktopIconHost.h"
+
+#include <functional>
+#include <memory>
+
+/// A desktop whose icons follow one GSettings key, read and written with the `gsettings` tool
+/// in its own text form, so writing back what was read restores it exactly. The desktops apply
+/// the key live.
+class GSettingsIconHost final : public DesktopIconHost {
+public:
+    /// Cinnamon: Nemo's `desktop-layout` ("'true::false'": icons on the primary screen or
+    /// not, then on the others).
+    static std::unique_ptr<GSettingsIconHost> cinnamon();
+    /// MATE: Caja's `show-desktop-icons` (true or false).
+    static std::unique_ptr<GSettingsIconHost> mate();
+
+    GSettingsIconHost(QString id, QString schema, QString key, QString hidden, QString shown,
+                      std::function<bool(const QString&)> showsIcons);
+
+    QString id() const override { return m_id; }
+    Result<Setting> read(double timeout) override;
+    bool showsIcons(const Setting& setting) const override;
+    Setting hiddenSetting() const override { return m_hidden; }
+    Setting shownSetting() const override { return m_shown; }
+    Result<void> write(const Setting& setting, double timeout) override;
+
+private:
+    QString m_id;
+    QString m_schema;
+    QString m_key;
+    QString m_hidden;
+    QString m_shown;
+    std::function<bool(const QString&)> m_showsIcons;
+};
