@@ -4,7 +4,7 @@
 
 namespace CountdownMath {
 
-QDateTime target(const ConfigMap& config, const QDateTime& now)
+QDateTime target(const ConfigMap& config, const QDateTime& now, const QTimeZone& zone)
 {
     const double value = config.value(QStringLiteral("target")).toNumber().value_or(0);
     if (std::isfinite(value) && value > 0) {
@@ -12,7 +12,7 @@ QDateTime target(const ConfigMap& config, const QDateTime& now)
         const double limited = std::min(value, 253402300799.0);
         return QDateTime::fromSecsSinceEpoch(qint64(limited));
     }
-    return now.date().addDays(30).startOfDay();
+    return now.toTimeZone(zone).date().addDays(30).startOfDay(zone);
 }
 
 Remaining remaining(const QDateTime& now, const QDateTime& target)

@@ -5,13 +5,15 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <QTimeZone>
 
 /// The countdown's arithmetic as plain functions.
 namespace CountdownMath {
 
 /// The configured "target" (seconds since 1970) when it is a finite number above 0, limited
-/// to the years 1 ... 9999; otherwise local midnight 30 days after today.
-QDateTime target(const ConfigMap& config, const QDateTime& now);
+/// to the years 1 ... 9999; otherwise midnight 30 days after today in `zone`.
+QDateTime target(const ConfigMap& config, const QDateTime& now,
+                 const QTimeZone& zone = QTimeZone::systemTimeZone());
 
 struct Remaining final {
     qint64 days = 0;

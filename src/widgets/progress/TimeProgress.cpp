@@ -14,12 +14,12 @@ double fraction(const QDateTime& moment, const QDateTime& start, const QDateTime
     return std::clamp(double(start.msecsTo(moment)) / double(length), 0.0, 1.0);
 }
 
-QList<Row> rows(const QDateTime& now, const QLocale& locale)
+QList<Row> rows(const QDateTime& now, const QLocale& locale, const QTimeZone& zone)
 {
-    const QDate today = now.date();
+    const QDate today = now.toTimeZone(zone).date();
     // Whole local days, so a day of 23 or 25 hours still runs from 0 to 100 %.
-    const QDateTime dayStart = today.startOfDay();
-    const QDateTime dayEnd = today.addDays(1).startOfDay();
+    const QDateTime dayStart = today.startOfDay(zone);
+    const QDateTime dayEnd = today.addDays(1).startOfDay(zone);
     const int back = (today.dayOfWeek() - int(locale.firstDayOfWeek()) + 7) % 7;
     const QDate weekFirst = today.addDays(-back);
     const QDate monthFirst(today.year(), today.month(), 1);
@@ -27,11 +27,11 @@ QList<Row> rows(const QDateTime& now, const QLocale& locale)
     return {
         {QCoreApplication::translate("TimeProgress", "Today"), fraction(now, dayStart, dayEnd)},
         {QCoreApplication::translate("TimeProgress", "This week"),
-         fraction(now, weekFirst.startOfDay(), weekFirst.addDays(7).startOfDay())},
+         fraction(now, weekFirst.startOfDay(zone), weekFirst.addDays(7).startOfDay(zone))},
         {locale.standaloneMonthName(today.month(), QLocale::LongFormat),
-         fraction(now, monthFirst.startOfDay(), monthFirst.addMonths(1).startOfDay())},
+         fraction(now, monthFirst.startOfDay(zone), monthFirst.addMonths(1).startOfDay(zone))},
         {QString::number(today.year()),
-         fraction(now, yearFirst.startOfDay(), yearFirst.addYears(1).startOfDay())},
+         fraction(now, yearFirst.startOfDay(zone), yearFirst.addYears(1).startOfDay(zone))},
     };
 }
 
