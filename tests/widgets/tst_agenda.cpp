@@ -111,6 +111,22 @@ private Q_SLOTS:
         QCOMPARE(describe(AgendaRows::rows(events, now, days, gb)), expected);
     }
 
+    void shortTimes_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("C locale drops its seconds") << "C" << "09:30";
+        QTest::newRow("British") << "en_GB" << "09:30";
+        QTest::newRow("German") << "de_DE" << "09:30";
+    }
+
+    void shortTimes()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QCOMPARE(AgendaRows::shortTime(QTime(9, 30, 15), QLocale(locale)), text);
+    }
+
     void atMostThirty()
     {
         QTemporaryDir bare;

@@ -21,6 +21,14 @@ QList<CalendarEvent> upcoming(const QList<CalendarEvent>& events, const QDateTim
     return out;
 }
 
+QString shortTime(const QTime& time, const QLocale& locale)
+{
+    static const QRegularExpression seconds(QStringLiteral("[:.,]s{1,2}"));
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    format.remove(seconds);
+    return locale.toString(time, format);
+}
+
 QString dayLabel(const QDate& day, const QDate& today, const QLocale& locale)
 {
     if (day <= today)
@@ -36,9 +44,8 @@ QString detail(const CalendarEvent& event, const QDateTime& now, const QLocale& 
     const QString day = dayLabel(start.date(), now.toLocalTime().date(), locale);
     if (event.allDay)
         return day + QStringLiteral(" · ") + QCoreApplication::translate("AgendaRows", "All day");
-    return day + QStringLiteral(" · ") + locale.toString(start.time(), QLocale::ShortFormat) +
-           QStringLiteral(" – ") +
-           locale.toString(event.end.toLocalTime().time(), QLocale::ShortFormat);
+    return day + QStringLiteral(" · ") + shortTime(start.time(), locale) + QStringLiteral(" – ") +
+           shortTime(event.end.toLocalTime().time(), locale);
 }
 
 QList<Row> rows(const QList<CalendarEvent>& events, const QDateTime& now, int days,

@@ -23,6 +23,8 @@ struct Row final {
 /// Events that start before local midnight `days` days after today (whole days, so a day of
 /// 23 or 25 hours counts as one), at most the first 30, in the service's order.
 QList<CalendarEvent> upcoming(const QList<CalendarEvent>& events, const QDateTime& now, int days);
+/// A time in the locale's short format, never with seconds (some locales' short format has them).
+QString shortTime(const QTime& time, const QLocale& locale);
 /// "Today", "Tomorrow", or the weekday's full name.
 QString dayLabel(const QDate& day, const QDate& today, const QLocale& locale);
 /// The line under the title: the day, then " · All day" or " · " start " – " end as short
