@@ -175,9 +175,12 @@ int main(int argc, char** argv)
         double top = 20;
         double rowHeight = 0;
         for (const Placed& p : list) {
-            const auto preset = Catalogue::preset(p.preset);
+            auto preset = Catalogue::preset(p.preset);
             if (!preset)
                 continue;
+            // The content is made with the panel, so its configuration comes with the preset.
+            for (auto it = p.config.begin(); it != p.config.end(); ++it)
+                preset->config.insert(it.key(), it.value());
             const QSizeF size = p.size.isEmpty() ? preset->size : p.size;
             if (x + size.width() > 1900) {
                 x = 20;
@@ -185,10 +188,6 @@ int main(int argc, char** argv)
                 rowHeight = 0;
             }
             const WidgetModelPtr m = store.addWidget(*preset, QPointF(x, flip - top - size.height()));
-            ConfigMap config = m->config();
-            for (auto it = p.config.begin(); it != p.config.end(); ++it)
-                config.insert(it.key(), it.value());
-            m->setConfig(config);
             m->setFrame(x, flip - top - size.height(), size.width(), size.height());
             x += size.width() + 16;
             rowHeight = std::max(rowHeight, size.height());

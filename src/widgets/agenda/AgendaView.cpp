@@ -113,7 +113,7 @@ void AgendaView::paintEvent(QPaintEvent*)
         m_accessButton = QRectF(body.center().x() - w / 2, top + 26, w, 26);
         drawPill(painter, m_accessButton,
                  QFontMetricsF(buttonFont).elidedText(label, Qt::ElideRight, w - 12), tint,
-                 Qt::white, buttonFont);
+                 onFill(tint), buttonFont);
         return;
     }
     if (m_rows.isEmpty()) {
@@ -129,7 +129,9 @@ void AgendaView::paintEvent(QPaintEvent*)
     painter.save();
     painter.setClipRect(body);
     double y = body.top();
-    for (int i = m_scroll; i < m_rows.size() && y < body.bottom(); ++i) {
+    // Whole rows only; the first is shown however short the widget is.
+    for (int i = m_scroll; i < m_rows.size() && (i == m_scroll || y + rowHeight <= body.bottom());
+         ++i) {
         const AgendaRows::Row& row = m_rows.at(i);
         const QRectF bar(body.left(), y + 1, 3, rowHeight - 2);
         painter.setPen(Qt::NoPen);

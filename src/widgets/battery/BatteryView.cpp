@@ -72,18 +72,19 @@ void BatteryView::paintEvent(QPaintEvent*)
     const QColor ink = primary(*this);
     if (!m_shown.battery) {
         const QFont f = sized(font(), 11, QFont::Medium);
+        const QString text = tr("On power adapter");
         const double symbol = 22;
-        const double block = symbol + 6 + QFontMetricsF(f).height();
-        const double top = area.top() + (area.height() - block) / 2;
+        // One line where it fits, else wrapped at the word.
+        const QRectF textBox = QFontMetricsF(f).boundingRect(
+            QRectF(0, 0, area.width(), area.height()), Qt::AlignCenter | Qt::TextWordWrap, text);
+        const double block = symbol + 6 + textBox.height();
+        const double top = area.top() + std::max(0.0, (area.height() - block) / 2);
         SymbolFont::draw(painter, QRectF(area.left(), top, area.width(), symbol),
                          QStringLiteral("powerplug.fill"), ink, symbol);
         painter.setFont(f);
         painter.setPen(secondary(*this));
-        painter.drawText(QRectF(area.left(), top + symbol + 6, area.width(),
-                                QFontMetricsF(f).height()),
-                         Qt::AlignCenter,
-                         QFontMetricsF(f).elidedText(tr("On power adapter"), Qt::ElideRight,
-                                                     area.width()));
+        painter.drawText(QRectF(area.left(), top + symbol + 6, area.width(), textBox.height()),
+                         Qt::AlignCenter | Qt::TextWordWrap, text);
         return;
     }
     const double charge = *m_shown.battery;

@@ -114,7 +114,7 @@ void CalendarView::paintEvent(QPaintEvent*)
         y += weekdayH;
     }
 
-    const double numberSize = std::clamp(std::min(rowH * 0.62, colW * 0.5), 7.0, 11 * scale);
+    const double numberSize = std::clamp(std::min(rowH * 0.8, colW * 0.5), 7.0, std::max(11 * scale, 8.0));
     const QFont dayFont = sized(font(), numberSize, QFont::Normal);
     const QFont todayFont = sized(font(), numberSize, QFont::DemiBold);
     const double circle = std::min({22.0 * std::max(1.0, scale), rowH * 1.05, colW * 0.95});
@@ -127,7 +127,7 @@ void CalendarView::paintEvent(QPaintEvent*)
             painter.setBrush(tint);
             painter.drawEllipse(cell.center(), circle / 2, circle / 2);
             painter.setFont(todayFont);
-            painter.setPen(Qt::white);
+            painter.setPen(onFill(tint));
         } else {
             painter.setFont(dayFont);
             painter.setPen(day.month() == first.month() ? ink : faded(muted, 0.5));

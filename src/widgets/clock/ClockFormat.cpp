@@ -167,6 +167,14 @@ QString dateLine(const QDateTime& moment, const QTimeZone& zone, const QLocale& 
     return locale.toString(moment.toTimeZone(zone).date(), format);
 }
 
+QString shortDateLine(const QDateTime& moment, const QTimeZone& zone, const QLocale& locale)
+{
+    QString format = withoutYear(locale.dateFormat(QLocale::LongFormat));
+    format.replace(QStringLiteral("dddd"), QStringLiteral("ddd"));
+    format.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
+    return locale.toString(moment.toTimeZone(zone).date(), format);
+}
+
 QString digitsOnly(const QString& text)
 {
     QString out;

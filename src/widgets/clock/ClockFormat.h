@@ -32,6 +32,9 @@ QString withoutYear(const QString& format);
 /// Weekday, day and month in the locale's order, e.g. "Tuesday, December 15".
 QString dateLine(const QDateTime& moment, const QTimeZone& zone, const QLocale& locale);
 
+/// The same with abbreviated weekday and month names, e.g. "Tue, Dec 15", for narrow faces.
+QString shortDateLine(const QDateTime& moment, const QTimeZone& zone, const QLocale& locale);
+
 /// The digits of a time text only (the stacked face).
 QString digitsOnly(const QString& text);
 /// The groups of the flip face: the time text split at its separators.

@@ -101,6 +101,21 @@ void ClockView::paintEvent(QPaintEvent*)
     }
 }
 
+void ClockView::paintDate(QPainter& painter, const QRectF& line, double size,
+                          const QTimeZone& zone)
+{
+    const QLocale locale;
+    const QFont f = sized(font(), size, QFont::Medium);
+    const QFontMetricsF metrics(f);
+    QString date = ClockFormat::dateLine(m_now, zone, locale);
+    if (metrics.horizontalAdvance(date) > line.width())
+        date = ClockFormat::shortDateLine(m_now, zone, locale);
+    painter.setFont(f);
+    painter.setPen(secondary(*this));
+    painter.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter,
+                     metrics.elidedText(date, Qt::ElideRight, line.width()));
+}
+
 QRectF ClockView::paintCityLabel(QPainter& painter, const QRectF& area)
 {
     const QString city = settings().city;
@@ -159,15 +174,8 @@ void ClockView::paintDigital(QPainter& painter, const QRectF& whole)
         painter.setPen(secondary(*this));
         painter.drawText(QPointF(x + timeWidth - markWidth + 4, baseline), mark);
     }
-    if (s.showDate) {
-        const QFont dateFont = sized(font(), 13, QFont::Medium);
-        painter.setFont(dateFont);
-        painter.setPen(secondary(*this));
-        const QString date = ClockFormat::dateLine(m_now, zone, locale);
-        const QRectF line(area.left(), baseline + 4, area.width(), dateHeight);
-        painter.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter,
-                         QFontMetricsF(dateFont).elidedText(date, Qt::ElideRight, line.width()));
-    }
+    if (s.showDate)
+        paintDate(painter, QRectF(area.left(), baseline + 4, area.width(), dateHeight), 13, zone);
 }
 
 void ClockView::paintStacked(QPainter& painter, const QRectF& whole)
@@ -217,16 +225,8 @@ void ClockView::paintStacked(QPainter& painter, const QRectF& whole)
         painter.drawText(QPointF(x + (cell - metrics.horizontalAdvance(c)) / 2, baseline), c);
         x += cell;
     }
-    if (s.showDate) {
-        const QFont dateFont = sized(font(), 12, QFont::Medium);
-        painter.setFont(dateFont);
-        painter.setPen(secondary(*this));
-        const QRectF line(area.left(), baseline + 6, area.width(), dateHeight);
-        painter.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter,
-                         QFontMetricsF(dateFont).elidedText(
-                             ClockFormat::dateLine(m_now, zone, locale), Qt::ElideRight,
-                             line.width()));
-    }
+    if (s.showDate)
+        paintDate(painter, QRectF(area.left(), baseline + 6, area.width(), dateHeight), 12, zone);
 }
 
 void ClockView::paintFlip(QPainter& painter, const QRectF& whole)

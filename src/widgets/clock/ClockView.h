@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QTimeZone>
 #include <QWidget>
 
 class QVariantAnimation;
@@ -37,6 +38,8 @@ private:
     void paintStacked(QPainter& painter, const QRectF& area);
     void paintFlip(QPainter& painter, const QRectF& area);
     void paintAnalog(QPainter& painter, const QRectF& area);
+    /// The date line in `rect`: the long form, else the short one, else the short one cut.
+    void paintDate(QPainter& painter, const QRectF& rect, double size, const QTimeZone& zone);
     /// The city label row; returns the area left below it.
     QRectF paintCityLabel(QPainter& painter, const QRectF& area);
 

@@ -112,16 +112,16 @@ void TimerView::paintEvent(QPaintEvent*)
         m_play = QRectF(body.center().x() + 4, body.top() + ring + 8, buttons, buttons);
         m_reset = QRectF(body.center().x() - 4 - 26, m_play.top() + 2, 26, 26);
     } else {
-        ring = std::max(10.0, std::min(body.height(), body.width() - buttons - 10));
-        const double x = body.left() + (body.width() - ring - buttons - 10) / 2;
+        // Beside the ring, the two buttons stacked and shrunk to its height.
+        const double play = std::clamp((body.height() - 4) * 0.56, 16.0, buttons);
+        const double back = std::clamp(body.height() - 4 - play, 14.0, 24.0);
+        ring = std::max(10.0, std::min(body.height(), body.width() - play - 10));
+        const double x = body.left() + (body.width() - ring - play - 10) / 2;
         centre = QPointF(x + ring / 2, body.top() + ring / 2);
         const double bx = x + ring + 10;
-        const double stack = buttons + 4 + 24;
-        const double by = body.top() + std::max(0.0, (ring - stack) / 2);
-        m_play = QRectF(bx, by, buttons, buttons);
-        m_reset = QRectF(bx + 3, by + buttons + 4, 24, 24);
-        if (m_reset.bottom() > body.bottom()) // too low for both: side by side
-            m_reset = QRectF(bx - 28, by + 3, 24, 24);
+        const double by = body.top() + std::max(0.0, (ring - play - 4 - back) / 2);
+        m_play = QRectF(bx, by, play, play);
+        m_reset = QRectF(bx + (play - back) / 2, by + play + 4, back, back);
     }
     const double stroke = std::max(3.0, ring * 0.06);
     const QRectF dial(centre.x() - ring / 2 + stroke / 2, centre.y() - ring / 2 + stroke / 2,
@@ -147,9 +147,9 @@ void TimerView::paintEvent(QPaintEvent*)
 
     drawRoundButton(painter, m_play,
                     running ? QStringLiteral("pause.fill") : QStringLiteral("play.fill"), tint,
-                    Qt::white, 18);
+                    onFill(tint), m_play.height() * 0.6);
     drawRoundButton(painter, m_reset, QStringLiteral("arrow.counterclockwise"),
-                    faded(primary(*this), 0.12), primary(*this), 14);
+                    faded(primary(*this), 0.12), primary(*this), m_reset.height() * 0.55);
 }
 
 void TimerView::mouseReleaseEvent(QMouseEvent* event)

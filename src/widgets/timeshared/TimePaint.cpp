@@ -26,6 +26,13 @@ QColor accent(const QWidget& view, const QColor& fallback)
     return fallback.isValid() ? fallback : view.palette().color(QPalette::Highlight);
 }
 
+QColor onFill(const QColor& fill)
+{
+    // Relative luminance with the sRGB weights; above about 0.6 white text loses its contrast.
+    const double luminance = 0.2126 * fill.redF() + 0.7152 * fill.greenF() + 0.0722 * fill.blueF();
+    return luminance > 0.6 ? QColor(0, 0, 0, 220) : QColor(Qt::white);
+}
+
 QColor faded(QColor colour, double alpha)
 {
     colour.setAlphaF(float(std::clamp(colour.alphaF() * alpha, 0.0, 1.0)));

@@ -20,6 +20,9 @@ QColor primary(const QWidget& view);
 QColor secondary(const QWidget& view);
 /// The theme's accent inside the chrome (the palette's highlight); `fallback` outside it.
 QColor accent(const QWidget& view, const QColor& fallback);
+/// Text or symbols drawn on a fill of `fill`: white, or near-black on light fills (a yellow
+/// accent), so they stay legible.
+QColor onFill(const QColor& fill);
 /// `colour` at `alpha` opacity.
 QColor faded(QColor colour, double alpha);
 
