@@ -274,6 +274,25 @@ private Q_SLOTS:
         QVERIFY(!FocusTimer::isRunning(model->config()));
     }
 
+    // Covered, a running timer still ends on time: the end is a deadline, not a tick.
+    void timerEndsWhileCovered()
+    {
+        auto model = timeTestModel(WidgetKind::timer, {{"minutes", 1}});
+        TimerView view(model, Qt::blue, *m_ticker, nullptr);
+        QVERIFY(showAndWait(view));
+        QSignalSpy finished(&view, &TimerView::finished);
+        model->setVisible(false);
+        ConfigMap config = model->config();
+        config.insert(QStringLiteral("endsAt"),
+                      double(QDateTime::currentMSecsSinceEpoch() + 800) / 1000.0);
+        model->setConfig(config);
+        QVERIFY(!view.ticks()->isActive());
+        QCOMPARE(m_ticker->refs(), 0);
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(!FocusTimer::isRunning(model->config()));
+    }
+
     void timerPauseKeepsWhatIsLeft()
     {
         auto model = timeTestModel(WidgetKind::timer, {{"minutes", 25}});

@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <cmath>
+
 using namespace TimePaint;
 
 namespace {
@@ -26,14 +28,37 @@ TimerView::TimerView(WidgetModelPtr model, const QColor& accent, QWidget* parent
 TimerView::TimerView(WidgetModelPtr model, const QColor& accent, Ticker& ticker, QWidget* parent)
     : QWidget(parent), m_model(std::move(model)), m_accent(accent), m_now(secondsNow())
 {
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, [this] {
+        m_now = secondsNow();
+        if (FocusTimer::isRunning(m_model->config()) &&
+            FocusTimer::remaining(m_model->config(), m_now) <= 0)
+            finish();
+        else
+            armDeadline(); // a long timer waits in steps of at most a day
+    });
     m_ticks = new WidgetTicks(this, m_model, [this](const QDateTime& now) { tick(now); }, ticker);
     m_ticks->setWanted(FocusTimer::isRunning(m_model->config()));
     connect(m_model.get(), &WidgetModel::configChanged, this, [this](const ConfigMap& config) {
         m_now = secondsNow();
         // A stopped timer takes no ticks at all.
         m_ticks->setWanted(FocusTimer::isRunning(config));
+        armDeadline();
         update();
     });
+    armDeadline();
+}
+
+void TimerView::armDeadline()
+{
+    const ConfigMap config = m_model->config();
+    if (!FocusTimer::isRunning(config)) {
+        m_deadline.stop();
+        return;
+    }
+    const double left = FocusTimer::remaining(config, secondsNow());
+    // Just past the end, so the remaining time has reached 0 when it fires.
+    m_deadline.start(int(std::clamp(std::ceil(left * 1000) + 5, 0.0, 86400000.0)));
 }
 
 QString TimerView::title() const

@@ -4,6 +4,7 @@
 #include "WidgetModel.h"
 
 #include <QRectF>
+#include <QTimer>
 #include <QWidget>
 
 class Ticker;
@@ -11,7 +12,9 @@ class WidgetTicks;
 
 /// The focus timer: a ring with the time left, play/pause, reset and a length menu. Its run
 /// state lives in the configuration, so a running timer survives a restart and one that ran
-/// out meanwhile finishes (and notifies) at its first tick. It takes ticks only while running.
+/// out meanwhile finishes (and notifies) at once. It takes ticks (to redraw) only while running
+/// and on screen; its end comes on time even while the panel is covered, from a single-shot
+/// deadline that exists only while it runs.
 class TimerView final : public QWidget {
     Q_OBJECT
 public:
@@ -42,12 +45,15 @@ protected:
 private:
     void tick(const QDateTime& now);
     void finish();
+    /// Arms the deadline for the end of a running timer; disarms it otherwise.
+    void armDeadline();
     QString title() const;
 
     WidgetModelPtr m_model;
     QColor m_accent;
     double m_now = 0;
     WidgetTicks* m_ticks = nullptr; // child
+    QTimer m_deadline;
     QRectF m_play;
     QRectF m_reset;
     QRectF m_length;
