@@ -89,7 +89,8 @@ void measure(const char* title, const QList<Kind>& kinds, int seconds, bool runS
     int total = 0;
     std::printf("%s (%.2f min)\n", title, minutes);
     for (int i = 0; i < kinds.size(); ++i) {
-        std::printf("  %-22s %8.1f paints/min\n", kinds.at(i).name, counters.at(i)->count / minutes);
+        std::printf("  %-22s %8.1f paints/min\n", kinds.at(i).name,
+                    counters.at(i)->count / minutes);
         total += counters.at(i)->count;
     }
     std::printf("  total %.1f paints/min, CPU %.3f s/min (%.2f %% of one core)\n\n",
@@ -124,7 +125,9 @@ int main(int argc, char** argv)
             seconds);
     measure("What moves: seconds, a running timer and stopwatch",
             {{"clock (seconds)", WidgetKind::clock, {{"seconds", true}}, {260, 130}},
-             {"clock (analog, seconds)", WidgetKind::clock, {{"style", "analog"}, {"seconds", true}},
+             {"clock (analog, seconds)",
+              WidgetKind::clock,
+              {{"style", "analog"}, {"seconds", true}},
               {170, 170}},
              {"timer (running)", WidgetKind::timer, {{"endsAt", timerEnd}}, {200, 200}},
              {"stopwatch (running)", WidgetKind::stopwatch, {}, {220, 160}}},

@@ -52,11 +52,11 @@ QByteArray event(const QString& uid, const QString& title, const QDateTime& star
     auto stamp = [](const QDateTime& t) {
         return t.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
     };
-    const QString when = allDay ? QStringLiteral("DTSTART;VALUE=DATE:%1\r\nDTEND;VALUE=DATE:%2\r\n")
-                                      .arg(start.date().toString(QStringLiteral("yyyyMMdd")),
-                                           end.date().toString(QStringLiteral("yyyyMMdd")))
-                                : QStringLiteral("DTSTART:%1\r\nDTEND:%2\r\n")
-                                      .arg(stamp(start), stamp(end));
+    const QString when =
+        allDay ? QStringLiteral("DTSTART;VALUE=DATE:%1\r\nDTEND;VALUE=DATE:%2\r\n")
+                     .arg(start.date().toString(QStringLiteral("yyyyMMdd")),
+                          end.date().toString(QStringLiteral("yyyyMMdd")))
+               : QStringLiteral("DTSTART:%1\r\nDTEND:%2\r\n").arg(stamp(start), stamp(end));
     return QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//shots//EN\r\n"
                           "BEGIN:VEVENT\r\nUID:%1\r\nDTSTAMP:20260101T000000Z\r\n%2"
                           "SUMMARY:%3\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
@@ -86,14 +86,17 @@ int main(int argc, char** argv)
     // A laptop's battery for the widgets titled "Laptop"; the machine's own (none) otherwise.
     QTemporaryDir fixture;
     writeFile(fixture.filePath(QStringLiteral("sys/class/power_supply/BAT0/type")), "Battery\n");
-    writeFile(fixture.filePath(QStringLiteral("sys/class/power_supply/BAT0/status")), "Discharging\n");
-    writeFile(fixture.filePath(QStringLiteral("sys/class/power_supply/BAT0/energy_now")), "27000000\n");
-    writeFile(fixture.filePath(QStringLiteral("sys/class/power_supply/BAT0/energy_full")), "40000000\n");
-    writeFile(fixture.filePath(QStringLiteral("sys/class/power_supply/BAT0/power_now")), "8700000\n");
+    writeFile(fixture.filePath(QStringLiteral("sys/class/power_supply/BAT0/status")),
+              "Discharging\n");
+    writeFile(fixture.filePath(QStringLiteral("sys/class/power_supply/BAT0/energy_now")),
+              "27000000\n");
+    writeFile(fixture.filePath(QStringLiteral("sys/class/power_supply/BAT0/energy_full")),
+              "40000000\n");
+    writeFile(fixture.filePath(QStringLiteral("sys/class/power_supply/BAT0/power_now")),
+              "8700000\n");
     SystemMonitor laptop(SystemSources(fixture.path(), fixture.path()));
-    ChromeHooks::current().makeContent = [&laptop](const WidgetModelPtr& model,
-                                                   const QColor& accent,
-                                                   QWidget* parent) -> QWidget* {
+    ChromeHooks::current().makeContent =
+        [&laptop](const WidgetModelPtr& model, const QColor& accent, QWidget* parent) -> QWidget* {
         if (model->kind() == WidgetKind::battery &&
             model->text(QStringLiteral("title")) == QLatin1String("Laptop"))
             return new BatteryView(model, accent, laptop, parent);
@@ -113,8 +116,9 @@ int main(int argc, char** argv)
                     hour.addDays(1).addSecs(2700)));
     writeFile(calendars.filePath(QStringLiteral("family/c.ics")),
               event("c", "Ann's birthday", hour.addDays(1), hour.addDays(2), true));
-    writeFile(calendars.filePath(QStringLiteral("family/d.ics")),
-              event("d", "Dinner", hour.addDays(2).addSecs(3600 * 2), hour.addDays(2).addSecs(3600 * 4)));
+    writeFile(
+        calendars.filePath(QStringLiteral("family/d.ics")),
+        event("d", "Dinner", hour.addDays(2).addSecs(3600 * 2), hour.addDays(2).addSecs(3600 * 4)));
     CalendarService::shared().requestAccess(calendars.path());
 
     QTemporaryDir data;
@@ -129,12 +133,17 @@ int main(int argc, char** argv)
     for (const WidgetModelPtr& m : QList<WidgetModelPtr>(store.widgets()))
         store.removeWidget(m->id());
 
-    const double inTwelveDays = double(now.addDays(12).addSecs(3 * 3600 + 17 * 60).toSecsSinceEpoch());
+    const double inTwelveDays =
+        double(now.addDays(12).addSecs(3 * 3600 + 17 * 60).toSecsSinceEpoch());
     const double timerEnd = double(now.addSecs(17 * 60 + 42).toSecsSinceEpoch());
     const QList<Placed> widgets{
         {"clock.digital", {}, {}},
-        {"clock.digital", {{"use24h", false}, {"seconds", true}, {"title", "San Francisco"},
-                           {"timezone", "America/Los_Angeles"}}, {}},
+        {"clock.digital",
+         {{"use24h", false},
+          {"seconds", true},
+          {"title", "San Francisco"},
+          {"timezone", "America/Los_Angeles"}},
+         {}},
         {"clock.world", {}, {}},
         {"clock.flip", {}, {}},
         {"clock.digital", {{"style", "stacked"}}, {}},
@@ -187,7 +196,8 @@ int main(int argc, char** argv)
                 top += rowHeight + 16;
                 rowHeight = 0;
             }
-            const WidgetModelPtr m = store.addWidget(*preset, QPointF(x, flip - top - size.height()));
+            const WidgetModelPtr m =
+                store.addWidget(*preset, QPointF(x, flip - top - size.height()));
             m->setFrame(x, flip - top - size.height(), size.width(), size.height());
             x += size.width() + 16;
             rowHeight = std::max(rowHeight, size.height());

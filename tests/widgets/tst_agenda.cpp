@@ -115,9 +115,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("text");
-        QTest::newRow("C locale drops its seconds") << "C" << "09:30";
-        QTest::newRow("British") << "en_GB" << "09:30";
-        QTest::newRow("German") << "de_DE" << "09:30";
+        QTest::newRow("C locale drops its seconds") << "C"
+                                                    << "09:30";
+        QTest::newRow("British") << "en_GB"
+                                 << "09:30";
+        QTest::newRow("German") << "de_DE"
+                                << "09:30";
     }
 
     void shortTimes()
@@ -133,9 +136,10 @@ private Q_SLOTS:
         QDir(bare.path()).mkdir(QStringLiteral("busy"));
         const QDateTime now = berlin(2026, 12, 16, 8, 0);
         for (int i = 0; i < 40; ++i)
-            writeEvent(bare.filePath(QStringLiteral("busy/e%1.ics").arg(i, 2, 10, QLatin1Char('0'))),
-                       QStringLiteral("Slot %1").arg(i), now.addSecs(600 + i * 600),
-                       now.addSecs(900 + i * 600));
+            writeEvent(
+                bare.filePath(QStringLiteral("busy/e%1.ics").arg(i, 2, 10, QLatin1Char('0'))),
+                QStringLiteral("Slot %1").arg(i), now.addSecs(600 + i * 600),
+                now.addSecs(900 + i * 600));
         const auto [from, to] = CalendarService::window(now, 1);
         const QList<CalendarEvent> events = ICalFiles::events(bare.path(), from, to);
         QCOMPARE(events.size(), 40);
@@ -150,10 +154,10 @@ private Q_SLOTS:
         // 28 March 2026 10:00; the next day has 23 hours. Two days reach to midnight of the
         // 30th, not to 48 hours ahead (which would be 11:00 on the 30th).
         const QDateTime now = berlin(2026, 3, 28, 10, 0);
-        CalendarEvent before{"a", "c", "late", {}, berlin(2026, 3, 29, 23, 30),
-                             berlin(2026, 3, 29, 23, 45), false};
-        CalendarEvent after{"b", "c", "early", {}, berlin(2026, 3, 30, 0, 30),
-                            berlin(2026, 3, 30, 1, 0), false};
+        CalendarEvent before{
+            "a", "c", "late", {}, berlin(2026, 3, 29, 23, 30), berlin(2026, 3, 29, 23, 45), false};
+        CalendarEvent after{
+            "b", "c", "early", {}, berlin(2026, 3, 30, 0, 30), berlin(2026, 3, 30, 1, 0), false};
         const QList<CalendarEvent> kept = AgendaRows::upcoming({before, after}, now, 2);
         QCOMPARE(kept.size(), 1);
         QCOMPARE(kept.first().title, QStringLiteral("late"));
@@ -165,8 +169,8 @@ private Q_SLOTS:
                  QStringLiteral("#ff9f0a"));
         // An unreadable colour file, a missing folder and a name with a slash all fall back to
         // the steady colour of the name.
-        for (const QString& name : {QStringLiteral("family"), QStringLiteral("nowhere"),
-                                    QStringLiteral("../work")}) {
+        for (const QString& name :
+             {QStringLiteral("family"), QStringLiteral("nowhere"), QStringLiteral("../work")}) {
             QCOMPARE(AgendaRows::calendarColour(m_root->path(), name),
                      AgendaRows::fallbackColour(name));
         }

@@ -48,16 +48,16 @@ private Q_SLOTS:
         QTest::addColumn<double>("secondsLeft");
         QTest::addColumn<QString>("status");
         QTest::newRow("energy over power")
-            << battery("Discharging", {{"BAT0/power_now", "10000000"}}) << 10800.0
-            << "3h 0m left";
-        QTest::newRow("charge over current")
-            << Files{{"BAT1/type", "Battery"}, {"BAT1/status", "Discharging"},
-                     {"BAT1/charge_now", "2000000"}, {"BAT1/charge_full", "4000000"},
-                     {"BAT1/current_now", "1000000"}}
-            << 7200.0 << "2h 0m left";
+            << battery("Discharging", {{"BAT0/power_now", "10000000"}}) << 10800.0 << "3h 0m left";
+        QTest::newRow("charge over current") << Files{{"BAT1/type", "Battery"},
+                                                      {"BAT1/status", "Discharging"},
+                                                      {"BAT1/charge_now", "2000000"},
+                                                      {"BAT1/charge_full", "4000000"},
+                                                      {"BAT1/current_now", "1000000"}}
+                                             << 7200.0 << "2h 0m left";
         QTest::newRow("the kernel's own estimate")
-            << battery("Discharging", {{"BAT0/time_to_empty_now", "11100"},
-                                       {"BAT0/power_now", "10000000"}})
+            << battery("Discharging",
+                       {{"BAT0/time_to_empty_now", "11100"}, {"BAT0/power_now", "10000000"}})
             << 11100.0 << "3h 5m left";
         QTest::newRow("no drain reported yet")
             << battery("Discharging", {{"BAT0/power_now", "0"}}) << -1.0 << "Calculating…";

@@ -23,15 +23,14 @@ private Q_SLOTS:
         QTest::newRow("Sunday start, Sunday first: none back")
             << QDate(2026, 2, 1) << false << QDate(2026, 2, 1) << 28;
         // 1 June 2026 is a Monday.
-        QTest::newRow("Monday start, Monday first") << QDate(2026, 6, 1) << true
-                                                    << QDate(2026, 6, 1) << 30;
-        QTest::newRow("Monday start, Sunday first") << QDate(2026, 6, 1) << false
-                                                    << QDate(2026, 5, 31) << 30;
+        QTest::newRow("Monday start, Monday first")
+            << QDate(2026, 6, 1) << true << QDate(2026, 6, 1) << 30;
+        QTest::newRow("Monday start, Sunday first")
+            << QDate(2026, 6, 1) << false << QDate(2026, 5, 31) << 30;
         QTest::newRow("leap February") << QDate(2028, 2, 1) << true << QDate(2028, 1, 31) << 29;
-        QTest::newRow("century, not leap") << QDate(2100, 2, 1) << true << QDate(2100, 2, 1)
-                                           << 28;
-        QTest::newRow("31 days needing six weeks") << QDate(2026, 8, 1) << true
-                                                   << QDate(2026, 7, 27) << 31;
+        QTest::newRow("century, not leap") << QDate(2100, 2, 1) << true << QDate(2100, 2, 1) << 28;
+        QTest::newRow("31 days needing six weeks")
+            << QDate(2026, 8, 1) << true << QDate(2026, 7, 27) << 31;
     }
 
     void grid()
@@ -40,8 +39,7 @@ private Q_SLOTS:
         QFETCH(bool, mondayFirst);
         QFETCH(QDate, gridStart);
         QFETCH(int, daysOfMonth);
-        const QList<QDate> days =
-            CalendarMonth::grid(first, mondayFirst ? Qt::Monday : Qt::Sunday);
+        const QList<QDate> days = CalendarMonth::grid(first, mondayFirst ? Qt::Monday : Qt::Sunday);
         QCOMPARE(days.size(), 42);
         QCOMPARE(days.first(), gridStart);
         QCOMPARE(days.first().dayOfWeek(), mondayFirst ? 1 : 7);

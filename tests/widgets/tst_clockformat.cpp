@@ -26,35 +26,47 @@ private Q_SLOTS:
         QTest::addColumn<QString>("digits");
         QTest::addColumn<QString>("marker");
         const QDateTime evening = utc(2026, 6, 1, 19, 5, 7); // 21:05:07 in Berlin (summer)
-        QTest::newRow("12 h with seconds") << evening << "Europe/Berlin" << "en_US" << false
-                                           << true << "9:05:07" << "PM";
-        QTest::newRow("24 h with seconds") << evening << "Europe/Berlin" << "en_US" << true
-                                           << true << "21:05:07" << "";
-        QTest::newRow("24 h minutes") << evening << "Europe/Berlin" << "en_US" << true << false
-                                      << "21:05" << "";
-        QTest::newRow("12 h minutes") << evening << "Europe/Berlin" << "en_US" << false << false
-                                      << "9:05" << "PM";
-        QTest::newRow("Tokyo from Europe") << evening << "Asia/Tokyo" << "en_US" << true << false
-                                           << "04:05" << "";
-        QTest::newRow("Tokyo morning, 12 h") << evening << "Asia/Tokyo" << "en_US" << false
-                                             << false << "4:05" << "AM";
-        QTest::newRow("midnight on a 12 h clock") << utc(2026, 1, 1, 0, 0, 0) << "UTC" << "en_US"
-                                                  << false << false << "12:00" << "AM";
-        QTest::newRow("noon on a 12 h clock") << utc(2026, 1, 1, 12, 0, 0) << "UTC" << "en_US"
-                                              << false << false << "12:00" << "PM";
+        QTest::newRow("12 h with seconds") << evening << "Europe/Berlin"
+                                           << "en_US" << false << true << "9:05:07"
+                                           << "PM";
+        QTest::newRow("24 h with seconds") << evening << "Europe/Berlin"
+                                           << "en_US" << true << true << "21:05:07"
+                                           << "";
+        QTest::newRow("24 h minutes") << evening << "Europe/Berlin"
+                                      << "en_US" << true << false << "21:05"
+                                      << "";
+        QTest::newRow("12 h minutes") << evening << "Europe/Berlin"
+                                      << "en_US" << false << false << "9:05"
+                                      << "PM";
+        QTest::newRow("Tokyo from Europe") << evening << "Asia/Tokyo"
+                                           << "en_US" << true << false << "04:05"
+                                           << "";
+        QTest::newRow("Tokyo morning, 12 h") << evening << "Asia/Tokyo"
+                                             << "en_US" << false << false << "4:05"
+                                             << "AM";
+        QTest::newRow("midnight on a 12 h clock") << utc(2026, 1, 1, 0, 0, 0) << "UTC"
+                                                  << "en_US" << false << false << "12:00"
+                                                  << "AM";
+        QTest::newRow("noon on a 12 h clock") << utc(2026, 1, 1, 12, 0, 0) << "UTC"
+                                              << "en_US" << false << false << "12:00"
+                                              << "PM";
         QTest::newRow("New York before the spring change")
-            << utc(2026, 3, 8, 6, 59, 59) << "America/New_York" << "en_US" << true << true
-            << "01:59:59" << "";
-        QTest::newRow("New York one second later")
-            << utc(2026, 3, 8, 7, 0, 0) << "America/New_York" << "en_US" << true << true
-            << "03:00:00" << "";
+            << utc(2026, 3, 8, 6, 59, 59) << "America/New_York"
+            << "en_US" << true << true << "01:59:59"
+            << "";
+        QTest::newRow("New York one second later") << utc(2026, 3, 8, 7, 0, 0) << "America/New_York"
+                                                   << "en_US" << true << true << "03:00:00"
+                                                   << "";
         QTest::newRow("Berlin autumn change, second 02:30")
-            << utc(2026, 10, 25, 1, 30, 0) << "Europe/Berlin" << "en_US" << true << false
-            << "02:30" << "";
+            << utc(2026, 10, 25, 1, 30, 0) << "Europe/Berlin"
+            << "en_US" << true << false << "02:30"
+            << "";
         QTest::newRow("last second of the year") << utc(2026, 12, 31, 23, 59, 59) << "UTC"
-                                                 << "de_DE" << true << true << "23:59:59" << "";
-        QTest::newRow("Finnish separator") << evening << "Europe/Helsinki" << "fi_FI" << true
-                                           << false << "22.05" << "";
+                                                 << "de_DE" << true << true << "23:59:59"
+                                                 << "";
+        QTest::newRow("Finnish separator") << evening << "Europe/Helsinki"
+                                           << "fi_FI" << true << false << "22.05"
+                                           << "";
     }
 
     void timeText()
@@ -118,13 +130,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("US") << "dddd, MMMM d, yyyy" << "dddd, MMMM d";
-        QTest::newRow("German") << "dddd, d. MMMM yyyy" << "dddd, d. MMMM";
-        QTest::newRow("Spanish literal") << "dddd, d 'de' MMMM 'de' yyyy" << "dddd, d 'de' MMMM";
-        QTest::newRow("Russian suffix") << "dddd, d MMMM yyyy 'г'." << "dddd, d MMMM";
-        QTest::newRow("year first") << "yyyy. MMMM d., dddd" << "MMMM d., dddd";
-        QTest::newRow("Japanese") << "yyyy年M月d日dddd" << "M月d日dddd";
-        QTest::newRow("no year") << "dddd d MMMM" << "dddd d MMMM";
+        QTest::newRow("US") << "dddd, MMMM d, yyyy"
+                            << "dddd, MMMM d";
+        QTest::newRow("German") << "dddd, d. MMMM yyyy"
+                                << "dddd, d. MMMM";
+        QTest::newRow("Spanish literal") << "dddd, d 'de' MMMM 'de' yyyy"
+                                         << "dddd, d 'de' MMMM";
+        QTest::newRow("Russian suffix") << "dddd, d MMMM yyyy 'г'."
+                                        << "dddd, d MMMM";
+        QTest::newRow("year first") << "yyyy. MMMM d., dddd"
+                                    << "MMMM d., dddd";
+        QTest::newRow("Japanese") << "yyyy年M月d日dddd"
+                                  << "M月d日dddd";
+        QTest::newRow("no year") << "dddd d MMMM"
+                                 << "dddd d MMMM";
     }
 
     void withoutYear()
@@ -139,10 +158,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("zone");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("US") << "en_US" << "UTC" << "Tuesday, December 15";
-        QTest::newRow("German") << "de_DE" << "UTC" << "Dienstag, 15. Dezember";
+        QTest::newRow("US") << "en_US"
+                            << "UTC"
+                            << "Tuesday, December 15";
+        QTest::newRow("German") << "de_DE"
+                                << "UTC"
+                                << "Dienstag, 15. Dezember";
         // 23:30 UTC is already Wednesday in Tokyo.
-        QTest::newRow("Tokyo's date") << "en_US" << "Asia/Tokyo" << "Wednesday, December 16";
+        QTest::newRow("Tokyo's date") << "en_US"
+                                      << "Asia/Tokyo"
+                                      << "Wednesday, December 16";
     }
 
     void dateLine()
@@ -177,13 +202,12 @@ private Q_SLOTS:
         QTest::addColumn<double>("minute");
         QTest::addColumn<double>("second");
         QTest::newRow("3:00") << utc(2026, 1, 1, 3, 0, 0) << "UTC" << false << 0.25 << 0.0 << 0.0;
-        QTest::newRow("15:30:30 with seconds")
-            << utc(2026, 1, 1, 15, 30, 30) << "UTC" << true << (3 + 30.5 / 60) / 12
-            << 30.5 / 60 << 0.5;
+        QTest::newRow("15:30:30 with seconds") << utc(2026, 1, 1, 15, 30, 30) << "UTC" << true
+                                               << (3 + 30.5 / 60) / 12 << 30.5 / 60 << 0.5;
         QTest::newRow("seconds off keep the whole minute")
             << utc(2026, 1, 1, 15, 30, 30) << "UTC" << false << 3.5 / 12 << 0.5 << 0.0;
-        QTest::newRow("Tokyo hands") << utc(2026, 1, 1, 3, 0, 0) << "Asia/Tokyo" << false
-                                     << 0.0 << 0.0 << 0.0; // noon in Tokyo
+        QTest::newRow("Tokyo hands") << utc(2026, 1, 1, 3, 0, 0) << "Asia/Tokyo" << false << 0.0
+                                     << 0.0 << 0.0; // noon in Tokyo
     }
 
     void hands()

@@ -57,18 +57,19 @@ private Q_SLOTS:
         QTest::addColumn<bool>("running");
         QTest::newRow("defaults") << ConfigMap{} << 1000.0 << 1500.0 << false;
         QTest::newRow("running") << ConfigMap{{"endsAt", 1100.0}} << 1000.0 << 100.0 << true;
-        QTest::newRow("ran out while closed") << ConfigMap{{"endsAt", 900.0}} << 1000.0 << 0.0
-                                              << true;
-        QTest::newRow("paused") << ConfigMap{{"pausedLeft", 754.0}, {"minutes", 25}} << 5.0
-                                << 754.0 << false;
+        QTest::newRow("ran out while closed")
+            << ConfigMap{{"endsAt", 900.0}} << 1000.0 << 0.0 << true;
+        QTest::newRow("paused") << ConfigMap{{"pausedLeft", 754.0}, {"minutes", 25}} << 5.0 << 754.0
+                                << false;
         QTest::newRow("zero pause is the full length")
             << ConfigMap{{"pausedLeft", 0.0}, {"minutes", 10}} << 5.0 << 600.0 << false;
-        QTest::newRow("minutes of another type") << ConfigMap{{"minutes", "lots"}} << 0.0
-                                                 << 1500.0 << false;
-        QTest::newRow("non-finite end") << ConfigMap{{"endsAt", notANumber}} << 0.0 << 1500.0 << false;
+        QTest::newRow("minutes of another type")
+            << ConfigMap{{"minutes", "lots"}} << 0.0 << 1500.0 << false;
+        QTest::newRow("non-finite end")
+            << ConfigMap{{"endsAt", notANumber}} << 0.0 << 1500.0 << false;
         QTest::newRow("negative minutes") << ConfigMap{{"minutes", -3}} << 0.0 << 60.0 << false;
-        QTest::newRow("infinite minutes") << ConfigMap{{"minutes", infinity}} << 0.0 << 1500.0
-                                          << false;
+        QTest::newRow("infinite minutes")
+            << ConfigMap{{"minutes", infinity}} << 0.0 << 1500.0 << false;
     }
 
     void timerRemaining()
@@ -173,19 +174,19 @@ private Q_SLOTS:
                               << qint64(0) << true;
         QTest::newRow("far past") << ConfigMap{{"target", 1.0}} << now << qint64(0) << qint64(0)
                                   << qint64(0) << true;
-        QTest::newRow("exactly now") << ConfigMap{{"target", secs}} << now << qint64(0)
-                                     << qint64(0) << qint64(0) << true;
+        QTest::newRow("exactly now")
+            << ConfigMap{{"target", secs}} << now << qint64(0) << qint64(0) << qint64(0) << true;
         QTest::newRow("seconds left show no minute")
             << ConfigMap{{"target", secs + 30}} << now << qint64(0) << qint64(0) << qint64(0)
             << false;
         QTest::newRow("far future is limited to year 9999")
             << ConfigMap{{"target", 1e300}} << now
-            << qint64(QDate(2026, 12, 15).daysTo(QDate(9999, 12, 31))) << qint64(13)
-            << qint64(59) << false;
+            << qint64(QDate(2026, 12, 15).daysTo(QDate(9999, 12, 31))) << qint64(13) << qint64(59)
+            << false;
         QTest::newRow("no target: 30 days from midnight")
             << ConfigMap{} << now << qint64(29) << qint64(14) << qint64(0) << false;
-        QTest::newRow("zero target: the same") << ConfigMap{{"target", 0.0}} << now << qint64(29)
-                                               << qint64(14) << qint64(0) << false;
+        QTest::newRow("zero target: the same")
+            << ConfigMap{{"target", 0.0}} << now << qint64(29) << qint64(14) << qint64(0) << false;
         QTest::newRow("not a number: the same") << ConfigMap{{"target", notANumber}} << now
                                                 << qint64(29) << qint64(14) << qint64(0) << false;
         QTest::newRow("text: the same") << ConfigMap{{"target", "soon"}} << now << qint64(29)
@@ -233,29 +234,31 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("labels");
         QTest::addColumn<QStringList>("percents");
         QTest::newRow("first of a month at midnight")
-            << at("UTC", 2026, 6, 1, 0, 0) << "UTC" << "en_GB"
-            << QStringList{"Today", "This week", "June", "2026"}
+            << at("UTC", 2026, 6, 1, 0, 0) << "UTC"
+            << "en_GB" << QStringList{"Today", "This week", "June", "2026"}
             << QStringList{"0%", "0%", "0%", "41%"};
         // The spring-forward day has 23 hours: 12:00 is 11 hours in, 47.8 %.
-        QTest::newRow("Berlin's 23-hour day") << at("Europe/Berlin", 2026, 3, 29, 12, 0)
-                                              << "Europe/Berlin" << "de_DE"
-                                              << QStringList{"Today", "This week", "März", "2026"}
-                                              << QStringList{"47%", "92%", "91%", "23%"};
+        QTest::newRow("Berlin's 23-hour day")
+            << at("Europe/Berlin", 2026, 3, 29, 12, 0) << "Europe/Berlin"
+            << "de_DE" << QStringList{"Today", "This week", "März", "2026"}
+            << QStringList{"47%", "92%", "91%", "23%"};
         // The fall-back day has 25 hours: 12:00 is 13 hours in, 52 %.
         QTest::newRow("New York's 25-hour day")
-            << at("America/New_York", 2026, 11, 1, 12, 0) << "America/New_York" << "en_US"
-            << QStringList{"Today", "This week", "November", "2026"}
+            << at("America/New_York", 2026, 11, 1, 12, 0) << "America/New_York"
+            << "en_US" << QStringList{"Today", "This week", "November", "2026"}
             << QStringList{"52%", "7%", "1%", "83%"};
-        QTest::newRow("29 February at noon") << at("UTC", 2028, 2, 29, 12, 0) << "UTC" << "en_US"
-                                             << QStringList{"Today", "This week", "February", "2028"}
-                                             << QStringList{"50%", "35%", "98%", "16%"};
+        QTest::newRow("29 February at noon")
+            << at("UTC", 2028, 2, 29, 12, 0) << "UTC"
+            << "en_US" << QStringList{"Today", "This week", "February", "2028"}
+            << QStringList{"50%", "35%", "98%", "16%"};
         QTest::newRow("last second of the year")
-            << at("UTC", 2026, 12, 31, 23, 59, 59) << "UTC" << "en_GB"
-            << QStringList{"Today", "This week", "December", "2026"}
+            << at("UTC", 2026, 12, 31, 23, 59, 59) << "UTC"
+            << "en_GB" << QStringList{"Today", "This week", "December", "2026"}
             << QStringList{"99%", "57%", "99%", "99%"};
-        QTest::newRow("month end, 30 days") << at("UTC", 2026, 4, 30, 12, 0) << "UTC" << "en_GB"
-                                            << QStringList{"Today", "This week", "April", "2026"}
-                                            << QStringList{"50%", "50%", "98%", "32%"};
+        QTest::newRow("month end, 30 days")
+            << at("UTC", 2026, 4, 30, 12, 0) << "UTC"
+            << "en_GB" << QStringList{"Today", "This week", "April", "2026"}
+            << QStringList{"50%", "50%", "98%", "32%"};
     }
 
     void progress()
@@ -297,16 +300,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("author");
         // Day 739965 (see below) is 0 modulo 3.
         const QStringList three{"First|A", "  Second|B  ", "Third"};
-        QTest::newRow("rotation of the day") << three << qint64(0) << "First" << "A";
-        QTest::newRow("one click, trimmed") << three << qint64(1) << "Second" << "B";
-        QTest::newRow("two clicks further, no author") << three << qint64(2) << "Third" << "";
-        QTest::newRow("three clicks come round") << three << qint64(3) << "First" << "A";
-        QTest::newRow("blank entries dropped") << QStringList{"", "  ", "Only|Me", "\t"}
-                                               << qint64(0) << "Only" << "Me";
+        QTest::newRow("rotation of the day") << three << qint64(0) << "First"
+                                             << "A";
+        QTest::newRow("one click, trimmed") << three << qint64(1) << "Second"
+                                            << "B";
+        QTest::newRow("two clicks further, no author") << three << qint64(2) << "Third"
+                                                       << "";
+        QTest::newRow("three clicks come round") << three << qint64(3) << "First"
+                                                 << "A";
+        QTest::newRow("blank entries dropped")
+            << QStringList{"", "  ", "Only|Me", "\t"} << qint64(0) << "Only"
+            << "Me";
         QTest::newRow("author only piece") << QStringList{"|Nobody"} << qint64(0) << "Nobody"
                                            << "";
-        QTest::newRow("second bar stays in the author")
-            << QStringList{"a|b|c"} << qint64(0) << "a" << "b|c";
+        QTest::newRow("second bar stays in the author") << QStringList{"a|b|c"} << qint64(0) << "a"
+                                                        << "b|c";
     }
 
     void quotes()
@@ -317,8 +325,8 @@ private Q_SLOTS:
         QFETCH(QString, author);
         const qint64 day = DailyQuote::dayOrdinal(QDate(2026, 12, 15));
         QCOMPARE(day, 739965);
-        const DailyQuote::Parts parts = DailyQuote::split(
-            DailyQuote::pick(DailyQuote::candidates(configured), day, clicks));
+        const DailyQuote::Parts parts =
+            DailyQuote::split(DailyQuote::pick(DailyQuote::candidates(configured), day, clicks));
         QCOMPARE(parts.saying, saying);
         QCOMPARE(parts.author, author);
     }
@@ -334,7 +342,9 @@ private Q_SLOTS:
         QCOMPARE(DailyQuote::candidates({"", " ", "\n"}), DailyQuote::builtIns());
         QCOMPARE(DailyQuote::candidates({}), DailyQuote::builtIns());
         QCOMPARE(DailyQuote::dayOrdinal(QDate(1, 1, 1)), 1);
-        QCOMPARE(DailyQuote::dayOrdinal(QDate(2027, 1, 1)) - DailyQuote::dayOrdinal(QDate(2026, 12, 31)), 1);
+        QCOMPARE(DailyQuote::dayOrdinal(QDate(2027, 1, 1)) -
+                     DailyQuote::dayOrdinal(QDate(2026, 12, 31)),
+                 1);
         // Rotations far into the past still land on an entry.
         QCOMPARE(DailyQuote::pick({"a", "b", "c"}, -4, 0), QStringLiteral("c"));
     }
@@ -347,19 +357,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("percent");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("colour");
-        QTest::newRow("15 % charging is red") << 0.15 << true << -1.0 << "15%" << "Charging"
+        QTest::newRow("15 % charging is red") << 0.15 << true << -1.0 << "15%"
+                                              << "Charging"
                                               << "#ff453a";
-        QTest::newRow("50 % charging is green") << 0.5 << true << -1.0 << "50%" << "Charging"
+        QTest::newRow("50 % charging is green") << 0.5 << true << -1.0 << "50%"
+                                                << "Charging"
                                                 << "#30d158";
         QTest::newRow("discharging, accent") << 0.754 << false << 11100.0 << "75%"
-                                             << "3h 5m left" << "#0000ff";
-        QTest::newRow("no estimate yet") << 0.9 << false << -1.0 << "90%" << "Calculating…"
+                                             << "3h 5m left"
+                                             << "#0000ff";
+        QTest::newRow("no estimate yet") << 0.9 << false << -1.0 << "90%"
+                                         << "Calculating…"
                                          << "#0000ff";
-        QTest::newRow("on external power") << 1.0 << false << -2.0 << "100%" << "Plugged in"
+        QTest::newRow("on external power") << 1.0 << false << -2.0 << "100%"
+                                           << "Plugged in"
                                            << "#0000ff";
-        QTest::newRow("under a minute") << 0.2 << false << 59.0 << "20%" << "0h 0m left"
+        QTest::newRow("under a minute") << 0.2 << false << 59.0 << "20%"
+                                        << "0h 0m left"
                                         << "#0000ff";
-        QTest::newRow("19.9 % is red") << 0.199 << false << 600.0 << "19%" << "0h 10m left"
+        QTest::newRow("19.9 % is red") << 0.199 << false << 600.0 << "19%"
+                                       << "0h 10m left"
                                        << "#ff453a";
     }
 

@@ -146,7 +146,8 @@ private Q_SLOTS:
         QVERIFY(!view.ticks()->isWanted());
         QCOMPARE(m_ticker->refs(), 0);
         // A new target in the future starts them again.
-        model->setNumber(QStringLiteral("target"), double(QDateTime::currentSecsSinceEpoch() + 3600));
+        model->setNumber(QStringLiteral("target"),
+                         double(QDateTime::currentSecsSinceEpoch() + 3600));
         QVERIFY(view.ticks()->isActive());
         QVERIFY(!view.shown().reached);
     }
@@ -162,7 +163,8 @@ private Q_SLOTS:
         // two changes paint, not 600 ticks.
         const QDateTime base(QDate(2030, 5, 4), QTime(10, 0, 0));
         drive(*m_ticker, base, 600);
-        QVERIFY2(counter.count >= 1 && counter.count <= 3, qPrintable(QString::number(counter.count)));
+        QVERIFY2(counter.count >= 1 && counter.count <= 3,
+                 qPrintable(QString::number(counter.count)));
         const int before = counter.count;
         drive(*m_ticker, base.addSecs(599), 1); // the same moment again: nothing new
         QCOMPARE(counter.count, before);

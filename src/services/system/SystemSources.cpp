@@ -183,8 +183,8 @@ double SystemSources::secondsLeft(const QString& base, const QByteArray& status)
         if (const auto direct = number("time_to_empty_now"); direct && *direct > 0)
             return double(*direct);
         // Energy over power, or charge over current: hours left.
-        for (const auto& [amount, rate] : {std::pair{"energy_now", "power_now"},
-                                           std::pair{"charge_now", "current_now"}}) {
+        for (const auto& [amount, rate] :
+             {std::pair{"energy_now", "power_now"}, std::pair{"charge_now", "current_now"}}) {
             const auto have = number(amount);
             const auto drain = number(rate);
             if (have && drain && *drain > 0)

@@ -64,9 +64,11 @@ QList<Row> rows(const QList<CalendarEvent>& events, const QDateTime& now, int da
 QColor calendarColour(const QString& root, const QString& calendar)
 {
     if (!root.isEmpty() && !calendar.isEmpty() && !calendar.contains(QLatin1Char('/'))) {
-        const auto bytes = RegularFile::read(QDir(root).filePath(calendar + QStringLiteral("/color")), 64);
+        const auto bytes =
+            RegularFile::read(QDir(root).filePath(calendar + QStringLiteral("/color")), 64);
         if (bytes) {
-            static const QRegularExpression hex(QStringLiteral("^#([0-9a-fA-F]{6})([0-9a-fA-F]{2})?$"));
+            static const QRegularExpression hex(
+                QStringLiteral("^#([0-9a-fA-F]{6})([0-9a-fA-F]{2})?$"));
             const auto match = hex.match(QString::fromLatin1(bytes->trimmed()));
             if (match.hasMatch())
                 return QColor(QLatin1Char('#') + match.captured(1));

@@ -41,8 +41,8 @@ AgendaView::AgendaView(WidgetModelPtr model, const QColor& accent, CalendarServi
             m_service.start(days());
         again();
     });
-    m_ticks = new WidgetTicks(this, m_model, [this](const QDateTime& now) { refresh(now); },
-                              ticker);
+    m_ticks = new WidgetTicks(
+        this, m_model, [this](const QDateTime& now) { refresh(now); }, ticker);
 }
 
 int AgendaView::days() const
@@ -78,8 +78,8 @@ QColor AgendaView::colourOf(const QString& calendar)
 {
     auto found = m_colours.constFind(calendar);
     if (found == m_colours.constEnd())
-        found = m_colours.insert(calendar, AgendaRows::calendarColour(m_service.store().root(),
-                                                                      calendar));
+        found = m_colours.insert(calendar,
+                                 AgendaRows::calendarColour(m_service.store().root(), calendar));
     return *found;
 }
 
@@ -92,8 +92,8 @@ void AgendaView::paintEvent(QPaintEvent*)
     const QString title = m_model->text(QStringLiteral("title")).isEmpty()
                               ? tr("Up Next")
                               : m_model->text(QStringLiteral("title"));
-    const double header = drawTitle(painter, *this, area, title,
-                                    QStringLiteral("list.bullet.rectangle.fill"), tint);
+    const double header =
+        drawTitle(painter, *this, area, title, QStringLiteral("list.bullet.rectangle.fill"), tint);
     const QRectF body = area.adjusted(0, header + 8, 0, 0);
     m_accessButton = QRectF();
 
@@ -104,8 +104,8 @@ void AgendaView::paintEvent(QPaintEvent*)
         const QString prompt = tr("Show your upcoming events");
         const QFont buttonFont = sized(font(), 12, QFont::DemiBold);
         const QString label = tr("Allow Calendar Access");
-        const double w = std::min(body.width(),
-                                  QFontMetricsF(buttonFont).horizontalAdvance(label) + 22);
+        const double w =
+            std::min(body.width(), QFontMetricsF(buttonFont).horizontalAdvance(label) + 22);
         const double block = 18 + 8 + 26;
         const double top = body.top() + std::max(0.0, (body.height() - block) / 2);
         painter.drawText(QRectF(body.left(), top, body.width(), 18), Qt::AlignCenter,

@@ -19,8 +19,8 @@ class AgendaView final : public QWidget {
     Q_OBJECT
 public:
     AgendaView(WidgetModelPtr model, const QColor& accent, QWidget* parent = nullptr);
-    AgendaView(WidgetModelPtr model, const QColor& accent, CalendarService& service,
-               Ticker& ticker, QWidget* parent);
+    AgendaView(WidgetModelPtr model, const QColor& accent, CalendarService& service, Ticker& ticker,
+               QWidget* parent);
 
     int days() const;
     /// The rows as last drawn.

@@ -114,10 +114,10 @@ void BatteryView::paintEvent(QPaintEvent*)
                      percent);
     if (m_shown.charging) {
         const double bolt = std::min(13.0, ring * 0.16);
-        SymbolFont::draw(painter,
-                         QRectF(dial.center().x() - bolt, baseline - pm.capHeight() - bolt - 2,
-                                2 * bolt, bolt),
-                         QStringLiteral("bolt.fill"), colour, bolt);
+        SymbolFont::draw(
+            painter,
+            QRectF(dial.center().x() - bolt, baseline - pm.capHeight() - bolt - 2, 2 * bolt, bolt),
+            QStringLiteral("bolt.fill"), colour, bolt);
     }
     painter.setFont(statusFont);
     painter.setPen(secondary(*this));

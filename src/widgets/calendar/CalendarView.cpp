@@ -19,8 +19,7 @@ CalendarView::CalendarView(WidgetModelPtr model, const QColor& accent, QWidget* 
 
 CalendarView::CalendarView(WidgetModelPtr model, const QColor& accent, Ticker& ticker,
                            QWidget* parent)
-    : QWidget(parent), m_model(std::move(model)), m_accent(accent),
-      m_today(QDate::currentDate())
+    : QWidget(parent), m_model(std::move(model)), m_accent(accent), m_today(QDate::currentDate())
 {
     connect(m_model.get(), &WidgetModel::configChanged, this, [this] { update(); });
     // Only a new day changes the grid.
@@ -63,8 +62,8 @@ void CalendarView::paintEvent(QPaintEvent*)
     // widgets scale it all down and drop the weekday row when it would crowd the days.
     const QRectF area = QRectF(rect());
     const double natural = 22 + 14 + 6 * 20;
-    const double scale = std::clamp(std::min(area.height() / natural, area.width() / 182), 0.5,
-                                    1.6);
+    const double scale =
+        std::clamp(std::min(area.height() / natural, area.width() / 182), 0.5, 1.6);
     const bool weekdays = area.height() >= 118;
     const double headerH = std::max(15.0, 22 * std::min(scale, 1.0));
     const double weekdayH = weekdays ? 14 * std::min(scale, 1.2) : 0;
@@ -98,10 +97,10 @@ void CalendarView::paintEvent(QPaintEvent*)
     painter.setFont(headerFont);
     painter.setPen(ink);
     const QRectF headerText(area.left() + 2, area.top(), right - area.left() - 2, headerH);
-    painter.drawText(headerText, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(headerFont)
-                         .elidedText(CalendarMonth::header(first, locale), Qt::ElideRight,
-                                     headerText.width()));
+    painter.drawText(
+        headerText, Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetricsF(headerFont)
+            .elidedText(CalendarMonth::header(first, locale), Qt::ElideRight, headerText.width()));
 
     double y = area.top() + headerH;
     if (weekdays) {
@@ -114,7 +113,8 @@ void CalendarView::paintEvent(QPaintEvent*)
         y += weekdayH;
     }
 
-    const double numberSize = std::clamp(std::min(rowH * 0.8, colW * 0.5), 7.0, std::max(11 * scale, 8.0));
+    const double numberSize =
+        std::clamp(std::min(rowH * 0.8, colW * 0.5), 7.0, std::max(11 * scale, 8.0));
     const QFont dayFont = sized(font(), numberSize, QFont::Normal);
     const QFont todayFont = sized(font(), numberSize, QFont::DemiBold);
     const double circle = std::min({22.0 * std::max(1.0, scale), rowH * 1.05, colW * 0.95});

@@ -60,8 +60,8 @@ QString timeSeparator(const QLocale& locale)
     if (h < 0 || m < 0 || m <= h)
         return QStringLiteral(":");
     qsizetype end = h;
-    while (end < format.size() && (format.at(end) == QLatin1Char('h') ||
-                                   format.at(end) == QLatin1Char('H')))
+    while (end < format.size() &&
+           (format.at(end) == QLatin1Char('h') || format.at(end) == QLatin1Char('H')))
         ++end;
     const QString between = format.mid(end, m - end).trimmed();
     return between.isEmpty() ? QStringLiteral(":") : between;
@@ -71,8 +71,8 @@ QString timeText(const QDateTime& moment, const QTimeZone& zone, bool use24h, bo
                  const QLocale& locale)
 {
     const QString sep = timeSeparator(locale);
-    QString format = (use24h ? QStringLiteral("HH") : QStringLiteral("h")) + sep +
-                     QStringLiteral("mm");
+    QString format =
+        (use24h ? QStringLiteral("HH") : QStringLiteral("h")) + sep + QStringLiteral("mm");
     if (seconds)
         format += sep + QStringLiteral("ss");
     // Quoting keeps a separator such as "." or "h" from being read as a field.
@@ -129,8 +129,8 @@ QString withoutYear(const QString& format)
             ++i;
             continue;
         }
-        const bool fieldBefore = std::any_of(tokens.begin(), tokens.begin() + i,
-                                             [](const Token& t) { return t.field; });
+        const bool fieldBefore =
+            std::any_of(tokens.begin(), tokens.begin() + i, [](const Token& t) { return t.field; });
         qsizetype from = i;
         qsizetype to = i + 1;
         // The literals that separate the year from its neighbour go with it: those after it

@@ -39,7 +39,8 @@ ClockView::ClockView(WidgetModelPtr model, const QColor& accent, Ticker& ticker,
         m_now = QDateTime::currentDateTime();
         update();
     });
-    m_ticks = new WidgetTicks(this, m_model, [this](const QDateTime& now) { tick(now); }, ticker);
+    m_ticks = new WidgetTicks(
+        this, m_model, [this](const QDateTime& now) { tick(now); }, ticker);
 }
 
 ClockView::Face ClockView::faceOf(const QString& style)
@@ -101,8 +102,7 @@ void ClockView::paintEvent(QPaintEvent*)
     }
 }
 
-void ClockView::paintDate(QPainter& painter, const QRectF& line, double size,
-                          const QTimeZone& zone)
+void ClockView::paintDate(QPainter& painter, const QRectF& line, double size, const QTimeZone& zone)
 {
     const QLocale locale;
     const QFont f = sized(font(), size, QFont::Medium);
@@ -190,8 +190,7 @@ void ClockView::paintStacked(QPainter& painter, const QRectF& whole)
         return;
     const int cells = std::max<int>(4, int(digits.size()));
     const double dateHeight = s.showDate ? 16 : 0;
-    double size = std::min(area.width() / cells * 1.35,
-                           area.height() * (s.showDate ? 0.72 : 0.92));
+    double size = std::min(area.width() / cells * 1.35, area.height() * (s.showDate ? 0.72 : 0.92));
     QFont f = rounded(size, QFont::Black);
     QFontMetricsF metrics(f);
     // Each digit sits in an equal cell; neighbours touch as in a stacked numeral.
@@ -269,9 +268,8 @@ void ClockView::paintFlip(QPainter& painter, const QRectF& whole)
     const QFont colonFont = rounded(height * 0.42, QFont::Black);
     const QColor ink = primary(*this);
     const QColor card = faded(ink, 0.13);
-    const double progress = m_flip->state() == QAbstractAnimation::Running
-                                ? m_flip->currentValue().toDouble()
-                                : 1.0;
+    const double progress =
+        m_flip->state() == QAbstractAnimation::Running ? m_flip->currentValue().toDouble() : 1.0;
     int index = 0;
     for (int g = 0; g < groups.size(); ++g) {
         if (g > 0) {

@@ -61,8 +61,8 @@ void CountdownView::paintEvent(QPaintEvent*)
 
     if (m_shown.reached) {
         const QString text = tr("It's here! 🎉");
-        const double size = std::min(fittedSize(rounded(26, QFont::Bold), text, 26, body.width(), 0.4),
-                                     body.height() * 0.8);
+        const double size = std::min(
+            fittedSize(rounded(26, QFont::Bold), text, 26, body.width(), 0.4), body.height() * 0.8);
         painter.setFont(rounded(size, QFont::Bold));
         painter.setPen(ink);
         painter.drawText(body, Qt::AlignCenter, text);
@@ -101,9 +101,9 @@ void CountdownView::paintEvent(QPaintEvent*)
         for (int i = 0; i < 3; ++i) {
             painter.setFont(nf);
             painter.setPen(i == 0 ? tint : ink);
-            painter.drawText(QPointF(x + (widths[i] - nm.horizontalAdvance(numbers[i])) / 2,
-                                     baseline),
-                             numbers[i]);
+            painter.drawText(
+                QPointF(x + (widths[i] - nm.horizontalAdvance(numbers[i])) / 2, baseline),
+                numbers[i]);
             painter.setFont(uf);
             painter.setPen(secondary(*this));
             painter.drawText(QPointF(x + (widths[i] - um.horizontalAdvance(units[i])) / 2,

@@ -21,11 +21,14 @@ ProgressView::ProgressView(WidgetModelPtr model, const QColor& accent, Ticker& t
     : QWidget(parent), m_model(std::move(model)), m_accent(accent)
 {
     m_rows = TimeProgress::rows(QDateTime::currentDateTime(), QLocale());
-    m_ticks = new WidgetTicks(this, m_model, [this](const QDateTime& now) { refresh(now); },
-                              ticker);
+    m_ticks = new WidgetTicks(
+        this, m_model, [this](const QDateTime& now) { refresh(now); }, ticker);
 }
 
-double ProgressView::barWidth() const { return width(); }
+double ProgressView::barWidth() const
+{
+    return width();
+}
 
 QStringList ProgressView::shownState(const QList<TimeProgress::Row>& rows) const
 {
@@ -76,9 +79,9 @@ void ProgressView::paintEvent(QPaintEvent*)
         painter.setFont(labelFont);
         painter.setPen(primary(*this));
         const QRectF label(area.left(), y, area.width() - pw - 6, textH);
-        painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetricsF(labelFont).elidedText(row.label, Qt::ElideRight,
-                                                             label.width()));
+        painter.drawText(
+            label, Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetricsF(labelFont).elidedText(row.label, Qt::ElideRight, label.width()));
         painter.setFont(percentFont);
         painter.setPen(tint);
         painter.drawText(QRectF(area.right() - pw, y, pw, textH), Qt::AlignRight | Qt::AlignVCenter,

@@ -5,7 +5,8 @@ namespace DailyQuote {
 QStringList builtIns()
 {
     return {
-        QStringLiteral("It does not matter how slowly you go as long as you do not stop.|Confucius"),
+        QStringLiteral(
+            "It does not matter how slowly you go as long as you do not stop.|Confucius"),
         QStringLiteral("Simplicity is the ultimate sophistication.|Leonardo da Vinci"),
         QStringLiteral("The journey of a thousand miles begins with one step.|Lao Tzu"),
         QStringLiteral("We are what we repeatedly do.|Will Durant"),
@@ -14,7 +15,8 @@ QStringList builtIns()
         QStringLiteral("The secret of getting ahead is getting started.|Mark Twain"),
         QStringLiteral("Energy and persistence conquer all things.|Benjamin Franklin"),
         QStringLiteral("Life is really simple, but we insist on making it complicated.|Confucius"),
-        QStringLiteral("Whatever you can do, or dream you can, begin it.|Johann Wolfgang von Goethe"),
+        QStringLiteral(
+            "Whatever you can do, or dream you can, begin it.|Johann Wolfgang von Goethe"),
     };
 }
 
@@ -29,7 +31,10 @@ QStringList candidates(const QStringList& configured)
     return out.isEmpty() ? builtIns() : out;
 }
 
-qint64 dayOrdinal(const QDate& day) { return QDate(1, 1, 1).daysTo(day) + 1; }
+qint64 dayOrdinal(const QDate& day)
+{
+    return QDate(1, 1, 1).daysTo(day) + 1;
+}
 
 QString pick(const QStringList& list, qint64 day, qint64 clicks)
 {

@@ -20,8 +20,7 @@ QuoteView::QuoteView(WidgetModelPtr model, const QColor& accent, QWidget* parent
 }
 
 QuoteView::QuoteView(WidgetModelPtr model, const QColor& accent, Ticker& ticker, QWidget* parent)
-    : QWidget(parent), m_model(std::move(model)), m_accent(accent),
-      m_today(QDate::currentDate())
+    : QWidget(parent), m_model(std::move(model)), m_accent(accent), m_today(QDate::currentDate())
 {
     setToolTip(tr("Click for another"));
     connect(m_model.get(), &WidgetModel::configChanged, this, [this] { update(); });
@@ -81,8 +80,7 @@ void QuoteView::paintEvent(QPaintEvent*)
                      Qt::AlignLeft | Qt::AlignVCenter);
     const QFont authorFont = sized(font(), 11, QFont::DemiBold);
     const double authorH = parts.author.isEmpty() ? 0 : QFontMetricsF(authorFont).height() + 4;
-    const QRectF body(area.left(), area.top() + 20, area.width(),
-                      area.height() - 20 - authorH);
+    const QRectF body(area.left(), area.top() + 20, area.width(), area.height() - 20 - authorH);
 
     // The saying in a medium serif face, shrinking to half its size before it is cut.
     QFont f = FontDesign::font(FontStyle::serif, size, QFont::Medium);
@@ -100,16 +98,17 @@ void QuoteView::paintEvent(QPaintEvent*)
     painter.save();
     painter.setClipRect(body);
     painter.setPen(primary(*this));
-    layout.draw(&painter, QPointF(body.left(), body.top() + std::max(0.0, (body.height() - height) / 2)));
+    layout.draw(&painter,
+                QPointF(body.left(), body.top() + std::max(0.0, (body.height() - height) / 2)));
     painter.restore();
     if (!parts.author.isEmpty()) {
         painter.setFont(authorFont);
         painter.setPen(secondary(*this));
         const QRectF line(area.left(), area.bottom() - authorH + 4, area.width(), authorH - 4);
-        painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetricsF(authorFont)
-                             .elidedText(QStringLiteral("— ") + parts.author, Qt::ElideRight,
-                                         line.width()));
+        painter.drawText(
+            line, Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetricsF(authorFont)
+                .elidedText(QStringLiteral("— ") + parts.author, Qt::ElideRight, line.width()));
     }
 }
 

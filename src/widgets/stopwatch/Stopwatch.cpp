@@ -21,7 +21,10 @@ void Stopwatch::stop(double now)
     m_startedAt.reset();
 }
 
-void Stopwatch::lap(double now) { m_laps.prepend(elapsed(now)); }
+void Stopwatch::lap(double now)
+{
+    m_laps.prepend(elapsed(now));
+}
 
 void Stopwatch::reset()
 {

@@ -100,11 +100,9 @@ void StopwatchView::paintEvent(QPaintEvent*)
     m_left = QRectF(area.center().x() - gap / 2 - buttonW, by, buttonW, buttonH);
     m_right = QRectF(area.center().x() + gap / 2, by, buttonW, buttonH);
     const QFont buttonFont = sized(font(), std::min(13.0, buttonH * 0.5), QFont::DemiBold);
-    drawPill(painter, m_left, running ? tr("Lap") : tr("Reset"), faded(ink, 0.12), ink,
-             buttonFont);
+    drawPill(painter, m_left, running ? tr("Lap") : tr("Reset"), faded(ink, 0.12), ink, buttonFont);
     drawPill(painter, m_right, running ? tr("Stop") : tr("Start"),
-             running ? QColor(0xFF, 0x45, 0x3A) : QColor(0x30, 0xB0, 0x50), Qt::white,
-             buttonFont);
+             running ? QColor(0xFF, 0x45, 0x3A) : QColor(0x30, 0xB0, 0x50), Qt::white, buttonFont);
 
     // Laps, newest first, numbered so that the oldest is 1; as many as fit.
     const QFont lapFont = sized(font(), 11, QFont::Normal);
@@ -115,12 +113,10 @@ void StopwatchView::paintEvent(QPaintEvent*)
     for (int i = 0; i < laps.size() && y + lm.height() <= area.bottom() + 1; ++i) {
         const QRectF row(area.left() + 4, y, area.width() - 8, lm.height());
         painter.setPen(secondary(*this));
-        painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter,
-                         tr("Lap %1").arg(laps.size() - i));
+        painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, tr("Lap %1").arg(laps.size() - i));
         painter.setPen(ink);
         const QString lapText = Stopwatch::text(laps.at(i));
-        drawMonoDigits(painter, lapFont, lapText,
-                       row.right() - monoDigitWidth(lapFont, lapText),
+        drawMonoDigits(painter, lapFont, lapText, row.right() - monoDigitWidth(lapFont, lapText),
                        row.center().y() + lm.capHeight() / 2);
         y += lm.height() + 2;
     }

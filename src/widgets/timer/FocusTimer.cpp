@@ -20,7 +20,10 @@ double finiteNumber(const ConfigMap& config, const QString& key)
 }
 } // namespace
 
-QList<int> lengths() { return {5, 10, 15, 25, 45, 60, 90}; }
+QList<int> lengths()
+{
+    return {5, 10, 15, 25, 45, 60, 90};
+}
 
 double minutes(const ConfigMap& config)
 {
@@ -28,9 +31,15 @@ double minutes(const ConfigMap& config)
     return std::isfinite(value) ? std::clamp(value, 1.0, 1440.0) : 25;
 }
 
-double endsAt(const ConfigMap& config) { return std::max(0.0, finiteNumber(config, endsAtKey)); }
+double endsAt(const ConfigMap& config)
+{
+    return std::max(0.0, finiteNumber(config, endsAtKey));
+}
 
-bool isRunning(const ConfigMap& config) { return endsAt(config) > 0; }
+bool isRunning(const ConfigMap& config)
+{
+    return endsAt(config) > 0;
+}
 
 double remaining(const ConfigMap& config, double now)
 {
@@ -48,7 +57,9 @@ QString text(double remainingSeconds)
     const qint64 m = (s / 60) % 60;
     const qint64 sec = s % 60;
     if (h == 0)
-        return QStringLiteral("%1:%2").arg(m, 2, 10, QLatin1Char('0')).arg(sec, 2, 10, QLatin1Char('0'));
+        return QStringLiteral("%1:%2")
+            .arg(m, 2, 10, QLatin1Char('0'))
+            .arg(sec, 2, 10, QLatin1Char('0'));
     return QStringLiteral("%1:%2:%3")
         .arg(h)
         .arg(m, 2, 10, QLatin1Char('0'))

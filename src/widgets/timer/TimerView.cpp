@@ -17,7 +17,10 @@
 using namespace TimePaint;
 
 namespace {
-double secondsNow() { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; }
+double secondsNow()
+{
+    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+}
 } // namespace
 
 TimerView::TimerView(WidgetModelPtr model, const QColor& accent, QWidget* parent)
@@ -37,7 +40,8 @@ TimerView::TimerView(WidgetModelPtr model, const QColor& accent, Ticker& ticker,
         else
             armDeadline(); // a long timer waits in steps of at most a day
     });
-    m_ticks = new WidgetTicks(this, m_model, [this](const QDateTime& now) { tick(now); }, ticker);
+    m_ticks = new WidgetTicks(
+        this, m_model, [this](const QDateTime& now) { tick(now); }, ticker);
     m_ticks->setWanted(FocusTimer::isRunning(m_model->config()));
     connect(m_model.get(), &WidgetModel::configChanged, this, [this](const ConfigMap& config) {
         m_now = secondsNow();
@@ -189,8 +193,7 @@ void TimerView::mouseReleaseEvent(QMouseEvent* event)
     } else if (m_length.contains(at)) {
         QMenu menu(this);
         for (const int minutes : FocusTimer::lengths())
-            menu.addAction(tr("%1 minutes").arg(minutes),
-                           [this, minutes] { setLength(minutes); });
+            menu.addAction(tr("%1 minutes").arg(minutes), [this, minutes] { setLength(minutes); });
         menu.exec(mapToGlobal(m_length.bottomLeft().toPoint()));
     } else {
         return QWidget::mouseReleaseEvent(event);

@@ -12,9 +12,15 @@
 
 namespace TimePaint {
 
-QColor primary(const QWidget& view) { return view.palette().color(QPalette::WindowText); }
+QColor primary(const QWidget& view)
+{
+    return view.palette().color(QPalette::WindowText);
+}
 
-QColor secondary(const QWidget& view) { return faded(primary(view), 0.6); }
+QColor secondary(const QWidget& view)
+{
+    return faded(primary(view), 0.6);
+}
 
 QColor accent(const QWidget& view, const QColor& fallback)
 {
@@ -57,8 +63,8 @@ double fittedSize(const QFont& font, const QString& text, double pixels, double 
 {
     if (text.isEmpty() || width <= 0)
         return pixels;
-    const double natural = QFontMetricsF(sized(font, pixels, QFont::Weight(font.weight())))
-                               .horizontalAdvance(text);
+    const double natural =
+        QFontMetricsF(sized(font, pixels, QFont::Weight(font.weight()))).horizontalAdvance(text);
     if (natural <= width)
         return pixels;
     // Advances grow almost linearly with the size; one correction step absorbs hinting.
