@@ -97,10 +97,14 @@ void CalendarView::paintEvent(QPaintEvent*)
     painter.setFont(headerFont);
     painter.setPen(ink);
     const QRectF headerText(area.left() + 2, area.top(), right - area.left() - 2, headerH);
+    // Narrow calendars name the month short ("Dec 2026") rather than cut it.
+    QString header = CalendarMonth::header(first, locale);
+    if (QFontMetricsF(headerFont).horizontalAdvance(header) > headerText.width())
+        header = locale.standaloneMonthName(first.month(), QLocale::ShortFormat) +
+                 QLatin1Char(' ') + QString::number(first.year());
     painter.drawText(
         headerText, Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetricsF(headerFont)
-            .elidedText(CalendarMonth::header(first, locale), Qt::ElideRight, headerText.width()));
+        QFontMetricsF(headerFont).elidedText(header, Qt::ElideRight, headerText.width()));
 
     double y = area.top() + headerH;
     if (weekdays) {
