@@ -2,6 +2,8 @@
 
 #include "FolderWatcher.h"
 
+#include <QCoreApplication>
+
 #include <QPointer>
 
 #include <algorithm>
@@ -19,6 +21,12 @@ InotifyWatch::InotifyWatch(QObject* parent) : QObject(parent)
 
 InotifyWatch::~InotifyWatch()
 {
+    // The shared store lives until exit, after the application object, which took the folder
+    // watcher (and every watch) with it: nothing is left to remove then.
+    if (!QCoreApplication::instance()) {
+        m_tokens.clear();
+        return;
+    }
     clear();
 }
 

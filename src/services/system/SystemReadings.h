@@ -38,6 +38,9 @@ struct Disk final {
 struct Battery final {
     double fraction = 0;
     bool charging = false;
+    /// The time-remaining estimate: seconds until empty while discharging, -2 on external
+    /// power (not discharging), -1 while there is no estimate yet.
+    double secondsLeft = -1;
     bool operator==(const Battery&) const = default;
 };
 

@@ -89,6 +89,7 @@ void sample(SystemStats& next, State& state, const Sources& sources, double now,
         if (const auto battery = sources.battery ? sources.battery() : std::nullopt) {
             next.battery = battery->fraction;
             next.charging = battery->charging;
+            next.batterySecondsLeft = battery->secondsLeft;
         } else {
             next.battery.reset();
         }

@@ -174,6 +174,38 @@ std::optional<SystemReadings::Disk> SystemSources::disk() const
     return SystemReadings::Disk{double(info.f_blocks) * unit, double(info.f_bavail) * unit};
 }
 
+double SystemSources::secondsLeft(const QString& base, const QByteArray& status) const
+{
+    auto number = [&](const char* file) {
+        return unsignedNumber(read(base + QLatin1String(file), 4096).trimmed());
+    };
+    if (status == "Discharging") {
+        if (const auto direct = number("time_to_empty_now"); direct && *direct > 0)
+            return double(*direct);
+        // Energy over power, or charge over current: hours left.
+        for (const auto& [amount, rate] :
+             {std::pair{"energy_now", "power_now"}, std::pair{"charge_now", "current_now"}}) {
+            const auto have = number(amount);
+            const auto drain = number(rate);
+            if (have && drain && *drain > 0)
+                return double(*have) / double(*drain) * 3600.0;
+        }
+        return -1;
+    }
+    if (status == "Full" || status == "Not charging")
+        return -2;
+    // "Unknown" and the like: on external power when a mains supply is online.
+    QDir dir(m_root + QStringLiteral("/sys/class/power_supply"));
+    for (const QString& name :
+         dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name)) {
+        const QString supply = QStringLiteral("sys/class/power_supply/") + name + QLatin1Char('/');
+        if (read(supply + QStringLiteral("type"), 4096).trimmed() == "Mains" &&
+            read(supply + QStringLiteral("online"), 4096).trimmed() == "1")
+            return -2;
+    }
+    return -1;
+}
+
 std::optional<SystemReadings::Battery> SystemSources::battery() const
 {
     const QString classFolder = QStringLiteral("sys/class/power_supply");
@@ -202,8 +234,9 @@ std::optional<SystemReadings::Battery> SystemSources::battery() const
         }
         if (!current || !maximum || *maximum == 0)
             continue;
+        const QByteArray status = value("status");
         return SystemReadings::Battery{std::min(1.0, double(*current) / double(*maximum)),
-                                       value("status") == "Charging"};
+                                       status == "Charging", secondsLeft(base, status)};
     }
     return std::nullopt;
 }

@@ -41,6 +41,8 @@ public:
     static bool isCountedInterface(const QString& name);
 
 private:
+    /// The estimate of the battery in `base` (a folder under the root) with its `status`.
+    double secondsLeft(const QString& base, const QByteArray& status) const;
     QByteArray read(const QString& relative, qint64 limit = 1 << 20) const;
 
     QString m_root;

@@ -16,6 +16,8 @@ struct SystemStats final {
     double diskFree = 0;
     std::optional<double> battery;
     bool charging = false;
+    /// The battery's time-remaining estimate (see SystemReadings::Battery::secondsLeft).
+    double batterySecondsLeft = -1;
     double netIn = 0;
     double netOut = 0;
     QList<double> cpuHistory = QList<double>(historyLength, 0.0);

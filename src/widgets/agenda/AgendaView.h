@@ -1,0 +1,51 @@
+#pragma once
+
+#include "AgendaRows.h"
+#include "AppStore.h" // WidgetModel.h needs the complete type
+#include "WidgetModel.h"
+
+#include <QHash>
+#include <QRectF>
+#include <QWidget>
+
+class CalendarService;
+class Ticker;
+class WidgetTicks;
+
+/// The agenda: the next days' events from the calendar service, or the prompt to choose the
+/// calendar folder while there is no access. It repaints when the events or the rows' texts
+/// change (a new day turns "Tomorrow" into "Today"), at most once a minute from the clock.
+class AgendaView final : public QWidget {
+    Q_OBJECT
+public:
+    AgendaView(WidgetModelPtr model, const QColor& accent, QWidget* parent = nullptr);
+    AgendaView(WidgetModelPtr model, const QColor& accent, CalendarService& service, Ticker& ticker,
+               QWidget* parent);
+
+    int days() const;
+    /// The rows as last drawn.
+    const QList<AgendaRows::Row>& rows() const { return m_rows; }
+    /// Where the access button was last drawn; empty while the events are shown.
+    QRectF accessButton() const { return m_accessButton; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void refresh(const QDateTime& now);
+    QColor colourOf(const QString& calendar);
+
+    WidgetModelPtr m_model;
+    QColor m_accent;
+    CalendarService& m_service;
+    WidgetTicks* m_ticks = nullptr; // child
+    QList<AgendaRows::Row> m_rows;
+    qint64 m_minute = -1;
+    QDate m_day;
+    int m_scroll = 0;
+    QRectF m_accessButton;
+    QHash<QString, QColor> m_colours;
+};

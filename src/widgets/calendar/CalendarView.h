@@ -1,0 +1,44 @@
+#pragma once
+
+#include "AppStore.h" // WidgetModel.h needs the complete type
+#include "WidgetModel.h"
+
+#include <QDate>
+#include <QRectF>
+#include <QWidget>
+
+class Ticker;
+class WidgetTicks;
+
+/// The month calendar: a six-week grid with today marked, paged with the chevrons; "Today"
+/// returns to the current month. It repaints when the date or the page changes.
+class CalendarView final : public QWidget {
+    Q_OBJECT
+public:
+    CalendarView(WidgetModelPtr model, const QColor& accent, QWidget* parent = nullptr);
+    CalendarView(WidgetModelPtr model, const QColor& accent, Ticker& ticker, QWidget* parent);
+
+    QDate today() const { return m_today; }
+    int monthOffset() const { return m_monthOffset; }
+    void setMonthOffset(int offset);
+
+    // Where the header's controls were last drawn, for clicks and tests.
+    QRectF previousButton() const { return m_previous; }
+    QRectF nextButton() const { return m_next; }
+    /// Empty while the current month is shown.
+    QRectF todayButton() const { return m_todayButton; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    WidgetModelPtr m_model;
+    QColor m_accent;
+    QDate m_today;
+    int m_monthOffset = 0;
+    WidgetTicks* m_ticks = nullptr; // child
+    QRectF m_previous;
+    QRectF m_next;
+    QRectF m_todayButton;
+};
