@@ -17,10 +17,15 @@ Q_DECLARE_METATYPE(NoiseKind)
 namespace {
 std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
+// Each side is evaluated once: the generator advances on every call.
 #define COMPARE_FLOAT_EXACT(actual, expected)                                                      \
-    QVERIFY2(bits(actual) == bits(expected),                                                       \
-             qPrintable(QStringLiteral("%1 != %2").arg(double(actual), 0, 'g', 12)                 \
-                            .arg(double(expected), 0, 'g', 12)))
+    do {                                                                                           \
+        const float a_ = (actual);                                                                 \
+        const float e_ = (expected);                                                               \
+        QVERIFY2(bits(a_) == bits(e_),                                                             \
+                 qPrintable(QStringLiteral("%1 != %2").arg(double(a_), 0, 'g', 12)                 \
+                                .arg(double(e_), 0, 'g', 12)));                                    \
+    } while (false)
 } // namespace
 
 class TestNoiseGenerator final : public QObject {
@@ -126,7 +131,7 @@ private Q_SLOTS:
     {
         NoiseSource source;
         source.setChannels(2);
-        QVERIFY(source.open(QIODevice::ReadOnly));
+        QVERIFY(source.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
         NoiseRandom random; // the same default seed as the source's
         NoiseFilter filter;
         std::vector<float> frames(2 * 64);

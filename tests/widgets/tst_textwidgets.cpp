@@ -16,8 +16,10 @@
 #include "RunningApps.h"
 #include "todo/TodoListView.h"
 #include "todo/TodoWidget.h"
+#include "WidgetTicks.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -89,7 +91,7 @@ void chooseFirstMenuItem()
 class TestTextWidgets final : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir m_dir;
+    std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<AppStore> m_store;
 
     WidgetModelPtr add(const QString& preset, const ConfigMap& config = {})
@@ -105,12 +107,17 @@ private:
 private Q_SLOTS:
     void init()
     {
-        QVERIFY(m_dir.isValid());
-        m_store = std::make_unique<AppStore>(m_dir.path());
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_store = std::make_unique<AppStore>(m_dir->path());
         m_store->setMainVisibleFrame([] { return CodableRect{0, 0, 1600, 1000}; });
         m_store->load();
     }
-    void cleanup() { m_store.reset(); }
+    void cleanup()
+    {
+        m_store.reset();
+        m_dir.reset();
+    }
 
     // --- notes ---
 
@@ -168,20 +175,56 @@ private Q_SLOTS:
         QCOMPARE(view.text(), QStringLiteral("mine"));
     }
 
-    void notesOneMegabyte()
+    // A megabyte of ordinary lines, and a long run without spaces (a pasted hash or encoded
+    // file), which must not be wrapped at word boundaries: Qt does that in quadratic time.
+    void notesLargeTexts_data()
     {
-        const QString big(1 << 20, QLatin1Char('x'));
-        const WidgetModelPtr model = add("notes", {{"text", ConfigValue(big)}});
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("wrap");
+        QString lines;
+        while (lines.size() < (1 << 20))
+            lines += QStringLiteral("A line of an enormous note, typed over many days.\n");
+        QTest::newRow("1 MB of lines") << lines << int(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QTest::newRow("256 KB without a space")
+            << QString(256 * 1024, QLatin1Char('x')) << int(QTextOption::WrapAnywhere);
+    }
+    void notesLargeTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, wrap);
+        const WidgetModelPtr model = add("notes", {{"text", ConfigValue(text)}});
         NotesWidget view(model);
         view.resize(240, 200);
         view.show();
-        QCOMPARE(view.text().size(), big.size());
+        QCOMPARE(int(view.editor()->wordWrapMode()), wrap);
+        QCOMPARE(view.text().size(), text.size());
         view.editor()->moveCursor(QTextCursor::End);
         QTest::keyClick(view.editor(), Qt::Key_Y);
-        QCOMPARE(model->text("text").size(), big.size() + 1);
+        QCOMPARE(model->text("text").size(), text.size() + 1);
         m_store->flush();
-        QCOMPARE(savedText(savedConfig(m_store->layoutPath(), "notes"), "text").size(),
-                 big.size() + 1);
+        QCOMPARE(savedText(savedConfig(m_store->layoutPath(), "notes"), "text"), text + "y");
+    }
+
+    void notesWrapping()
+    {
+        QCOMPARE(NotesEditor::longestRun(QStringLiteral("ab cde\tf")), 3);
+        QCOMPARE(NotesEditor::wrapModeFor(QString(2000, u'x')), QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QCOMPARE(NotesEditor::wrapModeFor(QString(2001, u'x')), QTextOption::WrapAnywhere);
+        QCOMPARE(NotesEditor::wrapModeFor(QString(5000, u'x').replace(1000, 1, u' ')),
+                 QTextOption::WrapAnywhere);
+        // A long paste switches before it is laid out; removing it switches back.
+        const WidgetModelPtr model = add("notes");
+        NotesWidget view(model);
+        view.resize(240, 200);
+        view.show();
+        QApplication::clipboard()->setText(QString(100000, u'z'));
+        view.editor()->paste();
+        QCOMPARE(view.editor()->wordWrapMode(), QTextOption::WrapAnywhere);
+        QCOMPARE(model->text("text").size(), 100000);
+        view.editor()->selectAll();
+        QTest::keyClick(view.editor(), Qt::Key_Delete);
+        QCOMPARE(view.editor()->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QVERIFY(model->text("text").isEmpty());
     }
 
     // --- to-do ---
@@ -234,7 +277,7 @@ private Q_SLOTS:
         model->setText("title", QString());
         QCOMPARE(view.titleRow()->text(), QString());
         // A click anywhere asks for the keyboard, which the add field takes.
-        QVERIFY(KeyboardDemand::wantsKeys(list, &view));
+        QVERIFY(KeyboardDemand::wantsKeys(list, nullptr));
         QCOMPARE(view.focusProxy(), field);
     }
 
@@ -388,7 +431,7 @@ private Q_SLOTS:
         const QString running = apps.filePath("running.desktop");
         const QString idle = apps.filePath("idle.desktop");
         const QString broken = apps.filePath("broken.desktop");
-        QVERIFY(writeFile(running, "[Desktop Entry]\nName=Runner\nExec=myprog %U\n"));
+        QVERIFY(writeFile(running, "[Desktop Entry]\nType=Application\nName=Runner\nExec=myprog %U\n"));
         QVERIFY(writeFile(idle, "[Desktop Entry]\nName=Idle\nExec=sh\n"));
         QVERIFY(writeFile(broken, "[Desktop Entry]\nName=Gone\nExec=no-such-program-xyz\n"));
         RunningApps index(proc.path(), {apps.path()});
@@ -489,8 +532,8 @@ private Q_SLOTS:
             QVERIFY(view.engine().isClear());
             // Nothing left to clear: Escape is the panel's, to hand the keyboard back.
             QVERIFY(!type(Qt::Key_Escape, "\x1b"));
-            for (const QString& k : {"2", "+", "3", "*", "4"})
-                QVERIFY(type(k.at(0).unicode(), k));
+            for (const char* k : {"2", "+", "3", "*", "4"})
+                QVERIFY(type(k[0], QString::fromLatin1(k)));
             QVERIFY(type(Qt::Key_Return, "\r"));
             QCOMPARE(view.engine().display, QStringLiteral("20"));
             QVERIFY(!type(Qt::Key_A, "a"));

@@ -65,8 +65,10 @@ void NoisePlayer::openOutput()
     if (!device.isFormatSupported(format))
         format.setChannelCount(std::max(1, device.preferredFormat().channelCount()));
     m_source->setChannels(format.channelCount());
+    // Unbuffered: the output's reads go straight to the generator, so a new kind is heard at
+    // the next buffer, not after a read-ahead.
     if (!m_source->isOpen())
-        m_source->open(QIODevice::ReadOnly);
+        m_source->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 
     m_sink = new QAudioSink(device, format, this);
     m_sink->setVolume(m_volume);

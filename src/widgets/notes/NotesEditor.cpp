@@ -2,6 +2,7 @@
 
 #include "textkinds/ContentLook.h"
 
+#include <QMimeData>
 #include <QPainter>
 #include <QTextDocument>
 
@@ -18,6 +19,42 @@ NotesEditor::NotesEditor(QWidget* parent) : QPlainTextEdit(parent)
     setPalette(p);
     viewport()->setAutoFillBackground(false);
     setBackgroundVisible(false);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    connect(this, &QPlainTextEdit::textChanged, this, &NotesEditor::adaptWrapping);
+}
+
+qsizetype NotesEditor::longestRun(const QString& text)
+{
+    qsizetype longest = 0;
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+QTextOption::WrapMode NotesEditor::wrapModeFor(const QString& text)
+{
+    if (text.size() <= longRun)
+        return QTextOption::WrapAtWordBoundaryOrAnywhere;
+    return longestRun(text) > longRun ? QTextOption::WrapAnywhere
+                                      : QTextOption::WrapAtWordBoundaryOrAnywhere;
+}
+
+void NotesEditor::insertFromMimeData(const QMimeData* source)
+{
+    // The wrapping is chosen before a long paste is laid out, not after.
+    if (source && source->hasText() && longestRun(source->text()) > longRun)
+        setWordWrapMode(QTextOption::WrapAnywhere);
+    QPlainTextEdit::insertFromMimeData(source);
+}
+
+void NotesEditor::adaptWrapping()
+{
+    const QTextOption::WrapMode mode = wrapModeFor(toPlainText());
+    if (mode != wordWrapMode())
+        setWordWrapMode(mode);
 }
 
 void NotesEditor::setPlaceholderPixels(double pixels)

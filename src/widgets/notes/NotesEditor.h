@@ -17,9 +17,21 @@ public:
     /// How far the text (and the placeholder) sits in from the editor's leading edge.
     static constexpr double inset = 5;
 
+    /// Lines break at word boundaries, and inside words only where a word is longer than the
+    /// line. Qt does the latter in time that grows with the square of the word's length, so a
+    /// text holding a very long run without spaces (a pasted hash or encoded file) wraps
+    /// anywhere instead.
+    static QTextOption::WrapMode wrapModeFor(const QString& text);
+    /// Characters in the longest run without white space.
+    static qsizetype longestRun(const QString& text);
+    static constexpr qsizetype longRun = 2000;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    void adaptWrapping();
+
     double m_placeholderPixels = 14;
 };

@@ -43,6 +43,7 @@ void NotesWidget::showEvent(QShowEvent* event)
         const QString stored = m_model->text(textKey);
         m_loaded = true;
         const QSignalBlocker quiet(m_editor);
+        m_editor->setWordWrapMode(NotesEditor::wrapModeFor(stored));
         m_editor->setPlainText(stored);
         m_editor->viewport()->update();
     }

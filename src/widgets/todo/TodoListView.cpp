@@ -148,7 +148,10 @@ bool TodoListView::event(QEvent* event)
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const qsizetype row = rowAt(help->pos());
-        if (row >= 0 && !m_items.at(row).text.isEmpty())
+        const double room = width() - symbolSize - symbolGap;
+        // Only a task cut short needs its whole text shown.
+        if (row >= 0
+            && QFontMetricsF(textFont()).horizontalAdvance(m_items.at(row).text) > room)
             QToolTip::showText(help->globalPos(), m_items.at(row).text.left(2000), this);
         else
             QToolTip::hideText();
