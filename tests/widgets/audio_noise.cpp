@@ -3,6 +3,7 @@
 // the sink's monitor), the volume takes effect without a restart, and stopping ends it.
 #include "noise/NoisePlayer.h"
 
+#include <QElapsedTimer>
 #include <QMediaDevices>
 #include <QProcess>
 #include <QSignalSpy>
@@ -25,8 +26,9 @@ std::optional<double> recordedLevel(double seconds)
     QElapsedTimer timer;
     timer.start();
     // Skip what was recorded while the stream settled.
+    // The output pulls its samples from this thread's event loop: keep it running.
     while (data.size() < wanted * 2 && timer.elapsed() < 10000) {
-        recorder.waitForReadyRead(200);
+        QTest::qWait(20);
         data += recorder.readAllStandardOutput();
     }
     recorder.kill();

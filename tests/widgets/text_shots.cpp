@@ -117,7 +117,7 @@ int main(int argc, char** argv)
             QSizeF size = Catalogue::preset(shown.at(i).preset)->size;
             if (minimum) {
                 const MinimumSize least = minimumSize(m->kind());
-                size = QSizeF(least.w, least.h);
+                size = QSizeF(least.width, least.height);
             }
             m->setFrame(shown.at(i).at.x(), flip - shown.at(i).at.y() - size.height(),
                         size.width(), size.height());

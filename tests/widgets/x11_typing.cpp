@@ -16,6 +16,7 @@
 #include "chrome/ChromeHooks.h"
 #include "notes/NotesEditor.h"
 #include "notes/NotesWidget.h"
+#include "todo/TodoListView.h"
 #include "todo/TodoWidget.h"
 
 #include <QApplication>
