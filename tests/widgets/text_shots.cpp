@@ -16,6 +16,7 @@
 #include "X11Desktop.h"
 #include "calculator/CalculatorWidget.h"
 #include "chrome/ChromeHooks.h"
+#include "noise/NoisePlayer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -100,15 +101,13 @@ int main(int argc, char** argv)
     };
     QList<WidgetModelPtr> models;
     for (const Shown& s : shown) {
-        const auto preset = Catalogue::preset(s.preset);
+        auto preset = Catalogue::preset(s.preset);
         if (!preset)
             continue;
-        const WidgetModelPtr m = store.addWidget(*preset);
-        ConfigMap config = m->config();
+        // In the preset, so a note reads its text when its view first shows.
         for (auto it = s.config.begin(); it != s.config.end(); ++it)
-            config.insert(it.key(), it.value());
-        m->setConfig(config);
-        models.append(m);
+            preset->config.insert(it.key(), it.value());
+        models.append(store.addWidget(*preset));
     }
     const double flip = PanelWindow::flipHeight();
     auto place = [&](bool minimum) {
@@ -145,6 +144,9 @@ int main(int argc, char** argv)
         place(false);
         shoot(QStringLiteral("text-") + theme.name.toLower() + QStringLiteral("-default"));
         place(true);
+        // At the minimum size, the sound widget after a try without an output device.
+        if (!NoisePlayer::shared().noOutput())
+            NoisePlayer::shared().toggle();
         shoot(QStringLiteral("text-") + theme.name.toLower() + QStringLiteral("-minimum"));
     }
     return 0;

@@ -547,6 +547,16 @@ private Q_SLOTS:
             // A long number shrinks, to 40 % at most.
             QTest::keyClicks(&view, QString(16, u'8'));
             QVERIFY(view.displayPixels() < 30 && view.displayPixels() >= 12);
+
+            // At its minimum size the keys could not be read: the display alone, keys typed.
+            QVERIFY(!view.isCompact());
+            view.resize(122, 82);
+            QVERIFY(view.isCompact());
+            QVERIFY(view.keyRect("7").isEmpty());
+            QTest::keyClick(&view, Qt::Key_Escape);
+            QTest::keyClicks(&view, QStringLiteral("6*7="));
+            QCOMPARE(view.engine().display, QStringLiteral("42"));
+            QVERIFY(view.displayRect().bottom() <= 82);
         }
         QVERIFY(!model->hasKeyHandler());
     }
@@ -571,10 +581,16 @@ private Q_SLOTS:
         QCOMPARE(player.kind(), QStringLiteral("brown"));
         click(&view, view.segmentRect(2).center());
         QCOMPARE(player.kind(), QStringLiteral("white"));
-        // Everything fits the minimum size.
+        QVERIFY(!view.isPickerCompact());
+        // Everything fits the minimum size; the picker shows the chosen sound and cycles.
         view.resize(122, 82);
         QVERIFY(view.sliderRect().bottom() <= 82);
-        QVERIFY(view.segmentRect(2).right() <= 122.5);
+        QVERIFY(view.pickerRect().right() <= 122.5);
+        QVERIFY(view.isPickerCompact());
+        click(&view, view.pickerRect().center());
+        QCOMPARE(player.kind(), QStringLiteral("pink"));
+        click(&view, view.pickerRect().center());
+        QCOMPARE(player.kind(), QStringLiteral("brown"));
         QVERIFY(!view.grab().isNull());
     }
 

@@ -128,8 +128,17 @@ double CalculatorWidget::displayHeight() const
     return std::ceil(QFontMetricsF(ContentLook::rounded(this, displayFull, QFont::Light)).height());
 }
 
+bool CalculatorWidget::isCompact() const
+{
+    const double keyH = (height() - displayHeight() - displayGap - 4 * keyGap) / 5;
+    return keyH < leastKeyHeight;
+}
+
 QRectF CalculatorWidget::displayRect() const
 {
+    // Too small for the keys: the display alone, in the middle; the keyboard still works.
+    if (isCompact())
+        return QRectF(0, (height() - displayHeight()) / 2, width(), displayHeight());
     return QRectF(0, 0, width(), displayHeight());
 }
 
@@ -145,6 +154,8 @@ double CalculatorWidget::displayPixels() const
 
 QRectF CalculatorWidget::keyRect(const QString& key) const
 {
+    if (isCompact())
+        return {};
     const auto& rows = CalculatorEngine::rows();
     const double top = displayHeight() + displayGap;
     const double keyW = (width() - 3 * keyGap) / 4;
@@ -182,7 +193,10 @@ void CalculatorWidget::paintEvent(QPaintEvent*)
                      Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, m_engine.display);
 
     const QFont label = ContentLook::rounded(this, keyLabel, QFont::Medium);
-    painter.setFont(label);
+    // The operator signs are small beside digits in most faces: drawn a size up.
+    const QFont sign = ContentLook::rounded(this, keyLabel * 1.35, QFont::Medium);
+    if (isCompact())
+        return;
     for (const QStringList& row : CalculatorEngine::rows()) {
         for (const QString& key : row) {
             const QRectF r = keyRect(key);
@@ -194,7 +208,7 @@ void CalculatorWidget::paintEvent(QPaintEvent*)
                 // The pending operator, until the next number starts.
                 if (m_engine.fresh && m_engine.op == key)
                     fill.setAlphaF(fill.alphaF() * 0.7f);
-                text = Qt::white;
+                text = ContentLook::onAccent(accent);
                 break;
             case KeyLook::function:
                 fill = ContentLook::faint(this, 0.16);
@@ -210,6 +224,7 @@ void CalculatorWidget::paintEvent(QPaintEvent*)
             if (key == m_pressed)
                 painter.fillPath(shape, ContentLook::faint(this, 0.18));
             painter.setPen(text);
+            painter.setFont(lookOf(key) == KeyLook::operation ? sign : label);
             painter.drawText(r, Qt::AlignCenter, key);
         }
     }

@@ -13,7 +13,8 @@ class QKeyEvent;
 /// The calculator on the desktop: the display over five rows of four keys, all drawn here; the
 /// engine does the arithmetic. A click on it gives its panel the keyboard, and then digits,
 /// the operators (+ - * / x %), "." or ",", Return, Enter or "=", Backspace and Delete or
-/// Escape work as the keys do. Escape on a cleared calculator hands the keyboard back.
+/// Escape work as the keys do. Escape on a cleared calculator hands the keyboard back. Too
+/// small for its keys, it shows the display alone and works from the keyboard.
 class CalculatorWidget final : public QWidget {
     Q_OBJECT
 public:
@@ -34,7 +35,11 @@ public:
     /// A typed key; true when the calculator used it.
     bool typeKey(QKeyEvent* event);
 
+    /// Shorter keys than this cannot be read: the calculator shows its display alone.
+    bool isCompact() const;
+
     static constexpr double keyGap = 5;
+    static constexpr double leastKeyHeight = 18;
     static constexpr double displayGap = 6;
 
 protected:

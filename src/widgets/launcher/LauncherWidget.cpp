@@ -184,52 +184,58 @@ void LauncherWidget::setDropping(bool dropping)
 
 void LauncherWidget::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainter target(this);
+    target.setRenderHint(QPainter::Antialiasing);
+    target.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QColor accent = ContentLook::accent(this);
     if (m_apps.isEmpty()) {
-        painter.setFont(ContentLook::font(this, 12));
-        painter.setPen(ContentLook::secondary(this));
-        painter.drawText(QRectF(rect()), Qt::AlignCenter | Qt::TextWordWrap, emptyText());
+        target.setFont(ContentLook::font(this, 12));
+        target.setPen(ContentLook::secondary(this));
+        target.drawText(QRectF(rect()), Qt::AlignCenter | Qt::TextWordWrap, emptyText());
     }
     const double icon = iconSize();
     const QFont nameFont = ContentLook::font(this, nameSize);
     const QFontMetricsF metrics(nameFont);
-    const QColor accent = ContentLook::accent(this);
     const qreal ratio = devicePixelRatioF();
-    for (qsizetype i = 0; i < m_apps.size(); ++i) {
-        const QRectF cell = itemRect(i);
-        if (cell.bottom() < 0 || cell.top() > height())
-            continue;
-        const QString& path = m_apps.at(i);
-        const bool ready = stateOf(path) == DesktopEntry::State::ready;
-        painter.setOpacity(ready ? (i == m_pressed ? 0.6 : 1.0) : 0.35);
-        const QRectF iconRect(cell.center().x() - icon / 2, cell.top(), icon, icon);
-        const QPixmap pixmap = IconCache::shared().icon(QUrl::fromLocalFile(path)).pixmap(
-            QSize(int(icon), int(icon)), ratio);
-        painter.drawPixmap(iconRect, pixmap, QRectF(pixmap.rect()));
-        double y = iconRect.bottom() + itemSpacing;
-        if (showsNames()) {
-            painter.setFont(nameFont);
-            painter.setPen(ContentLook::primary(this));
-            const QRectF nameRect(cell.left(), y, cell.width(), metrics.height());
-            painter.drawText(nameRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
-                             metrics.elidedText(displayName(path), Qt::ElideRight, cell.width()));
-            y = nameRect.bottom() + itemSpacing;
+    const auto drawItems = [&](QPainter& painter) {
+        for (qsizetype i = 0; i < m_apps.size(); ++i) {
+            const QRectF cell = itemRect(i);
+            if (cell.bottom() < 0 || cell.top() > height())
+                continue;
+            const QString& path = m_apps.at(i);
+            const bool ready = stateOf(path) == DesktopEntry::State::ready;
+            painter.setOpacity(ready ? (i == m_pressed ? 0.6 : 1.0) : 0.35);
+            const QRectF iconRect(cell.center().x() - icon / 2, cell.top(), icon, icon);
+            const QPixmap pixmap = IconCache::shared().icon(QUrl::fromLocalFile(path)).pixmap(
+                QSize(int(icon), int(icon)), ratio);
+            painter.drawPixmap(iconRect, pixmap, QRectF(pixmap.rect()));
+            double y = iconRect.bottom() + itemSpacing;
+            if (showsNames()) {
+                painter.setFont(nameFont);
+                painter.setPen(ContentLook::primary(this));
+                const QRectF nameRect(cell.left(), y, cell.width(), metrics.height());
+                painter.drawText(
+                    nameRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+                    metrics.elidedText(displayName(path), Qt::ElideRight, cell.width()));
+                y = nameRect.bottom() + itemSpacing;
+            }
+            painter.setOpacity(1);
+            if (isRunning(path)) {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(accent);
+                painter.drawEllipse(QRectF(cell.center().x() - dotSize / 2, y, dotSize, dotSize));
+            }
         }
-        painter.setOpacity(1);
-        if (isRunning(path)) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(accent);
-            painter.drawEllipse(QRectF(cell.center().x() - dotSize / 2, y, dotSize, dotSize));
-        }
-    }
+    };
+    const double most = grid().contentHeight(m_apps.size()) - height();
+    ContentLook::paintFaded(this, target, QRectF(rect()), m_offset > 0, m_offset < most - 0.5,
+                            drawItems);
     if (m_dropping) {
         QPainterPath outline;
         outline.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(accent, 2));
-        painter.drawPath(outline);
+        target.setBrush(Qt::NoBrush);
+        target.setPen(QPen(accent, 2));
+        target.drawPath(outline);
     }
 }
 

@@ -114,42 +114,48 @@ void LinksWidget::setOffset(double offset)
 
 void LinksWidget::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+    QPainter target(this);
+    target.setRenderHint(QPainter::Antialiasing);
     const double top = gridTop();
-    painter.setClipRect(QRectF(0, top, width(), height() - top));
-    QFont letterFont = ContentLook::font(this, 11, QFont::Black);
-    QFont nameFont = ContentLook::font(this, 12, QFont::Medium);
+    const QRectF area(0, top, width(), height() - top);
+    target.setClipRect(area);
+    const QFont letterFont = ContentLook::font(this, 11, QFont::Black);
+    const QFont nameFont = ContentLook::font(this, 12, QFont::Medium);
     const QFontMetricsF nameMetrics(nameFont);
     const QColor fill = ContentLook::faint(this, 0.06);
     const QColor pressed = ContentLook::faint(this, 0.14);
     const QColor text = ContentLook::primary(this);
-    for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        const QRectF cell = cellRect(i);
-        if (cell.bottom() < top)
-            continue;
-        if (cell.top() > height())
-            break;
-        QPainterPath background;
-        background.addRoundedRect(cell, 9, 9);
-        painter.fillPath(background, i == m_pressed ? pressed : fill);
-        const LinkEntry& entry = m_entries.at(i);
-        const QRectF tile(cell.left() + cellPadding, cell.top() + cellPadding, tileSize, tileSize);
-        QPainterPath tileShape;
-        tileShape.addRoundedRect(tile, 6, 6);
-        const Rgb c = parseColour(nameColourHex(entry.name));
-        painter.fillPath(tileShape, QColor::fromRgbF(float(c.r), float(c.g), float(c.b)));
-        painter.setFont(letterFont);
-        painter.setPen(Qt::white);
-        painter.drawText(tile, Qt::AlignCenter, tileLetter(entry.name));
-        const double nameLeft = tile.right() + gap;
-        const QRectF nameArea(nameLeft, cell.top(), cell.right() - cellPadding - nameLeft,
-                              cell.height());
-        painter.setFont(nameFont);
-        painter.setPen(text);
-        painter.drawText(nameArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         nameMetrics.elidedText(entry.name, Qt::ElideRight, nameArea.width()));
-    }
+    const auto drawCells = [&](QPainter& painter) {
+        for (qsizetype i = 0; i < m_entries.size(); ++i) {
+            const QRectF cell = cellRect(i);
+            if (cell.bottom() < top)
+                continue;
+            if (cell.top() > height())
+                break;
+            QPainterPath background;
+            background.addRoundedRect(cell, 9, 9);
+            painter.fillPath(background, i == m_pressed ? pressed : fill);
+            const LinkEntry& entry = m_entries.at(i);
+            const QRectF tile(cell.left() + cellPadding, cell.top() + cellPadding, tileSize,
+                              tileSize);
+            QPainterPath tileShape;
+            tileShape.addRoundedRect(tile, 6, 6);
+            const Rgb c = parseColour(nameColourHex(entry.name));
+            painter.fillPath(tileShape, QColor::fromRgbF(float(c.r), float(c.g), float(c.b)));
+            painter.setFont(letterFont);
+            painter.setPen(Qt::white);
+            painter.drawText(tile, Qt::AlignCenter, tileLetter(entry.name));
+            const double nameLeft = tile.right() + gap;
+            const QRectF nameArea(nameLeft, cell.top(), cell.right() - cellPadding - nameLeft,
+                                  cell.height());
+            painter.setFont(nameFont);
+            painter.setPen(text);
+            painter.drawText(nameArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                             nameMetrics.elidedText(entry.name, Qt::ElideRight, nameArea.width()));
+        }
+    };
+    const double most = grid().contentHeight(m_entries.size()) - area.height();
+    ContentLook::paintFaded(this, target, area, m_offset > 0, m_offset < most - 0.5, drawCells);
 }
 
 void LinksWidget::mousePressEvent(QMouseEvent* event)

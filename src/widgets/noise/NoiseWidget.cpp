@@ -80,12 +80,42 @@ QRectF NoiseWidget::buttonRect() const
     return QRectF(0, titleHeight() + rowSpacing(), buttonSize, buttonSize);
 }
 
-QRectF NoiseWidget::segmentRect(int index) const
+QRectF NoiseWidget::pickerRect() const
 {
     const QRectF button = buttonRect();
     const double left = button.right() + buttonGap;
-    const double w = std::max(0.0, width() - left) / 3;
-    return QRectF(left + index * w, button.center().y() - segmentHeight / 2, w, segmentHeight);
+    return QRectF(left, button.center().y() - segmentHeight / 2, std::max(0.0, width() - left),
+                  segmentHeight);
+}
+
+QFont NoiseWidget::pickerFont() const { return ContentLook::font(this, 11, QFont::Medium); }
+
+bool NoiseWidget::isPickerCompact() const
+{
+    const QFontMetricsF metrics(pickerFont());
+    double widest = 0;
+    for (const auto& choice : choices())
+        widest = std::max(widest, metrics.horizontalAdvance(choice.first));
+    return pickerRect().width() / 3 < widest + 12;
+}
+
+QRectF NoiseWidget::segmentRect(int index) const
+{
+    const QRectF picker = pickerRect();
+    if (isPickerCompact())
+        return picker;
+    const double w = picker.width() / 3;
+    return QRectF(picker.left() + index * w, picker.top(), w, picker.height());
+}
+
+int NoiseWidget::chosenIndex() const
+{
+    const NoiseKind kind = noiseKindFromText(m_player.kind());
+    for (int i = 0; i < int(choices().size()); ++i) {
+        if (noiseKindFromText(choices().at(i).second) == kind)
+            return i;
+    }
+    return 0;
 }
 
 QRectF NoiseWidget::sliderRect() const
@@ -117,19 +147,22 @@ void NoiseWidget::paintEvent(QPaintEvent*)
     ContentLook::symbol(painter, button,
                         m_player.playing() ? QStringLiteral("pause.fill")
                                            : QStringLiteral("play.fill"),
-                        Qt::white, symbol);
+                        ContentLook::onAccent(accent), symbol);
 
     // The picker: a faint track with the chosen segment raised on it.
-    const QRectF track = segmentRect(0).united(segmentRect(2));
+    const QRectF track = pickerRect();
     QPainterPath trackShape;
     trackShape.addRoundedRect(track, 8, 8);
     painter.fillPath(trackShape, ContentLook::faint(this, 0.08));
-    const QFont label = ContentLook::font(this, 11, QFont::Medium);
+    const QFont label = pickerFont();
     painter.setFont(label);
     const QFontMetricsF metrics(label);
+    const bool compact = isPickerCompact();
     for (int i = 0; i < int(choices().size()); ++i) {
+        const bool chosen = i == chosenIndex();
+        if (compact && !chosen)
+            continue;
         const QRectF segment = segmentRect(i);
-        const bool chosen = noiseKindFromText(m_player.kind()) == noiseKindFromText(choices().at(i).second);
         if (chosen) {
             QPainterPath raised;
             raised.addRoundedRect(segment.adjusted(2, 2, -2, -2), 6, 6);
@@ -189,6 +222,10 @@ void NoiseWidget::mousePressEvent(QMouseEvent* event)
     if (circle.contains(at)) {
         m_player.toggle();
         update();
+        return;
+    }
+    if (isPickerCompact() && pickerRect().contains(at)) {
+        m_player.setKind(choices().at((chosenIndex() + 1) % int(choices().size())).second);
         return;
     }
     for (int i = 0; i < int(choices().size()); ++i) {

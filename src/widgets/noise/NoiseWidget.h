@@ -25,6 +25,12 @@ public:
     static QString noOutputText() { return QStringLiteral("No sound output found"); }
 
     QRectF buttonRect() const;
+    /// Where the picker is drawn.
+    QRectF pickerRect() const;
+    /// Too narrow for three segments, the picker shows the chosen sound alone and a click on it
+    /// moves to the next.
+    bool isPickerCompact() const;
+    /// A segment of the picker (the whole picker while it is compact).
     QRectF segmentRect(int index) const;
     QRectF sliderRect() const;
     /// Whether the row under the button shows the "no output" line instead of the slider.
@@ -46,6 +52,8 @@ private:
     void setVolumeAt(double x);
     double rowSpacing() const;
     double titleHeight() const;
+    QFont pickerFont() const;
+    int chosenIndex() const;
 
     WidgetModelPtr m_model; // shared with the store
     NoisePlayer& m_player;

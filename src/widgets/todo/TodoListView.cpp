@@ -70,8 +70,8 @@ void TodoListView::paintEvent(QPaintEvent*)
 {
     if (m_items.isEmpty())
         return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+    QPainter target(this);
+    target.setRenderHint(QPainter::Antialiasing);
     const QColor primary = ContentLook::primary(this);
     const QColor secondary = ContentLook::secondary(this);
     const QColor accent = ContentLook::accent(this);
@@ -84,21 +84,25 @@ void TodoListView::paintEvent(QPaintEvent*)
     const auto first = qsizetype(std::floor(m_offset / pitch()));
     const auto last = std::min(m_items.size() - 1,
                                qsizetype(std::floor((m_offset + height()) / pitch())));
-    for (qsizetype i = std::max<qsizetype>(0, first); i <= last; ++i) {
-        const TodoItem& item = m_items.at(i);
-        const QRectF symbol = symbolRect(i);
-        ContentLook::symbol(painter, symbol.adjusted(-1, -1, 1, 1),
-                            item.done ? QStringLiteral("checkmark.circle.fill")
-                                      : QStringLiteral("circle"),
-                            item.done ? accent : secondary, symbolSize);
-        const QRectF text(textLeft, i * pitch() - m_offset, textWidth, rowHeight());
-        painter.setFont(item.done ? struck : plain);
-        painter.setPen(item.done ? secondary : primary);
-        // One line each: a long task is cut with an ellipsis and shown whole in its tooltip.
-        const QString line = QString(item.text).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         metrics.elidedText(line, Qt::ElideRight, textWidth));
-    }
+    const auto drawRows = [&](QPainter& painter) {
+        for (qsizetype i = std::max<qsizetype>(0, first); i <= last; ++i) {
+            const TodoItem& item = m_items.at(i);
+            const QRectF symbol = symbolRect(i);
+            ContentLook::symbol(painter, symbol.adjusted(-1, -1, 1, 1),
+                                item.done ? QStringLiteral("checkmark.circle.fill")
+                                          : QStringLiteral("circle"),
+                                item.done ? accent : secondary, symbolSize);
+            const QRectF text(textLeft, i * pitch() - m_offset, textWidth, rowHeight());
+            painter.setFont(item.done ? struck : plain);
+            painter.setPen(item.done ? secondary : primary);
+            // One line each: a long task is cut with an ellipsis and shown whole in its tooltip.
+            const QString line = QString(item.text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                             metrics.elidedText(line, Qt::ElideRight, textWidth));
+        }
+    };
+    ContentLook::paintFaded(this, target, QRectF(rect()), m_offset > 0, m_offset < maxOffset(),
+                            drawRows);
 }
 
 void TodoListView::mousePressEvent(QMouseEvent* event)
