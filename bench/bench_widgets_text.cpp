@@ -33,9 +33,18 @@ void noise(benchmark::State& state, NoiseKind kind)
     }
     state.SetItemsProcessed(state.iterations() * frames);
 }
-void BM_NoisePink(benchmark::State& state) { noise(state, NoiseKind::pink); }
-void BM_NoiseBrown(benchmark::State& state) { noise(state, NoiseKind::brown); }
-void BM_NoiseWhite(benchmark::State& state) { noise(state, NoiseKind::white); }
+void BM_NoisePink(benchmark::State& state)
+{
+    noise(state, NoiseKind::pink);
+}
+void BM_NoiseBrown(benchmark::State& state)
+{
+    noise(state, NoiseKind::brown);
+}
+void BM_NoiseWhite(benchmark::State& state)
+{
+    noise(state, NoiseKind::white);
+}
 BENCHMARK(BM_NoisePink);
 BENCHMARK(BM_NoiseBrown);
 BENCHMARK(BM_NoiseWhite);

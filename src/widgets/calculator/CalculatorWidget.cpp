@@ -40,7 +40,10 @@ CalculatorWidget::CalculatorWidget(WidgetModelPtr model, QWidget* parent)
     });
 }
 
-CalculatorWidget::~CalculatorWidget() { m_model->removeKeyHandler(this); }
+CalculatorWidget::~CalculatorWidget()
+{
+    m_model->removeKeyHandler(this);
+}
 
 std::optional<QString> CalculatorWidget::keyFor(int key, const QString& text,
                                                 Qt::KeyboardModifiers modifiers)

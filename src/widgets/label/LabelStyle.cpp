@@ -41,9 +41,9 @@ bool fits(const QString& text, QFont font, const QSizeF& area, double pixels)
 {
     font.setPixelSize(std::max(1, int(pixels)));
     const QFontMetricsF metrics(font);
-    const QRectF bounds = metrics.boundingRect(
-        QRectF(0, 0, area.width(), std::numeric_limits<int>::max() / 4.0),
-        Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
+    const QRectF bounds =
+        metrics.boundingRect(QRectF(0, 0, area.width(), std::numeric_limits<int>::max() / 4.0),
+                             Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
     return bounds.width() <= area.width() + 0.5 && bounds.height() <= area.height() + 0.5;
 }
 } // namespace
@@ -56,7 +56,7 @@ double fittedPixels(const QString& text, const QFont& font, const QSizeF& area, 
     if (!fits(text, font, area, lowest))
         return lowest;
     // Whole pixel sizes: the largest that fits.
-    int low = int(lowest); // fits
+    int low = int(lowest);  // fits
     int high = int(pixels); // does not
     while (high - low > 1) {
         const int mid = (low + high) / 2;

@@ -15,14 +15,17 @@ LabelWidget::LabelWidget(WidgetModelPtr model, QWidget* parent)
     connect(m_model.get(), &WidgetModel::configChanged, this, qOverload<>(&QWidget::update));
 }
 
-QString LabelWidget::shownText() const { return m_model->text(textKey, QStringLiteral("Label")); }
+QString LabelWidget::shownText() const
+{
+    return m_model->text(textKey, QStringLiteral("Label"));
+}
 
 QFont LabelWidget::labelFont() const
 {
     const double pixels = m_model->clampedNumber(QStringLiteral("size"), 40, 6, 400);
-    return ContentLook::font(this, pixels,
-                             LabelStyle::weight(m_model->text(QStringLiteral("weight"),
-                                                              QStringLiteral("bold"))));
+    return ContentLook::font(
+        this, pixels,
+        LabelStyle::weight(m_model->text(QStringLiteral("weight"), QStringLiteral("bold"))));
 }
 
 QColor LabelWidget::textColour() const

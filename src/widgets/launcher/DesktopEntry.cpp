@@ -29,11 +29,21 @@ QString unescaped(const QString& value)
         }
         const QChar next = value.at(++i);
         switch (next.unicode()) {
-        case 's': out.append(QLatin1Char(' ')); break;
-        case 'n': out.append(QLatin1Char('\n')); break;
-        case 't': out.append(QLatin1Char('\t')); break;
-        case 'r': out.append(QLatin1Char('\r')); break;
-        default: out.append(next); break;
+        case 's':
+            out.append(QLatin1Char(' '));
+            break;
+        case 'n':
+            out.append(QLatin1Char('\n'));
+            break;
+        case 't':
+            out.append(QLatin1Char('\t'));
+            break;
+        case 'r':
+            out.append(QLatin1Char('\r'));
+            break;
+        default:
+            out.append(next);
+            break;
         }
     }
     return out;
@@ -100,8 +110,8 @@ QString DesktopEntry::program() const
     QStringList tokens = QProcess::splitCommand(exec);
     if (!tokens.isEmpty() && QFileInfo(tokens.first()).fileName() == QLatin1String("env")) {
         tokens.removeFirst();
-        while (!tokens.isEmpty() && (tokens.first().contains(QLatin1Char('='))
-                                     || tokens.first().startsWith(QLatin1Char('-'))))
+        while (!tokens.isEmpty() && (tokens.first().contains(QLatin1Char('=')) ||
+                                     tokens.first().startsWith(QLatin1Char('-'))))
             tokens.removeFirst();
     }
     return tokens.isEmpty() ? QString() : tokens.first();

@@ -4,8 +4,8 @@
 #include "FileActions.h"
 #include "IconCache.h"
 #include "LauncherApps.h"
-#include "filemanager/ApplicationLaunch.h"
 #include "RunningApps.h"
+#include "filemanager/ApplicationLaunch.h"
 #include "textkinds/ContentLook.h"
 
 #include <QApplication>
@@ -69,7 +69,10 @@ LauncherWidget::~LauncherWidget()
         m_running.release();
 }
 
-QStringList LauncherWidget::apps() const { return m_apps; }
+QStringList LauncherWidget::apps() const
+{
+    return m_apps;
+}
 
 double LauncherWidget::iconSize() const
 {
@@ -105,7 +108,10 @@ const LauncherWidget::Item& LauncherWidget::item(const QString& path) const
     return *it;
 }
 
-DesktopEntry::State LauncherWidget::stateOf(const QString& path) const { return item(path).state; }
+DesktopEntry::State LauncherWidget::stateOf(const QString& path) const
+{
+    return item(path).state;
+}
 
 QString LauncherWidget::displayName(const QString& path) const
 {
@@ -141,8 +147,8 @@ AdaptiveGrid LauncherWidget::grid() const
     g.minimum = iconSize() + 12;
     g.columnGap = 6;
     g.rowGap = 8;
-    g.rowHeight = iconSize() + itemSpacing + (showsNames() ? nameHeight() + itemSpacing : 0)
-        + dotSize;
+    g.rowHeight =
+        iconSize() + itemSpacing + (showsNames() ? nameHeight() + itemSpacing : 0) + dotSize;
     return g;
 }
 
@@ -206,8 +212,9 @@ void LauncherWidget::paintEvent(QPaintEvent*)
             const bool ready = stateOf(path) == DesktopEntry::State::ready;
             painter.setOpacity(ready ? (i == m_pressed ? 0.6 : 1.0) : 0.35);
             const QRectF iconRect(cell.center().x() - icon / 2, cell.top(), icon, icon);
-            const QPixmap pixmap = IconCache::shared().icon(QUrl::fromLocalFile(path)).pixmap(
-                QSize(int(icon), int(icon)), ratio);
+            const QPixmap pixmap = IconCache::shared()
+                                       .icon(QUrl::fromLocalFile(path))
+                                       .pixmap(QSize(int(icon), int(icon)), ratio);
             painter.drawPixmap(iconRect, pixmap, QRectF(pixmap.rect()));
             double y = iconRect.bottom() + itemSpacing;
             if (showsNames()) {
@@ -303,9 +310,15 @@ void LauncherWidget::dragEnterEvent(QDragEnterEvent* event)
     setDropping(true);
 }
 
-void LauncherWidget::dragMoveEvent(QDragMoveEvent* event) { event->acceptProposedAction(); }
+void LauncherWidget::dragMoveEvent(QDragMoveEvent* event)
+{
+    event->acceptProposedAction();
+}
 
-void LauncherWidget::dragLeaveEvent(QDragLeaveEvent*) { setDropping(false); }
+void LauncherWidget::dragLeaveEvent(QDragLeaveEvent*)
+{
+    setDropping(false);
+}
 
 void LauncherWidget::dropEvent(QDropEvent* event)
 {
@@ -330,7 +343,10 @@ void LauncherWidget::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
 }
 
-void LauncherWidget::resizeEvent(QResizeEvent*) { setOffset(m_offset); }
+void LauncherWidget::resizeEvent(QResizeEvent*)
+{
+    setOffset(m_offset);
+}
 
 bool LauncherWidget::event(QEvent* event)
 {

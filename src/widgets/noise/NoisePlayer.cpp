@@ -28,9 +28,15 @@ NoisePlayer& NoisePlayer::shared()
     return *player;
 }
 
-int NoisePlayer::channels() const { return m_sink ? m_sink->format().channelCount() : 0; }
+int NoisePlayer::channels() const
+{
+    return m_sink ? m_sink->format().channelCount() : 0;
+}
 
-int NoisePlayer::sampleRate() const { return m_sink ? m_sink->format().sampleRate() : 0; }
+int NoisePlayer::sampleRate() const
+{
+    return m_sink ? m_sink->format().sampleRate() : 0;
+}
 
 void NoisePlayer::toggle()
 {

@@ -56,7 +56,7 @@ private:
     void sinkStateChanged();
 
     std::function<QAudioDevice()> m_defaultOutput;
-    NoiseSource* m_source; // child
+    NoiseSource* m_source;        // child
     QAudioSink* m_sink = nullptr; // child while playing
     QString m_kind = QStringLiteral("pink");
     float m_volume = 0.4f;

@@ -66,7 +66,10 @@ void NoiseWidget::tick(const QDateTime& now)
     update(buttonRect().toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
-double NoiseWidget::titleHeight() const { return m_title->sizeHint().height(); }
+double NoiseWidget::titleHeight() const
+{
+    return m_title->sizeHint().height();
+}
 
 double NoiseWidget::rowSpacing() const
 {
@@ -88,7 +91,10 @@ QRectF NoiseWidget::pickerRect() const
                   segmentHeight);
 }
 
-QFont NoiseWidget::pickerFont() const { return ContentLook::font(this, 11, QFont::Medium); }
+QFont NoiseWidget::pickerFont() const
+{
+    return ContentLook::font(this, 11, QFont::Medium);
+}
 
 bool NoiseWidget::isPickerCompact() const
 {
@@ -125,7 +131,10 @@ QRectF NoiseWidget::sliderRect() const
     return QRectF(left, top, std::max(0.0, width() - 2 * left), speakerSize);
 }
 
-bool NoiseWidget::showsNoOutput() const { return m_player.noOutput() && !m_player.playing(); }
+bool NoiseWidget::showsNoOutput() const
+{
+    return m_player.noOutput() && !m_player.playing();
+}
 
 void NoiseWidget::resizeEvent(QResizeEvent*)
 {
@@ -169,25 +178,25 @@ void NoiseWidget::paintEvent(QPaintEvent*)
             painter.fillPath(raised, ContentLook::faint(this, 0.2));
         }
         painter.setPen(chosen ? ContentLook::primary(this) : secondary);
-        painter.drawText(segment, Qt::AlignCenter,
-                         metrics.elidedText(choices().at(i).first, Qt::ElideRight,
-                                            segment.width() - 4));
+        painter.drawText(
+            segment, Qt::AlignCenter,
+            metrics.elidedText(choices().at(i).first, Qt::ElideRight, segment.width() - 4));
     }
 
     const QRectF slider = sliderRect();
     if (showsNoOutput()) {
         painter.setFont(ContentLook::font(this, 11));
         painter.setPen(secondary);
-        painter.drawText(QRectF(0, slider.top() - 2, width(), slider.height() + 4),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         QFontMetricsF(painter.font()).elidedText(noOutputText(), Qt::ElideRight,
-                                                                  width()));
+        painter.drawText(
+            QRectF(0, slider.top() - 2, width(), slider.height() + 4),
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+            QFontMetricsF(painter.font()).elidedText(noOutputText(), Qt::ElideRight, width()));
         return;
     }
     ContentLook::symbol(painter, QRectF(0, slider.top(), speakerSize, speakerSize),
                         QStringLiteral("speaker.fill"), secondary, speakerSize);
-    ContentLook::symbol(painter, QRectF(width() - speakerSize, slider.top(), speakerSize,
-                                        speakerSize),
+    ContentLook::symbol(painter,
+                        QRectF(width() - speakerSize, slider.top(), speakerSize, speakerSize),
                         QStringLiteral("speaker.wave.3.fill"), secondary, speakerSize);
     const double y = slider.center().y();
     const double x = slider.left() + m_player.volume() * slider.width();

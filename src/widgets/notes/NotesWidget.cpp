@@ -34,7 +34,10 @@ double NotesWidget::editorPixels(const WidgetModel& model)
     return model.clampedNumber(sizeKey, 14, 8, 72);
 }
 
-QString NotesWidget::text() const { return m_editor->toPlainText(); }
+QString NotesWidget::text() const
+{
+    return m_editor->toPlainText();
+}
 
 void NotesWidget::showEvent(QShowEvent* event)
 {

@@ -13,11 +13,20 @@
 
 namespace ContentLook {
 
-QColor primary(const QWidget* widget) { return widget->palette().color(QPalette::WindowText); }
+QColor primary(const QWidget* widget)
+{
+    return widget->palette().color(QPalette::WindowText);
+}
 
-QColor secondary(const QWidget* widget) { return faint(widget, 0.6); }
+QColor secondary(const QWidget* widget)
+{
+    return faint(widget, 0.6);
+}
 
-QColor tertiary(const QWidget* widget) { return faint(widget, 0.3); }
+QColor tertiary(const QWidget* widget)
+{
+    return faint(widget, 0.3);
+}
 
 QColor faint(const QWidget* widget, double opacity)
 {
@@ -26,7 +35,10 @@ QColor faint(const QWidget* widget, double opacity)
     return c;
 }
 
-QColor accent(const QWidget* widget) { return widget->palette().color(QPalette::Highlight); }
+QColor accent(const QWidget* widget)
+{
+    return widget->palette().color(QPalette::Highlight);
+}
 
 QColor onAccent(const QColor& accent)
 {
@@ -34,8 +46,8 @@ QColor onAccent(const QColor& accent)
     const auto linear = [](double c) {
         return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
     };
-    const double luminance = 0.2126 * linear(accent.redF()) + 0.7152 * linear(accent.greenF())
-        + 0.0722 * linear(accent.blueF());
+    const double luminance = 0.2126 * linear(accent.redF()) + 0.7152 * linear(accent.greenF()) +
+                             0.0722 * linear(accent.blueF());
     return luminance > 0.45 ? QColor(0, 0, 0, 215) : QColor(Qt::white);
 }
 

@@ -18,7 +18,10 @@ TodoListView::TodoListView(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
-QFont TodoListView::textFont() const { return ContentLook::font(this, 13); }
+QFont TodoListView::textFont() const
+{
+    return ContentLook::font(this, 13);
+}
 
 double TodoListView::rowHeight() const
 {
@@ -82,8 +85,8 @@ void TodoListView::paintEvent(QPaintEvent*)
     const double textLeft = symbolSize + symbolGap;
     const double textWidth = std::max(0.0, width() - textLeft);
     const auto first = qsizetype(std::floor(m_offset / pitch()));
-    const auto last = std::min(m_items.size() - 1,
-                               qsizetype(std::floor((m_offset + height()) / pitch())));
+    const auto last =
+        std::min(m_items.size() - 1, qsizetype(std::floor((m_offset + height()) / pitch())));
     const auto drawRows = [&](QPainter& painter) {
         for (qsizetype i = std::max<qsizetype>(0, first); i <= last; ++i) {
             const TodoItem& item = m_items.at(i);
@@ -109,8 +112,8 @@ void TodoListView::mousePressEvent(QMouseEvent* event)
 {
     const qsizetype row = rowAt(event->position());
     // The symbol is the button, with a little room around it.
-    if (event->button() == Qt::LeftButton && row >= 0
-        && event->position().x() <= symbolSize + symbolGap / 2) {
+    if (event->button() == Qt::LeftButton && row >= 0 &&
+        event->position().x() <= symbolSize + symbolGap / 2) {
         Q_EMIT toggleRequested(row);
         event->accept();
         return;
@@ -121,7 +124,8 @@ void TodoListView::mousePressEvent(QMouseEvent* event)
 void TodoListView::wheelEvent(QWheelEvent* event)
 {
     const QPoint pixels = event->pixelDelta();
-    const double delta = !pixels.isNull() ? pixels.y() : event->angleDelta().y() / 120.0 * 3 * pitch();
+    const double delta =
+        !pixels.isNull() ? pixels.y() : event->angleDelta().y() / 120.0 * 3 * pitch();
     const double before = m_offset;
     setScrollOffset(m_offset - delta);
     // At either end the wheel is left to what lies below.
@@ -154,8 +158,7 @@ bool TodoListView::event(QEvent* event)
         const qsizetype row = rowAt(help->pos());
         const double room = width() - symbolSize - symbolGap;
         // Only a task cut short needs its whole text shown.
-        if (row >= 0
-            && QFontMetricsF(textFont()).horizontalAdvance(m_items.at(row).text) > room)
+        if (row >= 0 && QFontMetricsF(textFont()).horizontalAdvance(m_items.at(row).text) > room)
             QToolTip::showText(help->globalPos(), m_items.at(row).text.left(2000), this);
         else
             QToolTip::hideText();

@@ -61,7 +61,10 @@ void TodoWidget::reload()
     update();
 }
 
-void TodoWidget::write(const QStringList& elements) { m_model->setList(itemsKey, elements); }
+void TodoWidget::write(const QStringList& elements)
+{
+    m_model->setList(itemsKey, elements);
+}
 
 void TodoWidget::submit()
 {
@@ -78,9 +81,15 @@ QString TodoWidget::countText() const
     return QString::number(TodoItems::openCount(m_items)) + tr(" left");
 }
 
-bool TodoWidget::showsClearDone() const { return TodoItems::anyDone(m_items); }
+bool TodoWidget::showsClearDone() const
+{
+    return TodoItems::anyDone(m_items);
+}
 
-QFont TodoWidget::countFont() const { return ContentLook::font(this, 10, QFont::DemiBold); }
+QFont TodoWidget::countFont() const
+{
+    return ContentLook::font(this, 10, QFont::DemiBold);
+}
 
 double TodoWidget::headerHeight() const
 {
@@ -120,7 +129,10 @@ void TodoWidget::layoutChildren()
                              .toRect());
 }
 
-void TodoWidget::resizeEvent(QResizeEvent*) { layoutChildren(); }
+void TodoWidget::resizeEvent(QResizeEvent*)
+{
+    layoutChildren();
+}
 
 void TodoWidget::changeEvent(QEvent* event)
 {
@@ -155,16 +167,16 @@ void TodoWidget::paintEvent(QPaintEvent*)
     QPainterPath row;
     row.addRoundedRect(add, addRowRadius, addRowRadius);
     painter.fillPath(row, ContentLook::faint(this, 0.06));
-    ContentLook::symbol(painter,
-                        QRectF(add.left() + addPadX, add.center().y() - addSymbol / 2, addSymbol,
-                               addSymbol),
-                        QStringLiteral("plus.circle.fill"), ContentLook::accent(this), addSymbol);
+    ContentLook::symbol(
+        painter,
+        QRectF(add.left() + addPadX, add.center().y() - addSymbol / 2, addSymbol, addSymbol),
+        QStringLiteral("plus.circle.fill"), ContentLook::accent(this), addSymbol);
 }
 
 void TodoWidget::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && clearDoneRect().adjusted(-4, -4, 4, 4).contains(
-                                                 event->position())) {
+    if (event->button() == Qt::LeftButton &&
+        clearDoneRect().adjusted(-4, -4, 4, 4).contains(event->position())) {
         write(TodoItems::clearedDone(m_model->list(itemsKey)));
         return;
     }
