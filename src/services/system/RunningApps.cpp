@@ -97,7 +97,9 @@ RunningApps::RunningApps(QString procRoot, QStringList applicationFolders, QObje
 
 RunningApps::~RunningApps()
 {
-    watchFolders({});
+    // The shared instance ends at exit, after the application object took the watcher with it.
+    if (m_watcher)
+        watchFolders({});
 }
 
 void RunningApps::watchFolders(const QStringList& folders)
@@ -107,8 +109,9 @@ void RunningApps::watchFolders(const QStringList& folders)
     const uint32_t mask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE |
                           IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
     const QPointer<RunningApps> self(this);
+    m_watcher = &FolderWatcher::shared();
     for (const QString& folder : folders) {
-        const int token = FolderWatcher::shared().add(folder, mask, [self](uint32_t) {
+        const int token = m_watcher->add(folder, mask, [self](uint32_t) {
             if (self)
                 self->foldersChanged();
         });
@@ -116,7 +119,7 @@ void RunningApps::watchFolders(const QStringList& folders)
             m_watches.append(token);
     }
     for (int token : old)
-        FolderWatcher::shared().remove(token);
+        m_watcher->remove(token);
 }
 
 void RunningApps::foldersChanged()

@@ -3,9 +3,12 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QTimer>
+
+class FolderWatcher;
 
 /// The installed applications (.desktop files) that have a process of this user running, for
 /// the launcher widget to mark. Linux posts no launch or quit notices to an ordinary program,
@@ -57,6 +60,7 @@ private:
     /// Lets a burst of installs settle before the files are read again.
     QTimer m_reindex;
     QList<int> m_watches;
+    QPointer<FolderWatcher> m_watcher;
     bool m_indexStale = false;
     int m_indexReads = 0;
     int m_refs = 0;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "AppStore.h" // WidgetModel.h needs the complete type
+#include "WidgetModel.h"
+
+#include <QWidget>
+
+/// The text label: the "text" entry filling the widget at its size, weight, alignment and
+/// colour, shrinking to as little as a fifth of its size to fit.
+class LabelWidget final : public QWidget {
+    Q_OBJECT
+public:
+    explicit LabelWidget(WidgetModelPtr model, QWidget* parent = nullptr);
+
+    QString shownText() const;
+    /// The size the text is drawn at now (after fitting).
+    double drawnPixels() const;
+    /// The font the text is drawn in, before fitting.
+    QFont labelFont() const;
+    QColor textColour() const;
+    Qt::Alignment textAlignment() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    WidgetModelPtr m_model; // shared with the store
+};

@@ -1,0 +1,7 @@
+# The ambient sound played on a real output: a private sound server with a null sink.
+add_executable(audio_noise ${CMAKE_CURRENT_SOURCE_DIR}/audio_noise.cpp)
+target_link_libraries(audio_noise PRIVATE tessaly_widgets Qt6::Test)
+add_test(NAME audio_noise
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/with_sound_server.sh $<TARGET_FILE:audio_noise>)
+set_tests_properties(audio_noise PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSALY_TEST_MODE=1" TIMEOUT 120)
