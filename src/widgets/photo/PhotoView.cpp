@@ -40,6 +40,8 @@ PhotoView::PhotoView(WidgetModelPtr model, QWidget* parent)
 
 PhotoView::~PhotoView() = default;
 
+bool PhotoView::isRunning() const { return m_ticks->isActive(); }
+
 QString PhotoView::folder() const { return m_model->text(QStringLiteral("folder")); }
 
 QString PhotoView::identity() const
@@ -94,6 +96,10 @@ void PhotoView::onStep(const PhotoLoader::Result& result)
         if (!m_previous.isNull())
             m_fader->start();
         update();
+    } else if (result.index >= 0) {
+        // The picture stays, but the next step moves past the one that did not decode, so a
+        // broken file cannot hold the frame on one place for good.
+        m_index = result.index;
     }
     Q_EMIT stepped();
 }

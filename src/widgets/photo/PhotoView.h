@@ -30,6 +30,8 @@ public:
     /// The file name of the picture shown; empty without one.
     const QString& shownName() const { return m_name; }
     const PhotoLoader& loader() const { return *m_loader; }
+    /// Whether the frame is stepping (on screen); it lists and decodes nothing otherwise.
+    bool isRunning() const;
     /// What restarts the loop when it changes: folder, interval and shuffle.
     QString identity() const;
 
