@@ -16,6 +16,7 @@
 #include "StatusItem.h"
 #include "SystemMonitor.h"
 #include "Studio.h"
+#include "WidgetServices.h"
 #include "chrome/ChromeHooks.h"
 #include "WidgetContentFactory.h"
 #include "TestMode.h"
@@ -260,6 +261,7 @@ void Application::startStatusItem()
 void Application::wireChrome()
 {
     ChromeHooks& chrome = ChromeHooks::current();
+    WidgetServices::install(*m_store); // the views' shared services, made on first use
     chrome.makeContent = [](const WidgetModelPtr& model, const QColor& accent, QWidget* parent) {
         return makeWidgetContent(model, accent, parent);
     };

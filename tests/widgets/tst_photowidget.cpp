@@ -199,6 +199,9 @@ private Q_SLOTS:
         const auto a = PhotoFrame::loadThumbnail(d.filePath(QStringLiteral("a.png")), 100);
         QVERIFY(a);
         QCOMPARE(a->size(), QSize(100, 75));
+        const auto tiny = PhotoFrame::loadThumbnail(d.filePath(QStringLiteral("a.png")), 1);
+        QVERIFY(tiny);
+        QCOMPARE(tiny->size(), QSize(1, 1));
         const auto c = PhotoFrame::loadThumbnail(d.filePath(QStringLiteral("c.png")), 1000);
         QVERIFY(c);
         QCOMPARE(c->size(), QSize(90, 160));

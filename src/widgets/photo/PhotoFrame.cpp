@@ -91,7 +91,7 @@ std::optional<QImage> loadThumbnail(const QString& path, int side)
         r.setAutoTransform(true);
         const QSize size = r.size();
         if (size.isValid() && std::max(size.width(), size.height()) > side)
-            r.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio));
+            r.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
         return true;
     });
     if (!image || image->isNull())

@@ -70,7 +70,8 @@ void PhotoView::tick(const QDateTime& now)
     // A clock set back by more than the longest interval does not stall the frame.
     if (m_nextAt && now < *m_nextAt && now.secsTo(*m_nextAt) <= qint64(PhotoFrame::longestInterval))
         return;
-    if (m_loader->isBusy())
+    // Before its first layout the view has no size to decode for; the next tick tries again.
+    if (m_loader->isBusy() || width() <= 0 || height() <= 0)
         return;
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const double scale = screen ? screen->devicePixelRatio() : 2.0;

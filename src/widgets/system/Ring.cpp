@@ -49,9 +49,16 @@ void Ring::draw(QPainter& painter, const QRectF& cell, const QFont& base, const 
     if (symbol) {
         SymbolFont::draw(painter, centre, *symbol, text, 13);
     } else {
-        painter.setFont(sized(base, 14, QFont::Bold));
+        // 14 points, smaller when a wide design would spill over the ring ("100%").
+        const QString shown = SystemFormat::percent(v);
+        const double room = diameter - 2 * lineWidth - 4;
+        QFont f = sized(base, 14, QFont::Bold);
+        for (double size = 13; size >= 9 && QFontMetricsF(f).horizontalAdvance(shown) > room;
+             size -= 1)
+            f = sized(base, size, QFont::Bold);
+        painter.setFont(f);
         painter.setPen(text);
-        painter.drawText(centre, Qt::AlignCenter, SystemFormat::percent(v));
+        painter.drawText(centre, Qt::AlignCenter, shown);
     }
     const QFont labelFont = sized(base, 10, QFont::Bold);
     const QFont detailFont = sized(base, 9, QFont::Normal);
