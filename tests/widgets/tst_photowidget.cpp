@@ -266,6 +266,20 @@ private Q_SLOTS:
         // An empty folder setting leaves the last picture.
         QCOMPARE(view.shownName(), QStringLiteral("B.JPG"));
     }
+
+    void settingsChangedDuringAStepTakeEffectAtOnce()
+    {
+        // The first step lists a missing folder; the folder chosen meanwhile is shown without
+        // waiting for the hour-long interval.
+        const auto model = photoModel(m_dir.filePath(QStringLiteral("missing")), false);
+        model->setNumber(QStringLiteral("interval"), 3600);
+        PhotoView view(model);
+        view.resize(280, 200);
+        view.show();
+        QVERIFY(view.loader().isBusy());
+        model->setText(QStringLiteral("folder"), m_folder);
+        QTRY_COMPARE_WITH_TIMEOUT(view.shownName(), QStringLiteral("B.JPG"), 20000);
+    }
 };
 
 QTEST_MAIN(PhotoWidgetTest)

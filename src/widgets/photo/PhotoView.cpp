@@ -80,11 +80,19 @@ void PhotoView::tick(const QDateTime& now)
     request.current = m_index;
     request.shuffle = m_model->boolean(QStringLiteral("shuffle"), true);
     request.side = PhotoFrame::thumbnailSide(QSizeF(size()), scale);
-    m_loader->start(request);
+    if (m_loader->start(request))
+        m_stepIdentity = m_identity;
 }
 
 void PhotoView::onStep(const PhotoLoader::Result& result)
 {
+    if (m_stepIdentity != m_identity) {
+        // The settings changed while this step ran: its folder is not the one wanted now.
+        m_nextAt.reset();
+        if (m_ticks->isActive())
+            tick(QDateTime::currentDateTime());
+        return;
+    }
     const double seconds = PhotoFrame::interval(
         m_model->number(QStringLiteral("interval"), PhotoFrame::defaultInterval));
     m_nextAt = QDateTime::currentDateTime().addMSecs(qint64(seconds * 1000));

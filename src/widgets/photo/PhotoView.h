@@ -56,6 +56,7 @@ private:
     int m_index = -1;
     QString m_name;
     QString m_identity;
+    QString m_stepIdentity; // of the step running or last run
     std::optional<QDateTime> m_nextAt;
     PhotoLoader* m_loader = nullptr;      // child
     QVariantAnimation* m_fader = nullptr; // child
