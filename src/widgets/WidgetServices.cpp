@@ -24,7 +24,10 @@ WidgetServices& WidgetServices::install(AppStore& store, std::unique_ptr<Net> ne
     return *services;
 }
 
-WidgetServices* WidgetServices::current() { return instance().data(); }
+WidgetServices* WidgetServices::current()
+{
+    return instance().data();
+}
 
 WidgetServices::WidgetServices(AppStore& store, std::unique_ptr<Net> net,
                                const QDBusConnection& bus)

@@ -13,8 +13,9 @@ namespace FakeMpris {
 
 inline const QString path = QStringLiteral("/org/mpris/MediaPlayer2");
 
-inline QVariantMap track(const QString& status, const QString& title, const QStringList& artists = {},
-                  const QString& album = {}, const QString& artUrl = {})
+inline QVariantMap track(const QString& status, const QString& title,
+                         const QStringList& artists = {}, const QString& album = {},
+                         const QString& artUrl = {})
 {
     QVariantMap metadata{{QStringLiteral("xesam:title"), title},
                          {QStringLiteral("mpris:trackid"),

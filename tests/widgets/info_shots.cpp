@@ -125,7 +125,7 @@ int main(int argc, char** argv)
                               QUrl::fromLocalFile(cover).toString());
 
     ChromeHooks::current().makeContent = [&gpuMonitor](const WidgetModelPtr& model,
-                                                      const QColor& accent, QWidget* parent) {
+                                                       const QColor& accent, QWidget* parent) {
         if (model->kind() == WidgetKind::gpu)
             return static_cast<QWidget*>(new GpuView(model, gpuMonitor, accent, parent));
         return makeWidgetContent(model, accent, parent);
@@ -157,16 +157,18 @@ int main(int argc, char** argv)
     add("stats.rings", 700, 0, 260, 90, {{"style", ConfigValue(QStringLiteral("network"))}});
     add("network", 980, 0, 240, 140);
     add("gpu", 1240, 0, 200, 140);
-    add("weather", 40, 200, 300, 170, {{"city", ConfigValue(QStringLiteral("Paris"))},
-                                       {"fahrenheit", ConfigValue(false)}});
-    add("weather", 360, 200, 130, 130, {{"city", ConfigValue(QStringLiteral("Paris"))},
-                                        {"fahrenheit", ConfigValue(false)}});
+    add("weather", 40, 200, 300, 170,
+        {{"city", ConfigValue(QStringLiteral("Paris"))}, {"fahrenheit", ConfigValue(false)}});
+    add("weather", 360, 200, 130, 130,
+        {{"city", ConfigValue(QStringLiteral("Paris"))}, {"fahrenheit", ConfigValue(false)}});
     add("weather", 510, 200, 260, 130, {{"city", ConfigValue(QStringLiteral("Nowhere"))}});
     add("nowplaying", 790, 200, 320, 120);
-    add("photo", 40, 420, 280, 200, {{"folder", ConfigValue(pictures)},
-                                     {"shuffle", ConfigValue(false)}});
-    add("photo", 340, 420, 280, 200, {{"folder", ConfigValue(pictures)},
-                                      {"shuffle", ConfigValue(false)}, {"fit", ConfigValue(true)}});
+    add("photo", 40, 420, 280, 200,
+        {{"folder", ConfigValue(pictures)}, {"shuffle", ConfigValue(false)}});
+    add("photo", 340, 420, 280, 200,
+        {{"folder", ConfigValue(pictures)},
+         {"shuffle", ConfigValue(false)},
+         {"fit", ConfigValue(true)}});
     add("photo", 640, 420, 200, 200, {{"folder", ConfigValue(QString())}});
 
     // Some graphics history.
@@ -185,11 +187,11 @@ int main(int argc, char** argv)
         store.theme().setTheme(themes.at(index));
         settle(1500);
         X11Desktop::flush();
-        QProcess::execute(QStringLiteral("import"),
-                          {"-window", "root",
-                           QDir(out).filePath(QStringLiteral("info-") +
-                                              themes.at(index).name.toLower() +
-                                              QStringLiteral(".png"))});
+        QProcess::execute(
+            QStringLiteral("import"),
+            {"-window", "root",
+             QDir(out).filePath(QStringLiteral("info-") + themes.at(index).name.toLower() +
+                                QStringLiteral(".png"))});
     }
     return 0;
 }

@@ -64,9 +64,10 @@ private Q_SLOTS:
         QImage cover(600, 600, QImage::Format_RGB32);
         cover.fill(QColor(200, 40, 90));
         QVERIFY(cover.save(m_data.filePath(QStringLiteral("cover.png"))));
-        QCOMPARE(::mkfifo(QFile::encodeName(m_data.filePath(QStringLiteral("cover.jpg"))).constData(),
-                          0600),
-                 0);
+        QCOMPARE(
+            ::mkfifo(QFile::encodeName(m_data.filePath(QStringLiteral("cover.jpg"))).constData(),
+                     0600),
+            0);
     }
 
     void cleanupTestCase()
@@ -100,17 +101,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("subtitle");
         NowPlayingState none;
-        QTest::newRow("no player yet") << none << "Not Playing" << "Any media player";
+        QTest::newRow("no player yet") << none << "Not Playing"
+                                       << "Any media player";
         NowPlayingState named;
         named.player = QStringLiteral("org.mpris.MediaPlayer2.spotify");
         named.title = QStringLiteral("Song");
-        QTest::newRow("no artist: the player") << named << "Song" << "Spotify";
+        QTest::newRow("no artist: the player") << named << "Song"
+                                               << "Spotify";
         NowPlayingState instance;
         instance.player = QStringLiteral("org.mpris.MediaPlayer2.vlc.instance4242");
-        QTest::newRow("instance suffix dropped") << instance << "Not Playing" << "Vlc";
+        QTest::newRow("instance suffix dropped") << instance << "Not Playing"
+                                                 << "Vlc";
         NowPlayingState artist = named;
         artist.artist = QStringLiteral("Someone, Else");
-        QTest::newRow("artist") << artist << "Song" << "Someone, Else";
+        QTest::newRow("artist") << artist << "Song"
+                                << "Someone, Else";
     }
     void texts()
     {
@@ -147,8 +152,8 @@ private Q_SLOTS:
         m_player = std::make_unique<FakePlayer>(m_address, QStringLiteral("alpha"));
         QVERIFY(m_player->connected());
         m_player->properties =
-            track(QStringLiteral("Playing"), QStringLiteral("First light"), {QStringLiteral("Aria")},
-                  QStringLiteral("Dawn"),
+            track(QStringLiteral("Playing"), QStringLiteral("First light"),
+                  {QStringLiteral("Aria")}, QStringLiteral("Dawn"),
                   QUrl::fromLocalFile(m_data.filePath(QStringLiteral("cover.png"))).toString());
         const auto model = nowPlayingModel();
         NowPlayingView view(model, *m_service);
@@ -169,10 +174,9 @@ private Q_SLOTS:
         QVERIFY(m_opened.isEmpty());
 
         // A FIFO named like a picture: no picture, and the loader does not hang on it.
-        m_player->change(track(QStringLiteral("Playing"), QStringLiteral("Second"), {},
-                               {},
-                               QUrl::fromLocalFile(m_data.filePath(QStringLiteral("cover.jpg")))
-                                   .toString()));
+        m_player->change(
+            track(QStringLiteral("Playing"), QStringLiteral("Second"), {}, {},
+                  QUrl::fromLocalFile(m_data.filePath(QStringLiteral("cover.jpg"))).toString()));
         QTRY_COMPARE(m_service->title(), QStringLiteral("Second"));
         QTRY_VERIFY(!view.artwork().isLoading());
         QVERIFY(view.artwork().image().isNull());

@@ -78,7 +78,7 @@ private:
     {
         std::optional<PhotoLoader::Result> got;
         const auto connection = connect(&loader, &PhotoLoader::finished, this,
-                                         [&](const PhotoLoader::Result& r) { got = r; });
+                                        [&](const PhotoLoader::Result& r) { got = r; });
         if (loader.start({m_folder, current, false, side}))
             [&] { QTRY_VERIFY_WITH_TIMEOUT(got.has_value(), 20000); }();
         disconnect(connection);
@@ -106,8 +106,8 @@ private Q_SLOTS:
         QVERIFY(wide.save(d.filePath(QStringLiteral("notes.txt")), "PNG"));
         QCOMPARE(::mkfifo(QFile::encodeName(d.filePath(QStringLiteral("d.jpg"))).constData(), 0600),
                  0);
-        QCOMPARE(::symlink("loop.jpg", QFile::encodeName(d.filePath(QStringLiteral("loop.jpg")))
-                                           .constData()),
+        QCOMPARE(::symlink("loop.jpg",
+                           QFile::encodeName(d.filePath(QStringLiteral("loop.jpg"))).constData()),
                  0);
         QVERIFY(d.mkdir(QStringLiteral("folder.png")));
     }
@@ -155,10 +155,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("fit");
         QTest::addColumn<QRectF>("rect");
         const QRectF box(0, 0, 100, 100);
-        QTest::newRow("wide fills, cropped at the sides") << QSizeF(200, 100) << false
-                                                          << QRectF(-50, 0, 200, 100);
-        QTest::newRow("wide fits, bands above and below") << QSizeF(200, 100) << true
-                                                          << QRectF(0, 25, 100, 50);
+        QTest::newRow("wide fills, cropped at the sides")
+            << QSizeF(200, 100) << false << QRectF(-50, 0, 200, 100);
+        QTest::newRow("wide fits, bands above and below")
+            << QSizeF(200, 100) << true << QRectF(0, 25, 100, 50);
         QTest::newRow("tall fills") << QSizeF(50, 100) << false << QRectF(0, -50, 100, 200);
         QTest::newRow("small fits by growing") << QSizeF(10, 20) << true << QRectF(25, 0, 50, 100);
     }
@@ -232,9 +232,9 @@ private Q_SLOTS:
     {
         QTemporaryDir many;
         for (int i = 0; i < 50000; ++i)
-            QVERIFY(writeFile(many.filePath(QStringLiteral("p%1.jpg").arg(49999 - i, 5, 10,
-                                                                         QLatin1Char('0'))),
-                              QByteArray()));
+            QVERIFY(writeFile(
+                many.filePath(QStringLiteral("p%1.jpg").arg(49999 - i, 5, 10, QLatin1Char('0'))),
+                QByteArray()));
         const QStringList names = PhotoFrame::listPictures(many.path());
         QCOMPARE(names.size(), 50000);
         QCOMPARE(names.first(), QStringLiteral("p00000.jpg"));
@@ -251,7 +251,8 @@ private Q_SLOTS:
         QVERIFY(view.isRunning());
         QTRY_COMPARE_WITH_TIMEOUT(view.shownName(), QStringLiteral("B.JPG"), 20000);
         // Decoded for the screen's pixels: the widget's longest side times the pixel ratio.
-        const int side = PhotoFrame::thumbnailSide(QSizeF(280, 200), view.screen()->devicePixelRatio());
+        const int side =
+            PhotoFrame::thumbnailSide(QSizeF(280, 200), view.screen()->devicePixelRatio());
         QCOMPARE(view.image().width(), std::min(400, side));
         model->setVisible(false);
         QVERIFY(!view.isRunning());

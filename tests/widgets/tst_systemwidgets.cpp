@@ -66,7 +66,8 @@ private:
 
     void setBattery(const QByteArray& percent, const QByteArray& status)
     {
-        QVERIFY(write(m_root.path(), QStringLiteral("sys/class/power_supply/BAT0/type"), "Battery\n"));
+        QVERIFY(
+            write(m_root.path(), QStringLiteral("sys/class/power_supply/BAT0/type"), "Battery\n"));
         QVERIFY(write(m_root.path(), QStringLiteral("sys/class/power_supply/BAT0/capacity"),
                       percent + "\n"));
         QVERIFY(write(m_root.path(), QStringLiteral("sys/class/power_supply/BAT0/status"),
@@ -187,12 +188,11 @@ private Q_SLOTS:
         // Without a battery: three rings, three bars. A low battery is red as a ring and green
         // as a bar; charging says so and shows the bolt.
         QTest::newRow("no battery")
-            << std::optional<double>() << false
-            << QStringList{"CPU", "Memory", "Disk"} << "500 MB free"
-            << SystemColours::orange(true) << 3;
-        QTest::newRow("battery 15 %") << std::optional(0.15) << false
-                                      << QStringList{"CPU", "Memory", "Disk", "Battery"}
-                                      << "15%" << SystemColours::red(true) << 4;
+            << std::optional<double>() << false << QStringList{"CPU", "Memory", "Disk"}
+            << "500 MB free" << SystemColours::orange(true) << 3;
+        QTest::newRow("battery 15 %")
+            << std::optional(0.15) << false << QStringList{"CPU", "Memory", "Disk", "Battery"}
+            << "15%" << SystemColours::red(true) << 4;
         QTest::newRow("battery 20 % charging")
             << std::optional(0.2) << true << QStringList{"CPU", "Memory", "Disk", "Charging"}
             << "20%" << SystemColours::green(true) << 4;
@@ -294,7 +294,8 @@ private Q_SLOTS:
         setBattery("15", "Discharging");
         m_monitor = std::make_unique<SystemMonitor>(SystemSources(m_root.path(), m_root.path()));
         const auto rings = makeModel(WidgetKind::systemStats);
-        const auto bars = makeModel(WidgetKind::systemStats, {{"style", ConfigValue(QStringLiteral("bars"))}});
+        const auto bars =
+            makeModel(WidgetKind::systemStats, {{"style", ConfigValue(QStringLiteral("bars"))}});
         SystemStatsView ringView(rings, *m_monitor, QColor(10, 132, 255));
         SystemStatsView barView(bars, *m_monitor, QColor(10, 132, 255));
         QPalette dark;

@@ -24,7 +24,8 @@ WeatherData paris()
     QFile file(QStringLiteral(TESSALY_NET_DATA "/forecast-48.85341.json"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return WeatherDecoding::forecast(file.readAll(), QStringLiteral("Paris")).value_or(WeatherData());
+    return WeatherDecoding::forecast(file.readAll(), QStringLiteral("Paris"))
+        .value_or(WeatherData());
 }
 
 WidgetModelPtr weatherModel(const QString& city)
@@ -101,10 +102,11 @@ private Q_SLOTS:
         QCOMPARE(WeatherText::highLow(data), std::optional(QStringLiteral("H:8°  L:3°")));
         // Days 2 to 6: Wednesday the 16th onwards, the day symbols, rounded half away from 0.
         const QList<ForecastCell> row = WeatherText::forecastRow(data, QLocale(QLocale::English));
-        const QList<ForecastCell> expected{
-            {"Wed", "cloud.rain.fill", "9°", "5°"},  {"Thu", "cloud.rain.fill", "8°", "4°"},
-            {"Fri", "cloud.sun.fill", "6°", "1°"},   {"Sat", "sun.max.fill", "5°", "-1°"},
-            {"Sun", "cloud.snow.fill", "3°", "-3°"}};
+        const QList<ForecastCell> expected{{"Wed", "cloud.rain.fill", "9°", "5°"},
+                                           {"Thu", "cloud.rain.fill", "8°", "4°"},
+                                           {"Fri", "cloud.sun.fill", "6°", "1°"},
+                                           {"Sat", "sun.max.fill", "5°", "-1°"},
+                                           {"Sun", "cloud.snow.fill", "3°", "-3°"}};
         QCOMPARE(row, expected);
         // Fewer days give fewer cells; none leaves out the high and low line.
         WeatherData two = data;

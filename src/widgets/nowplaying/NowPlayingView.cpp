@@ -40,7 +40,8 @@ NowPlayingView::NowPlayingView(WidgetModelPtr model, NowPlaying& service, QWidge
                         &NowPlaying::isPlayingChanged, &NowPlaying::playerChanged})
         connect(&m_service, signal, this, qOverload<>(&QWidget::update));
     connect(&m_service, &NowPlaying::artworkURLChanged, this, &NowPlayingView::loadArtwork);
-    m_onScreen = std::make_unique<OnScreen>(this, m_model, [this](bool on) { onScreenChanged(on); });
+    m_onScreen =
+        std::make_unique<OnScreen>(this, m_model, [this](bool on) { onScreenChanged(on); });
     m_onScreen->start();
 }
 
@@ -101,7 +102,10 @@ QColor NowPlayingView::secondary() const
     return c;
 }
 
-QColor NowPlayingView::accent() const { return palette().color(QPalette::Highlight); }
+QColor NowPlayingView::accent() const
+{
+    return palette().color(QPalette::Highlight);
+}
 
 void NowPlayingView::paintEvent(QPaintEvent*)
 {
@@ -136,17 +140,17 @@ void NowPlayingView::paintEvent(QPaintEvent*)
     const QFontMetricsF artistMetrics(artistFont);
     painter.setFont(titleFont);
     painter.setPen(text);
-    painter.drawText(QRectF(p.text.left(), p.text.top(), p.text.width(), titleMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                     titleMetrics.elidedText(NowPlayingText::title(state), Qt::ElideRight,
-                                             p.text.width()));
+    painter.drawText(
+        QRectF(p.text.left(), p.text.top(), p.text.width(), titleMetrics.height()),
+        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+        titleMetrics.elidedText(NowPlayingText::title(state), Qt::ElideRight, p.text.width()));
     painter.setFont(artistFont);
     painter.setPen(secondary());
-    painter.drawText(QRectF(p.text.left(), p.text.top() + titleMetrics.height() + 2, p.text.width(),
-                            artistMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                     artistMetrics.elidedText(NowPlayingText::subtitle(state), Qt::ElideRight,
-                                              p.text.width()));
+    painter.drawText(
+        QRectF(p.text.left(), p.text.top() + titleMetrics.height() + 2, p.text.width(),
+               artistMetrics.height()),
+        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+        artistMetrics.elidedText(NowPlayingText::subtitle(state), Qt::ElideRight, p.text.width()));
 
     SymbolFont::draw(painter, p.previous, QStringLiteral("backward.fill"), text, sideButton);
     SymbolFont::draw(painter, p.playPause, NowPlayingText::playPauseSymbol(state.isPlaying), text,

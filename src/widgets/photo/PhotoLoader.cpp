@@ -22,13 +22,14 @@ bool PhotoLoader::start(const Request& request)
         Result result;
         const QStringList names = PhotoFrame::listPictures(request.folder);
         result.count = int(names.size());
-        result.index = PhotoFrame::nextIndex(request.current, result.count, request.shuffle,
-                                             [](int count) {
-                                                 return int(QRandomGenerator::global()->bounded(count));
-                                             });
+        result.index =
+            PhotoFrame::nextIndex(request.current, result.count, request.shuffle, [](int count) {
+                return int(QRandomGenerator::global()->bounded(count));
+            });
         if (result.index >= 0) {
             result.name = names.at(result.index);
-            const QString path = QDir(PhotoFrame::expandFolder(request.folder)).filePath(result.name);
+            const QString path =
+                QDir(PhotoFrame::expandFolder(request.folder)).filePath(result.name);
             result.image = PhotoFrame::loadThumbnail(path, request.side).value_or(QImage());
         }
         QMetaObject::invokeMethod(

@@ -40,16 +40,24 @@ PhotoView::PhotoView(WidgetModelPtr model, QWidget* parent)
 
 PhotoView::~PhotoView() = default;
 
-bool PhotoView::isRunning() const { return m_ticks->isActive(); }
+bool PhotoView::isRunning() const
+{
+    return m_ticks->isActive();
+}
 
-QString PhotoView::folder() const { return m_model->text(QStringLiteral("folder")); }
+QString PhotoView::folder() const
+{
+    return m_model->text(QStringLiteral("folder"));
+}
 
 QString PhotoView::identity() const
 {
     return folder() + QLatin1Char('\n') +
-           QString::number(m_model->number(QStringLiteral("interval"), PhotoFrame::defaultInterval)) +
+           QString::number(
+               m_model->number(QStringLiteral("interval"), PhotoFrame::defaultInterval)) +
            QLatin1Char('\n') +
-           (m_model->boolean(QStringLiteral("shuffle"), true) ? QLatin1Char('1') : QLatin1Char('0'));
+           (m_model->boolean(QStringLiteral("shuffle"), true) ? QLatin1Char('1')
+                                                              : QLatin1Char('0'));
 }
 
 void PhotoView::readConfig()

@@ -17,7 +17,8 @@ MonitorView::MonitorView(WidgetModelPtr model, SystemMonitor& monitor, bool gpu,
         if (differs(m_drawn, next))
             update();
     });
-    m_onScreen = std::make_unique<OnScreen>(this, m_model, [this](bool on) { onScreenChanged(on); });
+    m_onScreen =
+        std::make_unique<OnScreen>(this, m_model, [this](bool on) { onScreenChanged(on); });
     m_onScreen->start();
 }
 
@@ -37,7 +38,10 @@ void MonitorView::onScreenChanged(bool on)
         m_gpu ? m_monitor.releaseGPU() : m_monitor.release();
 }
 
-const SystemStats& MonitorView::stats() const { return m_monitor.stats(); }
+const SystemStats& MonitorView::stats() const
+{
+    return m_monitor.stats();
+}
 
 QColor MonitorView::accent() const
 {
@@ -53,7 +57,10 @@ bool MonitorView::isDark() const
     return palette().color(QPalette::Window).lightness() < 128;
 }
 
-QColor MonitorView::primaryText() const { return palette().color(QPalette::WindowText); }
+QColor MonitorView::primaryText() const
+{
+    return palette().color(QPalette::WindowText);
+}
 
 QColor MonitorView::secondaryText() const
 {

@@ -57,6 +57,6 @@ private:
     bool m_holding = false;
     SystemStats m_drawn;
     int m_paints = 0;
-    WidgetTitle* m_title = nullptr; // child
+    WidgetTitle* m_title = nullptr;       // child
     std::unique_ptr<OnScreen> m_onScreen; // last: reports "off" while the rest still exists
 };

@@ -16,7 +16,10 @@ NetworkView::NetworkView(WidgetModelPtr model, SystemMonitor& monitor, const QCo
     connect(this->model().get(), &WidgetModel::configChanged, this, qOverload<>(&QWidget::update));
 }
 
-bool NetworkView::history() const { return model()->boolean(QStringLiteral("history"), true); }
+bool NetworkView::history() const
+{
+    return model()->boolean(QStringLiteral("history"), true);
+}
 
 bool NetworkView::differs(const SystemStats& a, const SystemStats& b) const
 {
@@ -65,7 +68,8 @@ void NetworkView::paintContent(QPainter& painter, const QRectF& body)
 
     if (!history())
         return;
-    const QRectF graph(body.left(), row.bottom() + 6, body.width(), body.bottom() - row.bottom() - 6);
+    const QRectF graph(body.left(), row.bottom() + 6, body.width(),
+                       body.bottom() - row.bottom() - 6);
     if (graph.height() <= 2)
         return;
     const double scale = Sparkline::networkScale(stats().netInHistory, stats().netOutHistory);

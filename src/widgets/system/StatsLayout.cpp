@@ -23,11 +23,16 @@ QList<Ring> rings(const SystemStats& stats, const QColor& accent, bool dark)
 {
     QList<Ring> out{
         {stats.cpu, QStringLiteral("CPU"), SystemFormat::percent(stats.cpu), accent, {}},
-        {memoryFraction(stats), QStringLiteral("Memory"), SystemFormat::memorySize(stats.memUsed),
-         SystemColours::purple(dark), {}},
-        {stats.diskUsedFraction, QStringLiteral("Disk"),
+        {memoryFraction(stats),
+         QStringLiteral("Memory"),
+         SystemFormat::memorySize(stats.memUsed),
+         SystemColours::purple(dark),
+         {}},
+        {stats.diskUsedFraction,
+         QStringLiteral("Disk"),
          SystemFormat::memorySize(stats.diskFree) + QStringLiteral(" free"),
-         SystemColours::orange(dark), {}},
+         SystemColours::orange(dark),
+         {}},
     };
     if (stats.battery) {
         const double b = *stats.battery;

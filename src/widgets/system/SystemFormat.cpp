@@ -25,7 +25,8 @@ QString trimmedNumber(double value, int decimals)
 
 /// `units` from the smallest; each is 1024 of the one before it, the first is 1024^firstPower
 /// bytes.
-QString byteCount(double bytes, int firstPower, const QStringList& units, const QList<int>& decimals)
+QString byteCount(double bytes, int firstPower, const QStringList& units,
+                  const QList<int>& decimals)
 {
     if (!std::isfinite(bytes) || bytes < 0)
         bytes = 0;

@@ -1,8 +1,8 @@
 #include "SystemStatsView.h"
 
+#include "Sparkline.h"
 #include "SystemColours.h"
 #include "SystemFormat.h"
-#include "Sparkline.h"
 #include "symbols/SymbolFont.h"
 
 #include <QFontMetricsF>
@@ -10,8 +10,8 @@
 
 #include <cmath>
 
-SystemStatsView::SystemStatsView(WidgetModelPtr model, SystemMonitor& monitor,
-                                 const QColor& accent, QWidget* parent)
+SystemStatsView::SystemStatsView(WidgetModelPtr model, SystemMonitor& monitor, const QColor& accent,
+                                 QWidget* parent)
     : MonitorView(std::move(model), monitor, false, accent, parent)
 {
     readStyle();
@@ -20,7 +20,8 @@ SystemStatsView::SystemStatsView(WidgetModelPtr model, SystemMonitor& monitor,
 
 void SystemStatsView::readStyle()
 {
-    const auto next = StatsLayout::style(model()->text(QStringLiteral("style"), QStringLiteral("rings")));
+    const auto next =
+        StatsLayout::style(model()->text(QStringLiteral("style"), QStringLiteral("rings")));
     if (m_styleRead && next == m_style)
         return;
     m_styleRead = true;
@@ -110,8 +111,7 @@ void SystemStatsView::paintNetwork(QPainter& painter, const QRectF& body)
     const QString out = SystemFormat::transferRate(stats().netOut);
     const double outWidth = QFontMetricsF(rateFont).horizontalAdvance(out);
     painter.drawText(row, Qt::AlignRight | Qt::AlignVCenter, out);
-    SymbolFont::draw(painter,
-                     QRectF(row.right() - outWidth - gap - symbol, row.top(), symbol, row.height()),
-                     QStringLiteral("arrow.up.circle.fill"), SystemColours::orange(isDark()),
-                     symbol);
+    SymbolFont::draw(
+        painter, QRectF(row.right() - outWidth - gap - symbol, row.top(), symbol, row.height()),
+        QStringLiteral("arrow.up.circle.fill"), SystemColours::orange(isDark()), symbol);
 }

@@ -36,13 +36,20 @@ QList<ForecastCell> forecastRow(const WeatherData& data, const QLocale& locale)
     return cells;
 }
 
-bool isCompact(double width) { return width < compactBelow; }
+bool isCompact(double width)
+{
+    return width < compactBelow;
+}
 
-QString failure(const QString& city) { return QStringLiteral("Couldn't load weather for ") + city; }
+QString failure(const QString& city)
+{
+    return QStringLiteral("Couldn't load weather for ") + city;
+}
 
 QString identity(const QString& city, bool fahrenheit)
 {
-    return city + QLatin1Char('|') + (fahrenheit ? QStringLiteral("true") : QStringLiteral("false"));
+    return city + QLatin1Char('|') +
+           (fahrenheit ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
 } // namespace WeatherText

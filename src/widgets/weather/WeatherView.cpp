@@ -58,7 +58,8 @@ WeatherView::WeatherView(WidgetModelPtr model, WeatherService& weather, QWidget*
     readIdentity();
     connect(m_model.get(), &WidgetModel::configChanged, this, &WeatherView::readIdentity);
     m_ticks = new WidgetTicks(this, m_model, [this](const QDateTime& now) { tick(now); });
-    m_onScreen = std::make_unique<OnScreen>(this, m_model, [this](bool on) { onScreenChanged(on); });
+    m_onScreen =
+        std::make_unique<OnScreen>(this, m_model, [this](bool on) { onScreenChanged(on); });
     m_onScreen->start();
 }
 
@@ -170,9 +171,8 @@ void WeatherView::paintError(QPainter& painter, const QRectF& area)
     constexpr double spacing = 6;
     const QFont textFont = sized(font(), 11);
     const QFontMetricsF metrics(textFont);
-    const QRectF textBounds = metrics.boundingRect(area.adjusted(6, 0, -6, 0),
-                                                   Qt::AlignHCenter | Qt::TextWordWrap,
-                                                   *m_loop.error());
+    const QRectF textBounds = metrics.boundingRect(
+        area.adjusted(6, 0, -6, 0), Qt::AlignHCenter | Qt::TextWordWrap, *m_loop.error());
     const double total = symbolSize + spacing + textBounds.height();
     const double top = area.center().y() - total / 2;
     SymbolFont::draw(painter, QRectF(area.left(), top, area.width(), symbolSize),
@@ -197,9 +197,9 @@ void WeatherView::paintWeather(QPainter& painter, const QRectF& area)
     const QFont conditionFont = sized(font(), 11);
     const QFont highLowFont = sized(font(), 10);
     constexpr double symbolSize = 26;
-    const double rightWidth = std::max(
-        {symbolSize, QFontMetricsF(conditionFont).horizontalAdvance(condition),
-         highLow ? QFontMetricsF(highLowFont).horizontalAdvance(*highLow) : 0.0});
+    const double rightWidth =
+        std::max({symbolSize, QFontMetricsF(conditionFont).horizontalAdvance(condition),
+                  highLow ? QFontMetricsF(highLowFont).horizontalAdvance(*highLow) : 0.0});
     double y = area.top();
     SymbolFont::draw(painter, QRectF(area.right() - symbolSize, y, symbolSize, symbolSize), symbol,
                      symbolColour(symbol, text), symbolSize, Qt::AlignRight | Qt::AlignTop);
@@ -231,12 +231,11 @@ void WeatherView::paintWeather(QPainter& painter, const QRectF& area)
     const QFontMetricsF tempMetrics(tempFont);
     painter.setFont(tempFont);
     // Large figures carry space above their digits; pull them up to the place name.
-    const double tempTop = area.top() + placeMetrics.height() -
-                           (tempMetrics.ascent() - tempMetrics.capHeight()) * 0.6;
-    painter.drawText(QRectF(area.left(), tempTop, std::max(leftWidth, area.width() * 0.5),
-                            tempMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                     WeatherText::degrees(data.temp));
+    const double tempTop =
+        area.top() + placeMetrics.height() - (tempMetrics.ascent() - tempMetrics.capHeight()) * 0.6;
+    painter.drawText(
+        QRectF(area.left(), tempTop, std::max(leftWidth, area.width() * 0.5), tempMetrics.height()),
+        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, WeatherText::degrees(data.temp));
 
     if (compact)
         return;
