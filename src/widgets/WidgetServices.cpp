@@ -15,6 +15,11 @@ QPointer<WidgetServices>& instance()
 }
 } // namespace
 
+WidgetServices& WidgetServices::install(AppStore& store)
+{
+    return install(store, nullptr, QDBusConnection::sessionBus());
+}
+
 WidgetServices& WidgetServices::install(AppStore& store, std::unique_ptr<Net> net,
                                         const QDBusConnection& bus)
 {

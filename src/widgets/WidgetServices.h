@@ -17,10 +17,12 @@ class WeatherService;
 class WidgetServices final : public QObject {
     Q_OBJECT
 public:
-    /// Makes the shared instance for `store` (replacing one made before). Tests and the
-    /// screenshot tool hand in a gate pointed at a local server and a private bus.
-    static WidgetServices& install(AppStore& store, std::unique_ptr<Net> net = {},
-                                   const QDBusConnection& bus = QDBusConnection::sessionBus());
+    /// Makes the shared instance for `store` (replacing one made before).
+    static WidgetServices& install(AppStore& store);
+    /// The same with a gate made by the caller and a bus of its choice: tests and the
+    /// screenshot tool point the gate at a local server and use a private bus.
+    static WidgetServices& install(AppStore& store, std::unique_ptr<Net> net,
+                                   const QDBusConnection& bus);
     /// The installed instance; null before `install`.
     static WidgetServices* current();
 

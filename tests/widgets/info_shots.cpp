@@ -118,7 +118,8 @@ int main(int argc, char** argv)
         std::make_unique<Net>(store, NetTestAccess::endpoints(
                                          QStringLiteral("localhost"), QStringLiteral("127.0.0.1"),
                                          QStringLiteral("prices.invalid"), server.port(),
-                                         server.certificates())));
+                                         server.certificates())),
+        QDBusConnection::sessionBus());
     FakePlayer player(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("spotify"));
     player.properties = track(QStringLiteral("Playing"), QStringLiteral("Northern Lights"),
                               {QStringLiteral("Aurora Fields")}, QStringLiteral("Polar"),

@@ -231,8 +231,8 @@ void WeatherView::paintWeather(QPainter& painter, const QRectF& area)
     const QFontMetricsF tempMetrics(tempFont);
     painter.setFont(tempFont);
     // Large figures carry space above their digits; pull them up to the place name.
-    const double tempTop =
-        area.top() + placeMetrics.height() - (tempMetrics.ascent() - tempMetrics.capHeight()) * 0.6;
+    const double tempTop = area.top() + placeMetrics.height() -
+                           (tempMetrics.ascent() - tempMetrics.capHeight()) * 0.45;
     painter.drawText(
         QRectF(area.left(), tempTop, std::max(leftWidth, area.width() * 0.5), tempMetrics.height()),
         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, WeatherText::degrees(data.temp));
