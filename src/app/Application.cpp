@@ -72,7 +72,9 @@ void Application::launch(bool /*control*/)
     if (!m_store->saveProblem().isEmpty())
         std::fprintf(stderr, "tessaly: %s\n", qPrintable(m_store->saveProblem()));
     m_store->backup();
-    // 3. A panel on the desktop for every widget.
+    // 3. A panel on the desktop for every widget, its content made by its kind's view.
+    WidgetServices::install(*m_store); // the views' shared services, made on first use
+    ChromeHooks::current().makeContent = &makeWidgetContent;
     startDesktop();
     // 4. The desktop double-click watcher, now and whenever the setting changes.
     startClickWatcher();
@@ -261,10 +263,6 @@ void Application::startStatusItem()
 void Application::wireChrome()
 {
     ChromeHooks& chrome = ChromeHooks::current();
-    WidgetServices::install(*m_store); // the views' shared services, made on first use
-    chrome.makeContent = [](const WidgetModelPtr& model, const QColor& accent, QWidget* parent) {
-        return makeWidgetContent(model, accent, parent);
-    };
     chrome.openStudio = [this](std::optional<QString> section, QUuid widget) {
         m_studio->open(section ? studioSectionFromName(*section) : std::nullopt,
                        widget.isNull() ? std::nullopt : std::optional<QUuid>(widget));
