@@ -28,8 +28,11 @@ ArtworkLoader::ArtworkLoader(QObject* parent) : QObject(parent) {}
 
 ArtworkLoader::~ArtworkLoader()
 {
-    if (m_reply)
+    // Aborting finishes the reply at once; nothing of this half-destroyed object may hear it.
+    if (m_reply) {
+        m_reply->disconnect(this);
         m_reply->abort();
+    }
 }
 
 bool ArtworkLoader::isLoadable(const QUrl& url)
