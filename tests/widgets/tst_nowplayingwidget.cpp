@@ -190,6 +190,17 @@ private Q_SLOTS:
         QVERIFY(!view.artwork().isLoading());
     }
 
+    void remoteBodiesDecodeBounded()
+    {
+        // What a download hands to the decoder: scaled to the square, garbage gives nothing.
+        QFile file(m_data.filePath(QStringLiteral("cover.png")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray png = file.readAll();
+        QCOMPARE(ArtworkLoader::decode(png, 144).size(), QSize(144, 144));
+        QVERIFY(ArtworkLoader::decode(QByteArray(5000, '\x7f'), 144).isNull());
+        QVERIFY(ArtworkLoader::decode(QByteArray(), 144).isNull());
+    }
+
     void artworkRule_data()
     {
         QTest::addColumn<QString>("url");
