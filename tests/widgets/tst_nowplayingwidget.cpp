@@ -165,6 +165,9 @@ private Q_SLOTS:
         QVERIFY(view.artwork().image().width() <= 2 * 72 * std::max(1.0, qApp->devicePixelRatio()));
         QCOMPARE(view.artwork().image().pixelColor(10, 10), QColor(200, 40, 90));
 
+        QCOMPARE(view.partName(view.parts().previous.center()), QStringLiteral("Previous track"));
+        QCOMPARE(view.partName(view.parts().next.center()), QStringLiteral("Next track"));
+        QCOMPARE(view.partName(view.parts().playPause.center()), QStringLiteral("Pause"));
         click(view, view.parts().playPause);
         click(view, view.parts().next);
         click(view, view.parts().previous);

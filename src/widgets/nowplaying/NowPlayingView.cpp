@@ -9,9 +9,11 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -92,6 +94,34 @@ NowPlayingView::Parts NowPlayingView::parts() const
     x = p.playPause.right() + buttonGap - 6;
     p.next = QRectF(x, buttonsTop, sideButton + 6, buttonsH);
     return p;
+}
+
+QString NowPlayingView::partName(const QPointF& at) const
+{
+    const Parts p = parts();
+    if (p.previous.contains(at))
+        return QStringLiteral("Previous track");
+    if (p.next.contains(at))
+        return QStringLiteral("Next track");
+    if (p.playPause.contains(at))
+        return m_service.isPlaying() ? QStringLiteral("Pause") : QStringLiteral("Play");
+    if (p.artwork.contains(at))
+        return QStringLiteral("Open Player");
+    return {};
+}
+
+bool NowPlayingView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString name = partName(help->pos());
+        if (name.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), name, this);
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 QColor NowPlayingView::secondary() const

@@ -32,10 +32,14 @@ public:
         QRectF next;
     };
     Parts parts() const;
+    /// What a part does, as its tooltip says: "Previous track", "Next track" and so on; empty
+    /// away from the parts.
+    QString partName(const QPointF& at) const;
     bool holdsService() const { return m_holding; }
     const ArtworkLoader& artwork() const { return *m_artwork; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
