@@ -18,6 +18,7 @@
 #include "StatusItem.h"
 #include "SystemMonitor.h"
 #include "Studio.h"
+#include "WidgetServices.h"
 #include "chrome/ChromeHooks.h"
 #include "WidgetContentFactory.h"
 #include "TestMode.h"
@@ -79,8 +80,9 @@ void Application::launch(bool /*control*/)
     if (!m_store->saveProblem().isEmpty())
         std::fprintf(stderr, "tessaly: %s\n", qPrintable(m_store->saveProblem()));
     m_store->backup();
-    // 3. A panel on the desktop for every widget, each with its content: the chrome's hooks
-    // are in place before the first panel is made.
+    // 3. A panel on the desktop for every widget, each with its content: the views' shared
+    // services and the chrome's hooks are in place before the first panel is made.
+    WidgetServices::install(*m_store); // made on first use
     wireChrome();
     startDesktop();
     // 4. The desktop double-click watcher, now and whenever the setting changes.

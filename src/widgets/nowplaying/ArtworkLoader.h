@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QUrl>
+
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+/// Loads the album artwork the now playing service publishes, never blocking the main thread:
+/// a local file (a regular file only, bounded in size) or an HTTPS address on the artwork
+/// hosts (the rule is checked again here; no cookies, no cache, no redirects, the one
+/// "User-Agent: Tessaly" header, the body bounded). Pictures are decoded on a worker at no more
+/// than `side` pixels on their longest side. Any failure leaves no picture.
+class ArtworkLoader final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr qint64 byteLimit = qint64(16) << 20;
+    static constexpr int transferTimeoutMs = 30000;
+
+    explicit ArtworkLoader(QObject* parent = nullptr);
+    ~ArtworkLoader() override;
+
+    /// Starts loading `url` (dropping any load still running); none clears the picture.
+    void load(const std::optional<QUrl>& url, int side);
+    const QImage& image() const { return m_image; }
+    const std::optional<QUrl>& url() const { return m_url; }
+    bool isLoading() const { return m_loading; }
+
+    /// Whether `url` may be loaded at all: a local file, or the artwork rule of the gate.
+    static bool isLoadable(const QUrl& url);
+    /// Decodes `bytes` at most `side` pixels on the longest side, orientation applied.
+    static QImage decode(const QByteArray& bytes, int side);
+
+Q_SIGNALS:
+    /// The picture changed (loaded, or cleared).
+    void imageChanged();
+    /// A load ended, with or without a picture.
+    void finished();
+
+private:
+    void decodeOffThread(const QByteArray& bytes, const QString& path, int side);
+    void deliver(quint64 token, const QImage& image);
+
+    QNetworkAccessManager* manager();
+
+    std::optional<QUrl> m_url;
+    QImage m_image;
+    bool m_loading = false;
+    quint64 m_token = 0;
+    QNetworkAccessManager* m_manager = nullptr; // child, made for the first remote picture
+    QNetworkReply* m_reply = nullptr;           // child of the manager while running
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "AppStore.h" // WidgetModel.h needs the complete type
+#include "SystemStats.h"
+#include "WidgetModel.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class OnScreen;
+class SystemMonitor;
+class WidgetTitle;
+
+/// The common part of the views of the system monitor's figures: it holds the monitor while
+/// on screen (as a GPU user when asked to), repaints when a figure the view shows changed, and
+/// gives the colours the host hands down.
+class MonitorView : public QWidget {
+    Q_OBJECT
+public:
+    ~MonitorView() override;
+
+    const WidgetModelPtr& model() const { return m_model; }
+    SystemMonitor& monitor() const { return m_monitor; }
+    /// Whether this view holds the monitor now.
+    bool holdsMonitor() const { return m_holding; }
+    /// Paints so far, for tests of "no redraw without a change".
+    int paintCount() const { return m_paints; }
+
+protected:
+    MonitorView(WidgetModelPtr model, SystemMonitor& monitor, bool gpu, const QColor& accent,
+                QWidget* parent);
+
+    /// Whether a new set of figures changes what this view draws.
+    virtual bool differs(const SystemStats& before, const SystemStats& after) const = 0;
+    virtual void paintContent(QPainter& painter, const QRectF& body) = 0;
+
+    const SystemStats& stats() const;
+    QColor accent() const;
+    bool isDark() const;
+    QColor primaryText() const;
+    QColor secondaryText() const;
+    /// Shows the title row with `text` and `symbol`, or none.
+    void setTitle(const std::optional<QString>& text, const QString& symbol = {});
+
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void onScreenChanged(bool on);
+
+    WidgetModelPtr m_model;
+    SystemMonitor& m_monitor;
+    const bool m_gpu;
+    const QColor m_accent;
+    bool m_holding = false;
+    SystemStats m_drawn;
+    int m_paints = 0;
+    WidgetTitle* m_title = nullptr;       // child
+    std::unique_ptr<OnScreen> m_onScreen; // last: reports "off" while the rest still exists
+};

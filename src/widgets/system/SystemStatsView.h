@@ -1,0 +1,28 @@
+#pragma once
+
+#include "MonitorView.h"
+#include "StatsLayout.h"
+
+/// The system stats widget: a row of rings, bars with a processor graph, or the network rates,
+/// as its "style" says.
+class SystemStatsView final : public MonitorView {
+    Q_OBJECT
+public:
+    SystemStatsView(WidgetModelPtr model, SystemMonitor& monitor, const QColor& accent,
+                    QWidget* parent = nullptr);
+
+    StatsLayout::Style style() const { return m_style; }
+
+protected:
+    bool differs(const SystemStats& before, const SystemStats& after) const override;
+    void paintContent(QPainter& painter, const QRectF& body) override;
+
+private:
+    void readStyle();
+    void paintRings(QPainter& painter, const QRectF& body);
+    void paintBars(QPainter& painter, const QRectF& body);
+    void paintNetwork(QPainter& painter, const QRectF& body);
+
+    StatsLayout::Style m_style = StatsLayout::Style::rings;
+    bool m_styleRead = false;
+};
