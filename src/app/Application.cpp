@@ -9,6 +9,7 @@
 #include "HotKeys.h"
 #include "LoginItem.h"
 #include "LogindSessionSignals.h"
+#include "Net.h"
 #include "Organizer.h"
 #include "QtDisplayArrangement.h"
 #include "ScreenCoordinates.h"
@@ -18,6 +19,7 @@
 #include "Studio.h"
 #include "chrome/ChromeHooks.h"
 #include "WidgetContentFactory.h"
+#include "WidgetServices.h"
 #include "TestMode.h"
 #include "Ticker.h"
 #include "TrayTexts.h"
@@ -58,11 +60,22 @@ Application::Application(QObject* parent)
       m_signals(std::make_unique<UnixSignals>())
 {
     m_store->setMainVisibleFrame(&ScreenCoordinates::mainVisibleFrame);
+    m_net = std::make_unique<Net>(*m_store);
+    WidgetServices::current() = {m_store.get(), m_net.get()};
+    // Before the first panel: the panels made at launch get their real contents.
+    ChromeHooks::current().makeContent = [](const WidgetModelPtr& model, const QColor& accent,
+                                            QWidget* parent) {
+        return makeWidgetContent(model, accent, parent);
+    };
     connect(m_signals.get(), &UnixSignals::quitRequested, qApp, &QCoreApplication::quit);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &Application::shutdown);
 }
 
-Application::~Application() { shutdown(); }
+Application::~Application()
+{
+    shutdown();
+    WidgetServices::current() = {};
+}
 
 void Application::launch(bool /*control*/)
 {
@@ -260,9 +273,6 @@ void Application::startStatusItem()
 void Application::wireChrome()
 {
     ChromeHooks& chrome = ChromeHooks::current();
-    chrome.makeContent = [](const WidgetModelPtr& model, const QColor& accent, QWidget* parent) {
-        return makeWidgetContent(model, accent, parent);
-    };
     chrome.openStudio = [this](std::optional<QString> section, QUuid widget) {
         m_studio->open(section ? studioSectionFromName(*section) : std::nullopt,
                        widget.isNull() ? std::nullopt : std::optional<QUuid>(widget));

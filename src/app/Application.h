@@ -12,6 +12,7 @@ class AppStore;
 class DesktopClickWatcher;
 class DesktopWindowManager;
 class HotKeys;
+class Net;
 class Organizer;
 class StatusItem;
 class LogindSessionSignals;
@@ -68,6 +69,7 @@ private:
     // Declared in the order they depend on each other, so they are destroyed the other way
     // round: nothing outlives the store it refers to.
     std::unique_ptr<AppStore> m_store;
+    std::unique_ptr<Net> m_net;
     std::unique_ptr<UnixSignals> m_signals;
     std::unique_ptr<QtDisplayArrangement> m_displays;
     std::unique_ptr<LogindSessionSignals> m_session;

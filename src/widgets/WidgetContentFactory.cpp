@@ -1,5 +1,14 @@
 #include "WidgetContentFactory.h"
 
+#include "WidgetServices.h"
+#include "crypto/CryptoView.h"
+#include "RemindersService.h"
+#include "reminders/RemindersView.h"
+#include "script/ScriptView.h"
+#include "shortcuts/ShortcutsView.h"
+#include "web/WebEngineLoader.h"
+#include "web/WebView.h"
+
 QWidget* makeWidgetContent(const WidgetModelPtr& model, const QColor& accent, QWidget* parent)
 {
     if (!model)
@@ -18,9 +27,14 @@ QWidget* makeWidgetContent(const WidgetModelPtr& model, const QColor& accent, QW
     case WidgetKind::nowPlaying:
     case WidgetKind::launcher:
     case WidgetKind::links:
+        return nullptr;
     case WidgetKind::web:
+        return new WebView(model, WidgetServices::current().store, WebEngineLoader::shared(),
+                           parent);
     case WidgetKind::script:
+        return new ScriptView(model, {}, parent);
     case WidgetKind::shortcuts:
+        return new ShortcutsView(model, {}, parent);
     case WidgetKind::timer:
     case WidgetKind::photo:
     case WidgetKind::label:
@@ -31,8 +45,11 @@ QWidget* makeWidgetContent(const WidgetModelPtr& model, const QColor& accent, QW
     case WidgetKind::progress:
     case WidgetKind::quote:
     case WidgetKind::battery:
+        return nullptr;
     case WidgetKind::reminders:
+        return new RemindersView(model, RemindersService::shared(), parent);
     case WidgetKind::crypto:
+        return new CryptoView(model, WidgetServices::current().net, parent);
     case WidgetKind::noise:
     case WidgetKind::network:
     case WidgetKind::gpu:

@@ -1,0 +1,7 @@
+#include "WidgetServices.h"
+
+WidgetServices& WidgetServices::current()
+{
+    static WidgetServices services;
+    return services;
+}
