@@ -154,9 +154,13 @@ private Q_SLOTS:
                                        << QStringList{};
         QTest::newRow("entry not an object") << QByteArray(R"({"bitcoin":[1,2]})") << true
                                              << QStringList{};
+        // Qt's reader refuses numbers beyond a double's range: the answer is unreadable.
         QTest::newRow("overflowing number")
-            << QByteArray(R"({"bitcoin":{"usd":1e400},"solana":{"usd":2,"usd_24h_change":1e999}})")
-            << true << QStringList{"solana 2 0"};
+            << QByteArray(R"({"bitcoin":{"usd":1e400},"solana":{"usd":2}})") << false
+            << QStringList{};
+        QTest::newRow("null and negative zero")
+            << QByteArray(R"({"bitcoin":{"usd":null},"solana":{"usd":-0.0,"usd_24h_change":null}})")
+            << true << QStringList{"solana 0 0"};
         QTest::newRow("NaN is not JSON") << QByteArray(R"({"bitcoin":{"usd":NaN}})") << false
                                          << QStringList{};
         QTest::newRow("truncated") << QByteArray(R"({"bitcoin":{"usd":64)") << false

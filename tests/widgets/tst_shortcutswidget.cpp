@@ -39,12 +39,8 @@ class TestShortcutsWidget : public QObject {
         WidgetItem item;
         item.kind = WidgetKind::shortcuts;
         item.frame = {0, 0, 320, 160};
-        if (!names.isEmpty()) {
-            QList<ConfigValue> values;
-            for (const QString& name : names)
-                values.append(ConfigValue(name));
-            item.config.insert(QStringLiteral("shortcuts"), ConfigValue(values));
-        }
+        if (!names.isEmpty())
+            item.config.insert(QStringLiteral("shortcuts"), ConfigValue(names));
         return std::make_shared<WidgetModel>(item);
     }
 
