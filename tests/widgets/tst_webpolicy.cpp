@@ -5,6 +5,8 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestWebPolicy : public QObject {
@@ -127,6 +129,21 @@ private Q_SLOTS:
         QFETCH(qint64, seconds);
         QFETCH(bool, due);
         QCOMPARE(WebPolicy::refreshDue(minutes, seconds), due);
+    }
+
+    void softwareDrawingOnlyWithoutARenderNode()
+    {
+        QTemporaryDir dri;
+        QVERIFY(WebEngineLoader::lacksGpu(dri.path()));
+        QVERIFY(WebEngineLoader::lacksGpu(dri.filePath("missing")));
+        QFile card(dri.filePath("card0"));
+        QVERIFY(card.open(QIODevice::WriteOnly));
+        card.close();
+        QVERIFY(WebEngineLoader::lacksGpu(dri.path())); // a display card alone renders nothing
+        QFile node(dri.filePath("renderD128"));
+        QVERIFY(node.open(QIODevice::WriteOnly));
+        node.close();
+        QVERIFY(!WebEngineLoader::lacksGpu(dri.path()));
     }
 
     void pluginIsLookedForInstalledFirst()

@@ -174,7 +174,8 @@ private Q_SLOTS:
         view->page()->onLoadFinished([&loaded](bool ok) { loaded = loaded || ok; });
         QTRY_VERIFY_WITH_TIMEOUT(loaded, 60000);
         QCOMPARE(m_pages.requests("/red"), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(near(shownColour(view), QColor(255, 0, 0)), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(near(shownColour(view), QColor(255, 0, 0)),
+                                  qPrintable(shownColour(view).name()), 20000);
 
         // Zoom within a thousandth changes nothing; more is applied to the same page.
         const double before = view->page()->zoom();

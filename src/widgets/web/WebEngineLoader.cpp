@@ -48,6 +48,23 @@ void WebEngineLoader::prepareSandbox()
                          "engine's sandbox (QTWEBENGINE_DISABLE_SANDBOX=1).\n");
 }
 
+bool WebEngineLoader::lacksGpu(const QString& driFolder)
+{
+    return QDir(driFolder)
+        .entryList({QStringLiteral("renderD*")}, QDir::System | QDir::Files | QDir::Readable)
+        .isEmpty();
+}
+
+void WebEngineLoader::prepareRendering()
+{
+    if (!lacksGpu() || qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS") ||
+        qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        return;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    qputenv("QT_QUICK_BACKEND", "software");
+    std::fprintf(stderr, "tessaly: no GPU found (/dev/dri), so web widgets draw in software.\n");
+}
+
 WebEngine* WebEngineLoader::engine(const QString& storageFolder, const QString& cacheFolder)
 {
     if (m_attempted)
@@ -58,6 +75,7 @@ WebEngine* WebEngineLoader::engine(const QString& storageFolder, const QString& 
         if (!QFileInfo(candidate).isFile())
             continue;
         prepareSandbox();
+        prepareRendering();
         auto* plugin = new QPluginLoader(candidate);
         QObject* instance = plugin->instance();
         auto* engine = qobject_cast<WebEngine*>(instance);

@@ -34,6 +34,11 @@ public:
     /// The engine's sandbox refuses to run as root, which every test and build machine here
     /// is: then it is switched off before the engine starts, and the user is told once.
     static void prepareSandbox();
+    /// Without a GPU (no render node in `driFolder`) the engine's GPU process fails and pages
+    /// stay blank: then it draws in software, unless the user chose otherwise. Whether that is
+    /// the case for a folder:
+    static bool lacksGpu(const QString& driFolder = QStringLiteral("/dev/dri"));
+    static void prepareRendering();
 
 private:
     QStringList m_candidates;
