@@ -195,6 +195,7 @@ private Q_SLOTS:
         const QDateTime due(QDate(2026, 12, 17), QTime(9, 5));
         QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << "12/17 9:05 AM";
         QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << "17.12 09:05";
+        QTest::newRow("C, whose short time has seconds") << QLocale::c() << "17 Dec 09:05";
         QTest::newRow("sv_SE") << QLocale(QLocale::Swedish, QLocale::Sweden) << "12-17 09:05";
     }
     void dueDatesLeaveOutTheYear()

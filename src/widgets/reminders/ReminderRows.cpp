@@ -38,7 +38,10 @@ QString dueText(const QDateTime& due, const QLocale& locale)
         date.remove(yearFirst);
     else
         date.remove(yearMiddle);
-    const QString time = locale.timeFormat(QLocale::ShortFormat);
+    // Hour and minute only: some locales' short time carries seconds.
+    QString time = locale.timeFormat(QLocale::ShortFormat);
+    static const QRegularExpression seconds(QStringLiteral("[^hHmaApP]*s+"));
+    time.remove(seconds);
     return locale.toString(due, date + QLatin1Char(' ') + time);
 }
 

@@ -2,10 +2,20 @@
 
 #include "WebPageView.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QWebEngineProfile>
+
+namespace {
+QPointer<QWebEngineProfile> profileInUse;
+
+/// The profile must go while the application object still exists (after every page, which
+/// the program's windows take with them); the plugin instance itself lives on past it.
+void releaseProfile() { delete profileInUse.data(); }
+} // namespace
 
 QString WebEnginePlugin::start(const QString& storageFolder, const QString& cacheFolder)
 {
@@ -23,6 +33,8 @@ QString WebEnginePlugin::start(const QString& storageFolder, const QString& cach
     m_profile->setCachePath(cacheFolder);
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
     m_profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+    profileInUse = m_profile;
+    qAddPostRoutine(releaseProfile);
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "WebEngine.h"
 
 #include <QObject>
+#include <QPointer>
 
 class QWebEngineProfile;
 
@@ -19,5 +20,5 @@ public:
     WebPage* createPage(const WebPageOptions& options, QWidget* parent) override;
 
 private:
-    QWebEngineProfile* m_profile = nullptr; // child
+    QPointer<QWebEngineProfile> m_profile; // child, released before the application goes
 };
