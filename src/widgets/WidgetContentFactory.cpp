@@ -1,8 +1,8 @@
 #include "WidgetContentFactory.h"
 
+#include "RemindersService.h"
 #include "WidgetServices.h"
 #include "crypto/CryptoView.h"
-#include "RemindersService.h"
 #include "reminders/RemindersView.h"
 #include "script/ScriptView.h"
 #include "shortcuts/ShortcutsView.h"

@@ -38,10 +38,9 @@ private Q_SLOTS:
         QVERIFY(m_server.start());
         m_store = std::make_unique<AppStore>(m_data.path());
         m_net = std::make_unique<Net>(
-            *m_store, NetTestAccess::endpoints(QStringLiteral("forecast.invalid"),
-                                               QStringLiteral("geocoding.invalid"),
-                                               QStringLiteral("localhost"), m_server.port(),
-                                               m_server.certificates()));
+            *m_store, NetTestAccess::endpoints(
+                          QStringLiteral("forecast.invalid"), QStringLiteral("geocoding.invalid"),
+                          QStringLiteral("localhost"), m_server.port(), m_server.certificates()));
     }
     void init()
     {
@@ -57,17 +56,16 @@ private Q_SLOTS:
                                << QStringList{"bitcoin", "ethereum"};
         QTest::newRow("empty") << QString() << QStringList{};
         QTest::newRow("only commas and spaces") << QStringLiteral(" , ,,") << QStringList{};
-        QTest::newRow("inner space") << QStringLiteral("shiba inu,solana")
-                                     << QStringList{"solana"};
-        QTest::newRow("tab is not trimmed") << QStringLiteral("\tbitcoin,ethereum")
-                                            << QStringList{"ethereum"};
+        QTest::newRow("inner space") << QStringLiteral("shiba inu,solana") << QStringList{"solana"};
+        QTest::newRow("tab is not trimmed")
+            << QStringLiteral("\tbitcoin,ethereum") << QStringList{"ethereum"};
         QTest::newRow("path and query characters")
             << QStringLiteral("../x,a&b=c,usd-coin,a%2c") << QStringList{"usd-coin"};
         QTest::newRow("64 characters kept, 65 dropped")
             << QString(64, 'a') + QLatin1Char(',') + QString(65, 'b')
             << QStringList{QString(64, 'a')};
-        QTest::newRow("non-ASCII letters") << QStringLiteral("bitcöin,ᴇth,solana")
-                                           << QStringList{"solana"};
+        QTest::newRow("non-ASCII letters")
+            << QStringLiteral("bitcöin,ᴇth,solana") << QStringList{"solana"};
         QStringList many;
         for (int i = 0; i < 25; ++i)
             many.append(QStringLiteral("coin-%1").arg(i));
@@ -84,12 +82,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("configured");
         QTest::addColumn<QString>("used");
-        QTest::newRow("USD") << "USD" << "usd";
-        QTest::newRow("eur") << "eur" << "eur";
-        QTest::newRow("Aud") << "Aud" << "aud";
-        QTest::newRow("btc") << "btc" << "usd";
-        QTest::newRow("empty") << "" << "usd";
-        QTest::newRow("padded") << " eur" << "usd";
+        QTest::newRow("USD") << "USD"
+                             << "usd";
+        QTest::newRow("eur") << "eur"
+                             << "eur";
+        QTest::newRow("Aud") << "Aud"
+                             << "aud";
+        QTest::newRow("btc") << "btc"
+                             << "usd";
+        QTest::newRow("empty") << ""
+                               << "usd";
+        QTest::newRow("padded") << " eur"
+                                << "usd";
     }
     void currencyFallsBackToUsd()
     {
@@ -103,19 +107,24 @@ private Q_SLOTS:
         QTest::addColumn<double>("price");
         QTest::addColumn<QString>("currency");
         QTest::addColumn<QString>("text");
-        QTest::newRow("below 10: four digits") << 0.5 << "usd" << "$0.5000";
-        QTest::newRow("from 10: two digits") << 1234.5 << "usd" << "$1,234.50";
-        QTest::newRow("exactly 10") << 10.0 << "usd" << "$10.00";
-        QTest::newRow("euro") << 9.87654 << "eur" << "€9.8765";
-        QTest::newRow("franc by its code") << 12.0 << "chf" << "CHF12.00";
+        QTest::newRow("below 10: four digits") << 0.5 << "usd"
+                                               << "$0.5000";
+        QTest::newRow("from 10: two digits") << 1234.5 << "usd"
+                                             << "$1,234.50";
+        QTest::newRow("exactly 10") << 10.0 << "usd"
+                                    << "$10.00";
+        QTest::newRow("euro") << 9.87654 << "eur"
+                              << "€9.8765";
+        QTest::newRow("franc by its code") << 12.0 << "chf"
+                                           << "CHF12.00";
     }
     void pricesAndChangesAreFormatted()
     {
         QFETCH(double, price);
         QFETCH(QString, currency);
         QFETCH(QString, text);
-        QCOMPARE(CryptoPrices::formatPrice(price, currency, QLocale(QLocale::English,
-                                                                    QLocale::UnitedStates)),
+        QCOMPARE(CryptoPrices::formatPrice(price, currency,
+                                           QLocale(QLocale::English, QLocale::UnitedStates)),
                  text);
     }
 
@@ -146,14 +155,13 @@ private Q_SLOTS:
                           R"("usd_24h_change":-2.5}})")
             << true << QStringList{"bitcoin 64000 -2.5", "solana 0.5 1"};
         QTest::newRow("change missing is 0")
-            << QByteArray(R"({"ethereum":{"usd":3000}})") << true
-            << QStringList{"ethereum 3000 0"};
+            << QByteArray(R"({"ethereum":{"usd":3000}})") << true << QStringList{"ethereum 3000 0"};
         QTest::newRow("price of another currency only")
             << QByteArray(R"({"bitcoin":{"eur":60000}})") << true << QStringList{};
-        QTest::newRow("price as text") << QByteArray(R"({"bitcoin":{"usd":"64000"}})") << true
-                                       << QStringList{};
-        QTest::newRow("entry not an object") << QByteArray(R"({"bitcoin":[1,2]})") << true
-                                             << QStringList{};
+        QTest::newRow("price as text")
+            << QByteArray(R"({"bitcoin":{"usd":"64000"}})") << true << QStringList{};
+        QTest::newRow("entry not an object")
+            << QByteArray(R"({"bitcoin":[1,2]})") << true << QStringList{};
         // Qt's reader refuses numbers beyond a double's range: the answer is unreadable.
         QTest::newRow("overflowing number")
             << QByteArray(R"({"bitcoin":{"usd":1e400},"solana":{"usd":2}})") << false
@@ -161,10 +169,10 @@ private Q_SLOTS:
         QTest::newRow("null and negative zero")
             << QByteArray(R"({"bitcoin":{"usd":null},"solana":{"usd":-0.0,"usd_24h_change":null}})")
             << true << QStringList{"solana 0 0"};
-        QTest::newRow("NaN is not JSON") << QByteArray(R"({"bitcoin":{"usd":NaN}})") << false
-                                         << QStringList{};
-        QTest::newRow("truncated") << QByteArray(R"({"bitcoin":{"usd":64)") << false
-                                   << QStringList{};
+        QTest::newRow("NaN is not JSON")
+            << QByteArray(R"({"bitcoin":{"usd":NaN}})") << false << QStringList{};
+        QTest::newRow("truncated")
+            << QByteArray(R"({"bitcoin":{"usd":64)") << false << QStringList{};
         QTest::newRow("array") << QByteArray("[1,2]") << false << QStringList{};
         QTest::newRow("binary") << QByteArray("\x00\xff\x10", 3) << false << QStringList{};
         QTest::newRow("empty") << QByteArray() << false << QStringList{};

@@ -140,9 +140,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("added"); // empty: nothing
-        QTest::newRow("padded") << "   Call mum  " << "Call mum";
-        QTest::newRow("spaces only") << "   " << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("padded") << "   Call mum  "
+                                << "Call mum";
+        QTest::newRow("spaces only") << "   "
+                                     << "";
+        QTest::newRow("empty") << ""
+                               << "";
         QTest::newRow("quotes and semicolons") << "Fix \"it\"; now, really"
                                                << "Fix \"it\"; now, really";
     }
@@ -183,9 +186,9 @@ private Q_SLOTS:
             QCOMPARE(ReminderRows::listColour(item), expected);
         }
         // A colour file that is a FIFO is never opened for reading.
-        QVERIFY(::mkfifo(QFile::encodeName(m_root->path() + "/work/color").constData(), 0600) ==
-                0);
-        QCOMPARE(ReminderRows::listColour(m_service->items().last()), ReminderRows::defaultColour());
+        QVERIFY(::mkfifo(QFile::encodeName(m_root->path() + "/work/color").constData(), 0600) == 0);
+        QCOMPARE(ReminderRows::listColour(m_service->items().last()),
+                 ReminderRows::defaultColour());
     }
 
     void dueDatesLeaveOutTheYear_data()
@@ -193,7 +196,8 @@ private Q_SLOTS:
         QTest::addColumn<QLocale>("locale");
         QTest::addColumn<QString>("text");
         const QDateTime due(QDate(2026, 12, 17), QTime(9, 5));
-        QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << "12/17 9:05 AM";
+        QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates)
+                               << "12/17 9:05 AM";
         QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << "17.12 09:05";
         QTest::newRow("C, whose short time has seconds") << QLocale::c() << "17 Dec 09:05";
         QTest::newRow("sv_SE") << QLocale(QLocale::Swedish, QLocale::Sweden) << "12-17 09:05";

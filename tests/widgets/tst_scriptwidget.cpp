@@ -31,7 +31,10 @@ QString marking(const QString& mark, const QString& output = QStringLiteral("ran
 }
 
 /// A time far enough ahead that every planned run is due.
-QDateTime muchLater() { return QDateTime::currentDateTime().addSecs(3600); }
+QDateTime muchLater()
+{
+    return QDateTime::currentDateTime().addSecs(3600);
+}
 
 } // namespace
 

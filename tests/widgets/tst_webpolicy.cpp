@@ -3,9 +3,9 @@
 #include "web/WebEngineLoader.h"
 #include "web/WebPolicy.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 

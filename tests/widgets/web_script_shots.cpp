@@ -3,8 +3,8 @@
 // scripts/with-desktop with a compositor and a wallpaper.
 //   web_script_shots OUTPUT_FOLDER
 #include "AppStore.h"
-#include "Catalogue.h"
 #include "CalendarStore.h"
+#include "Catalogue.h"
 #include "ConfigEdits.h"
 #include "DesktopWindowManager.h"
 #include "Net.h"
@@ -98,7 +98,10 @@ public:
         });
         m_server.listen(QHostAddress::LocalHost);
     }
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
+    QString url() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort());
+    }
 
 private:
     QTcpServer m_server;
@@ -133,17 +136,16 @@ int main(int argc, char** argv)
     AppStore store(data.path());
     store.setMainVisibleFrame(&ScreenCoordinates::mainVisibleFrame);
     store.load();
-    Net net(store, NetTestAccess::endpoints(QStringLiteral("forecast.invalid"),
-                                            QStringLiteral("geocoding.invalid"),
-                                            QStringLiteral("localhost"), prices.port(),
-                                            prices.certificates()));
+    Net net(store, NetTestAccess::endpoints(
+                       QStringLiteral("forecast.invalid"), QStringLiteral("geocoding.invalid"),
+                       QStringLiteral("localhost"), prices.port(), prices.certificates()));
     WidgetServices::current() = {&store, &net};
     ChromeHooks::current().makeContent = &makeWidgetContent;
 
     // Shortcut scripts, task files.
     const QString shortcuts = Shortcuts::folder();
-    for (const char* name : {"Focus Mode", "Clean Downloads", "Backup Notes", "Dark Theme",
-                             "Stand-up Notes"})
+    for (const char* name :
+         {"Focus Mode", "Clean Downloads", "Backup Notes", "Dark Theme", "Stand-up Notes"})
         writeFile(shortcuts + QLatin1Char('/') + QLatin1String(name), "#!/bin/sh\nsleep 3\n", true);
     QTemporaryDir tasks;
     const QDateTime now = QDateTime::currentDateTime();
@@ -211,8 +213,8 @@ int main(int argc, char** argv)
     store.theme().setTheme(themes.at(0));
     store.setAllowNetwork(false);
     const QPoint at(int(60 + 60), int(PanelWindow::flipHeight() - (top - 290 - 60)));
-    QProcess::execute("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()),
-                                  "click", "1"});
+    QProcess::execute(
+        "xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
     shoot(QStringLiteral("widgets-running-offline"));
     return 0;
 }

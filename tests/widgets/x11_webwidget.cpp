@@ -37,7 +37,8 @@ public:
                     m_buffers[socket] += socket->readAll();
                     if (!m_buffers[socket].contains("\r\n\r\n"))
                         return;
-                    const QByteArray line = m_buffers[socket].left(m_buffers[socket].indexOf("\r\n"));
+                    const QByteArray line =
+                        m_buffers[socket].left(m_buffers[socket].indexOf("\r\n"));
                     const QByteArray path = line.split(' ').value(1);
                     m_requests[path] += 1;
                     m_agents.append(m_buffers[socket]);
@@ -46,7 +47,8 @@ public:
                         body = "<html><body style='margin:0;background:#ff0000'>"
                                "<p>red page</p></body></html>";
                     else
-                        body = "<html><body style='margin:0;background:#0000ff'>plain</body></html>";
+                        body =
+                            "<html><body style='margin:0;background:#0000ff'>plain</body></html>";
                     socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nCache-Control: "
                                   "no-store\r\nConnection: close\r\nContent-Length: " +
                                   QByteArray::number(body.size()) + "\r\n\r\n" + body);
@@ -81,8 +83,8 @@ QColor shownColour(QWidget* widget)
 
 bool near(const QColor& a, const QColor& b)
 {
-    return a.isValid() && std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
-           std::abs(a.blue() - b.blue()) < 40;
+    return a.isValid() && std::abs(a.red() - b.red()) < 40 &&
+           std::abs(a.green() - b.green()) < 40 && std::abs(a.blue() - b.blue()) < 40;
 }
 
 } // namespace
@@ -207,9 +209,9 @@ private Q_SLOTS:
     {
         WebView* view = nullptr;
         m_pages.m_agents.clear();
-        auto top = window(make({{"url", ConfigValue(m_pages.url("/plain"))},
-                                {"mobile", ConfigValue(true)}}),
-                          WebEngineLoader::shared(), &view);
+        auto top = window(
+            make({{"url", ConfigValue(m_pages.url("/plain"))}, {"mobile", ConfigValue(true)}}),
+            WebEngineLoader::shared(), &view);
         QTRY_VERIFY_WITH_TIMEOUT(!m_pages.m_agents.isEmpty(), 30000);
         QVERIFY2(m_pages.m_agents.first().contains("iPhone OS 18_0"), m_pages.m_agents.first());
     }

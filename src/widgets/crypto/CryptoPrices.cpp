@@ -51,7 +51,10 @@ QString currency(const QString& configured)
     return allowedCurrencies().contains(lower) ? lower : QStringLiteral("usd");
 }
 
-QString requestPath() { return QStringLiteral("/api/v3/simple/price"); }
+QString requestPath()
+{
+    return QStringLiteral("/api/v3/simple/price");
+}
 
 QUrlQuery requestQuery(const QStringList& ids, const QString& currency)
 {

@@ -7,7 +7,10 @@
 
 namespace ReminderRows {
 
-QColor defaultColour() { return QColor(10, 132, 255); }
+QColor defaultColour()
+{
+    return QColor(10, 132, 255);
+}
 
 QColor listColour(const ReminderItem& item)
 {
@@ -45,6 +48,9 @@ QString dueText(const QDateTime& due, const QLocale& locale)
     return locale.toString(due, date + QLatin1Char(' ') + time);
 }
 
-QString draftTitle(const QString& typed) { return typed.trimmed(); }
+QString draftTitle(const QString& typed)
+{
+    return typed.trimmed();
+}
 
 } // namespace ReminderRows

@@ -76,8 +76,14 @@ void RemindersView::submit()
     m_field->clear();
 }
 
-double RemindersView::listTop() const { return m_title->geometry().bottom() + 8; }
-double RemindersView::listBottom() const { return height() - fieldHeight - 8; }
+double RemindersView::listTop() const
+{
+    return m_title->geometry().bottom() + 8;
+}
+double RemindersView::listBottom() const
+{
+    return height() - fieldHeight - 8;
+}
 
 double RemindersView::rowHeight(int index) const
 {

@@ -47,7 +47,6 @@ void BigLine::paintEvent(QPaintEvent*)
     const QFont f = fontAt(points);
     painter.setFont(f);
     painter.setPen(m_colour.isValid() ? m_colour : palette().color(QPalette::WindowText));
-    const QString shown =
-        QFontMetricsF(f).elidedText(m_text, Qt::ElideRight, width());
+    const QString shown = QFontMetricsF(f).elidedText(m_text, Qt::ElideRight, width());
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, shown);
 }

@@ -50,8 +50,7 @@ QString ScriptLoop::identity() const
     const double interval =
         ConfigSchema::number(m_model->kind(), m_model->config(), QStringLiteral("interval"));
     return command() + QLatin1Char('|') + QString::number(interval) + QLatin1Char('|') +
-           QString::number(m_trigger) + QLatin1Char('|') +
-           QString::number(int(approval()));
+           QString::number(m_trigger) + QLatin1Char('|') + QString::number(int(approval()));
 }
 
 void ScriptLoop::restart()
@@ -98,8 +97,8 @@ void ScriptLoop::poll(const QDateTime& now)
         self->m_output = result.output;
         self->m_ok = result.success;
         // Read afresh: the interval may have changed while the command ran.
-        const double interval = ConfigSchema::number(
-            self->m_model->kind(), self->m_model->config(), QStringLiteral("interval"));
+        const double interval = ConfigSchema::number(self->m_model->kind(), self->m_model->config(),
+                                                     QStringLiteral("interval"));
         if (interval > 0) {
             const qint64 wait = qint64(std::max(interval, shortestInterval) * 1000);
             self->m_nextRunAt = QDateTime::currentDateTime().addMSecs(wait);

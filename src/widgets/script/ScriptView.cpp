@@ -105,9 +105,9 @@ QWidget* ScriptView::makeApprovalPage()
     auto* noteRow = new QHBoxLayout;
     noteRow->setSpacing(6);
     auto* shield = new QLabel(page);
-    shield->setPixmap(SymbolFont::icon(QStringLiteral("exclamationmark.shield.fill"), shieldOrange,
-                                       16)
-                          .pixmap(16, 16, QIcon::Normal));
+    shield->setPixmap(
+        SymbolFont::icon(QStringLiteral("exclamationmark.shield.fill"), shieldOrange, 16)
+            .pixmap(16, 16, QIcon::Normal));
     shield->setAlignment(Qt::AlignTop);
     auto* note = new QLabel(tr("This command came from an imported layout and hasn't run:"), page);
     note->setObjectName(QStringLiteral("approvalNote"));
@@ -175,8 +175,8 @@ void ScriptView::render()
         m_pages->setCurrentIndex(2);
         return;
     }
-    const double size = ConfigSchema::number(m_model->kind(), m_model->config(),
-                                             QStringLiteral("fontSize"));
+    const double size =
+        ConfigSchema::number(m_model->kind(), m_model->config(), QStringLiteral("fontSize"));
     const double points = std::isfinite(size) ? std::clamp(size, 6.0, 72.0) : 12.0;
     QFont f = display == QStringLiteral("mono") ? monospaced(points) : font();
     f.setPixelSize(int(points));

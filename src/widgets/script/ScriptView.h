@@ -38,7 +38,7 @@ private:
     QWidget* makeApprovalPage();
 
     WidgetModelPtr m_model;
-    ScriptLoop* m_loop = nullptr;            // children
+    ScriptLoop* m_loop = nullptr; // children
     WidgetTicks* m_ticks = nullptr;
     WidgetTitle* m_title = nullptr;
     PillButton* m_refresh = nullptr;

@@ -10,8 +10,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -47,14 +47,20 @@ ShortcutsView::ShortcutsView(WidgetModelPtr model, Runner runner, QWidget* paren
     setCursor(Qt::PointingHandCursor);
 }
 
-QStringList ShortcutsView::names() const { return m_model->list(QStringLiteral("shortcuts")); }
+QStringList ShortcutsView::names() const
+{
+    return m_model->list(QStringLiteral("shortcuts"));
+}
 
 int ShortcutsView::columnsFor(double width)
 {
     return std::max(1, int(std::floor((width + spacing) / (minimumTileWidth + spacing))));
 }
 
-double ShortcutsView::gridTop() const { return m_title->geometry().bottom() + 8; }
+double ShortcutsView::gridTop() const
+{
+    return m_title->geometry().bottom() + 8;
+}
 
 double ShortcutsView::contentHeight() const
 {
@@ -171,8 +177,8 @@ void ShortcutsView::paintEvent(QPaintEvent*)
             SymbolFont::draw(painter, symbolRect, QStringLiteral("bolt.fill"), accent, 16);
         }
         // Names may hold quotes or line breaks: one line, cut to fit.
-        const QString shown = metrics.elidedText(shortcuts.at(i).simplified(), Qt::ElideRight,
-                                                 tile.width() - 12);
+        const QString shown =
+            metrics.elidedText(shortcuts.at(i).simplified(), Qt::ElideRight, tile.width() - 12);
         painter.setFont(nameFont);
         painter.setPen(text);
         painter.drawText(QRectF(tile.left() + 6, tile.top() + 28, tile.width() - 12, 18),

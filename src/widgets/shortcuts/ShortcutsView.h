@@ -53,7 +53,7 @@ private:
     WidgetModelPtr m_model;
     Runner m_runner;
     QString m_folder;
-    WidgetTitle* m_title = nullptr;         // children
+    WidgetTitle* m_title = nullptr; // children
     QVariantAnimation* m_spinner = nullptr;
     std::optional<QString> m_runningName;
     double m_scroll = 0;

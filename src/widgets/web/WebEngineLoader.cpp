@@ -97,14 +97,15 @@ WebEngine* WebEngineLoader::engine(const QString& storageFolder, const QString& 
     }
     if (problems.isEmpty()) {
         m_failure = QCoreApplication::translate(
-            "WebEngineLoader", "Web widgets need Tessaly's web engine plugin (%1), which is not "
-                               "installed. On Debian the engine comes with the package "
-                               "libqt6webenginewidgets6.")
+                        "WebEngineLoader",
+                        "Web widgets need Tessaly's web engine plugin (%1), which is not "
+                        "installed. On Debian the engine comes with the package "
+                        "libqt6webenginewidgets6.")
                         .arg(fileName());
     } else {
-        m_failure = QCoreApplication::translate("WebEngineLoader",
-                                                "The web engine could not be loaded: %1")
-                        .arg(problems.join(QStringLiteral("; ")));
+        m_failure =
+            QCoreApplication::translate("WebEngineLoader", "The web engine could not be loaded: %1")
+                .arg(problems.join(QStringLiteral("; ")));
     }
     return nullptr;
 }

@@ -12,7 +12,10 @@ namespace WebPolicy {
 
 enum class Navigation { allow, handToSystem, cancel };
 
-inline QString schemeOf(const QUrl& url) { return url.scheme().toLower(); }
+inline QString schemeOf(const QUrl& url)
+{
+    return url.scheme().toLower();
+}
 
 /// Only http and https addresses are loaded; anything else leaves the page empty.
 inline bool isLoadable(const QUrl& url)

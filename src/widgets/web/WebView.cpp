@@ -40,7 +40,10 @@ WebView::WebView(WidgetModelPtr model, AppStore* store, WebEngineLoader& loader,
     rebuild();
 }
 
-QString WebView::offNotice() { return tr("Internet access is off in Privacy settings"); }
+QString WebView::offNotice()
+{
+    return tr("Internet access is off in Privacy settings");
+}
 
 double WebView::refreshMinutes() const
 {
@@ -107,10 +110,10 @@ void WebView::update(bool identityMayChange)
     if (identityMayChange) {
         const ConfigMap& config = m_model->config();
         const WidgetKind kind = m_model->kind();
-        const QString identity = WebPolicy::identity(
-            ConfigSchema::text(kind, config, QStringLiteral("url")),
-            ConfigSchema::boolean(kind, config, QStringLiteral("mobile")),
-            ConfigSchema::text(kind, config, QStringLiteral("css")));
+        const QString identity =
+            WebPolicy::identity(ConfigSchema::text(kind, config, QStringLiteral("url")),
+                                ConfigSchema::boolean(kind, config, QStringLiteral("mobile")),
+                                ConfigSchema::text(kind, config, QStringLiteral("css")));
         if (identity != m_identity) {
             rebuild();
             return;
@@ -118,8 +121,8 @@ void WebView::update(bool identityMayChange)
     }
     if (!m_page)
         return;
-    const double zoom = ConfigSchema::number(m_model->kind(), m_model->config(),
-                                             QStringLiteral("zoom"));
+    const double zoom =
+        ConfigSchema::number(m_model->kind(), m_model->config(), QStringLiteral("zoom"));
     if (std::isfinite(zoom) && std::fabs(m_page->zoom() - zoom) > 0.001)
         m_page->setZoom(zoom);
     // The shared seconds only while a refresh is asked for; they stop off screen by themselves.
@@ -156,15 +159,15 @@ void WebView::paintEvent(QPaintEvent*)
     f.setPixelSize(11);
     painter.setFont(f);
     const QRectF textArea = QRectF(rect()).adjusted(16, 0, -16, 0);
-    const QRectF bounds = painter.boundingRect(textArea, Qt::AlignHCenter | Qt::TextWordWrap,
-                                               m_notice);
+    const QRectF bounds =
+        painter.boundingRect(textArea, Qt::AlignHCenter | Qt::TextWordWrap, m_notice);
     const double symbolSize = 22;
     const double total = symbolSize + 6 + bounds.height();
     const double top = (height() - total) / 2;
     SymbolFont::draw(painter, QRectF(0, top, width(), symbolSize), m_noticeSymbol, secondary,
                      symbolSize);
     painter.setPen(secondary);
-    painter.drawText(QRectF(textArea.left(), top + symbolSize + 6, textArea.width(),
-                            bounds.height()),
-                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_notice);
+    painter.drawText(
+        QRectF(textArea.left(), top + symbolSize + 6, textArea.width(), bounds.height()),
+        Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_notice);
 }

@@ -14,7 +14,10 @@ QPointer<QWebEngineProfile> profileInUse;
 
 /// The profile must go while the application object still exists (after every page, which
 /// the program's windows take with them); the plugin instance itself lives on past it.
-void releaseProfile() { delete profileInUse.data(); }
+void releaseProfile()
+{
+    delete profileInUse.data();
+}
 } // namespace
 
 QString WebEnginePlugin::start(const QString& storageFolder, const QString& cacheFolder)
@@ -22,8 +25,8 @@ QString WebEnginePlugin::start(const QString& storageFolder, const QString& cach
     if (m_profile)
         return {};
     // The engine runs its pages in a helper program; without it every page would crash.
-    const QString helper =
-        QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + QStringLiteral("/QtWebEngineProcess");
+    const QString helper = QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) +
+                           QStringLiteral("/QtWebEngineProcess");
     if (qEnvironmentVariableIsEmpty("QTWEBENGINEPROCESS_PATH") && !QFileInfo(helper).isExecutable())
         return tr("The web engine's helper program is missing (%1).").arg(helper);
     QDir().mkpath(storageFolder);

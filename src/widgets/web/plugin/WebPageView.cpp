@@ -37,15 +37,17 @@ bool PolicyPage::acceptNavigationRequest(const QUrl& url, NavigationType type, b
     return false;
 }
 
-QWebEnginePage* PolicyPage::createWindow(WebWindowType) { return nullptr; }
+QWebEnginePage* PolicyPage::createWindow(WebWindowType)
+{
+    return nullptr;
+}
 
 void MobileAgent::interceptRequest(QWebEngineUrlRequestInfo& info)
 {
     info.setHttpHeader(QByteArrayLiteral("User-Agent"), WebPolicy::mobileUserAgent().toUtf8());
 }
 
-WebPageView::WebPageView(QWebEngineProfile* profile, const WebPageOptions& options,
-                         QWidget* parent)
+WebPageView::WebPageView(QWebEngineProfile* profile, const WebPageOptions& options, QWidget* parent)
     : QWebEngineView(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -99,7 +101,10 @@ WebPageView::WebPageView(QWebEngineProfile* profile, const WebPageOptions& optio
         load(options.url);
 }
 
-double WebPageView::zoom() const { return zoomFactor(); }
+double WebPageView::zoom() const
+{
+    return zoomFactor();
+}
 
 void WebPageView::setZoom(double zoom)
 {
@@ -107,9 +112,15 @@ void WebPageView::setZoom(double zoom)
     setZoomFactor(std::clamp(zoom, 0.25, 5.0));
 }
 
-void WebPageView::reload() { QWebEngineView::reload(); }
+void WebPageView::reload()
+{
+    QWebEngineView::reload();
+}
 
-QUrl WebPageView::currentUrl() const { return url(); }
+QUrl WebPageView::currentUrl() const
+{
+    return url();
+}
 
 void WebPageView::onLoadFinished(std::function<void(bool ok)> callback)
 {

@@ -45,8 +45,8 @@ public:
     static constexpr int loadTimeoutMs = 60000;
 
 private:
-    PolicyPage* m_page = nullptr;      // child
-    MobileAgent* m_agent = nullptr;    // child
+    PolicyPage* m_page = nullptr;   // child
+    MobileAgent* m_agent = nullptr; // child
     QTimer m_loadDeadline;
     std::function<void(bool)> m_loadFinished;
 };
