@@ -9,3 +9,11 @@ if(TARGET tessaly_web)
     set_tests_properties(x11_webwidget PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=xcb;TESSALY_TEST_MODE=1" TIMEOUT 240 RUN_SERIAL TRUE)
 endif()
+
+# The real program: the web engine mapped only with a web widget; unapproved scripts wait.
+if(TARGET tessaly AND TARGET tessaly_web)
+    add_test(NAME e2e_webscript
+        COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-desktop
+                ${CMAKE_CURRENT_SOURCE_DIR}/e2e_webscript.sh $<TARGET_FILE:tessaly>)
+    set_tests_properties(e2e_webscript PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE)
+endif()
