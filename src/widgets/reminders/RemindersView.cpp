@@ -6,6 +6,7 @@
 #include "script/PillButton.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -126,6 +127,7 @@ void RemindersView::resizeEvent(QResizeEvent* event)
 
 void RemindersView::refresh()
 {
+    m_colours.clear();
     const bool authorized = m_service.authorized();
     m_allow->setVisible(!authorized);
     m_field->setVisible(authorized);
@@ -195,7 +197,11 @@ void RemindersView::paintEvent(QPaintEvent*)
         if (top + h < list.top())
             continue;
         const ReminderItem& item = items.at(i);
-        painter.setPen(QPen(ReminderRows::listColour(item), 1.5));
+        const QString folder = QFileInfo(item.file).absolutePath();
+        auto colour = m_colours.constFind(folder);
+        if (colour == m_colours.constEnd())
+            colour = m_colours.insert(folder, ReminderRows::listColour(item));
+        painter.setPen(QPen(*colour, 1.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(circleRect(i).adjusted(1, 1, -1, -1));
         painter.setFont(titleFont);

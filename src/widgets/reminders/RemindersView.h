@@ -3,6 +3,8 @@
 #include "AppStore.h" // WidgetModel.h needs the complete type
 #include "WidgetModel.h"
 
+#include <QColor>
+#include <QHash>
 #include <QWidget>
 
 #include <functional>
@@ -50,6 +52,7 @@ private:
     QLineEdit* m_field = nullptr;
     PillButton* m_allow = nullptr;
     std::function<QString()> m_chooseFolder;
+    QHash<QString, QColor> m_colours; // by calendar folder, read again when the list changes
     bool m_started = false;
     double m_scroll = 0;
 };

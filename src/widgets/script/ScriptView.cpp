@@ -157,6 +157,9 @@ QString ScriptView::shownOutput() const
 
 void ScriptView::render()
 {
+    // The shared seconds only while a further run is planned.
+    if (m_ticks)
+        m_ticks->setWanted(m_loop->nextRunAt().has_value());
     const bool asking = m_loop->approval() == ScriptApproval::State::needsApproval;
     m_refresh->setVisible(!asking);
     if (asking) {
