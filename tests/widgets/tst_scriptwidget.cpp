@@ -243,6 +243,33 @@ private Q_SLOTS:
         QVERIFY(!view.loop().ok());
     }
 
+    void unrulyOutputIsShownBounded_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("binary") << QStringLiteral("head -c 4096 /dev/urandom; printf '\\0\\033[2J'")
+                                << true;
+        QTest::newRow("100 MB, cut at the cap")
+            << QStringLiteral("yes | head -c 100000000") << false;
+    }
+    void unrulyOutputIsShownBounded()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, ok);
+        auto model = make({{"command", ConfigValue(command)},
+                           {"approvedCommand", ConfigValue(command)},
+                           {"interval", ConfigValue(0)},
+                           {"display", ConfigValue("mono")}});
+        ScriptView view(model);
+        view.resize(300, 140);
+        view.show();
+        QTRY_VERIFY_WITH_TIMEOUT(view.loop().runsStarted() == 1 && !view.loop().running(), 20000);
+        QCOMPARE(view.loop().ok(), ok);
+        QVERIFY(!view.shownOutput().isEmpty());
+        QVERIFY(view.shownOutput().toUtf8().size() <= 3 * CommandRunner::outputCap);
+        QCOMPARE(view.page(), QStringLiteral("text"));
+    }
+
     void emptyCommandAsksForOne()
     {
         auto model = make({});

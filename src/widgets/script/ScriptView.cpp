@@ -190,8 +190,12 @@ void ScriptView::render()
         p.setColor(QPalette::Text, colour);
         m_text->setPalette(p);
     }
-    if (m_text->toPlainText() != m_loop->output())
-        m_text->setPlainText(m_loop->output());
+    // Compared with what was given, not with the editor's text: it normalises line ends and
+    // control characters, so a binary output would never look the same.
+    if (m_textSource != m_loop->output()) {
+        m_textSource = m_loop->output();
+        m_text->setPlainText(m_textSource);
+    }
     m_pages->setCurrentIndex(1);
 }
 

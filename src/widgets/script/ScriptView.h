@@ -47,5 +47,6 @@ private:
     PillButton* m_allow = nullptr;
     PillButton* m_edit = nullptr;
     QPlainTextEdit* m_text = nullptr;
+    QString m_textSource;
     class BigLine* m_big = nullptr;
 };
