@@ -69,7 +69,10 @@ Application::Application(QObject* parent)
     connect(qApp, &QCoreApplication::aboutToQuit, this, &Application::shutdown);
 }
 
-Application::~Application() { shutdown(); }
+Application::~Application()
+{
+    shutdown();
+}
 
 void Application::launch(bool /*control*/)
 {

@@ -11,6 +11,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+// Tests of other folders name the server script themselves.
+#ifndef TESSALY_NET_SERVER
+#define TESSALY_NET_SERVER TESSALY_TEST_DATA "/net/server.py"
+#endif
+
 /// One request as the local server saw it.
 struct SeenRequest {
     QString line;
@@ -53,7 +58,7 @@ public:
                                    ? QStringLiteral("/usr/bin/python3")
                                    : QStringLiteral("python3");
         m_server.setProgram(python);
-        m_server.setArguments({QStringLiteral(TESSALY_TEST_DATA "/net/server.py"), cert, key});
+        m_server.setArguments({QStringLiteral(TESSALY_NET_SERVER), cert, key});
         m_server.setProcessChannelMode(QProcess::SeparateChannels);
         m_server.start();
         if (!m_server.waitForStarted(10000))

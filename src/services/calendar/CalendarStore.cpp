@@ -3,6 +3,7 @@
 #include "ICalFiles.h"
 #include "UserDefaults.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 CalendarStore::CalendarStore(QObject* parent) : QObject(parent)
@@ -18,8 +19,10 @@ CalendarStore::CalendarStore(QObject* parent) : QObject(parent)
 
 CalendarStore& CalendarStore::shared()
 {
-    static CalendarStore store;
-    return store;
+    // Owned by the application object, as the folder watcher it uses is: a static one would
+    // outlive that watcher and touch it at exit.
+    static CalendarStore* store = new CalendarStore(QCoreApplication::instance());
+    return *store;
 }
 
 void CalendarStore::setRoot(const QString& root)

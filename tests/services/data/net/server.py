@@ -73,7 +73,33 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return self.answer(200, os.urandom(3000))
             body = self.recorded("forecast-%s.json" % latitude) or self.recorded("forecast-default.json")
             return self.answer(200, body, [("Content-Type", "application/json")])
+        if url.path == "/api/v3/simple/price":
+            return self.answer(200, prices(query), [("Content-Type", "application/json")])
         return self.answer(404, b"not found")
+
+
+# Prices for the crypto widget; a few ids stand for broken answers.
+KNOWN_PRICES = {"bitcoin": (64123.45, 2.31), "ethereum": (3150.2, -1.25), "solana": (0.5, 0.0),
+                "dogecoin": (0.1234, -0.04)}
+
+
+def prices(query):
+    ids = query.get("ids", [""])[0].split(",")
+    currency = query.get("vs_currencies", ["usd"])[0]
+    if "truncated" in ids:
+        return b'{"bitcoin": {"usd": 64'
+    if "nan" in ids:
+        return b'{"bitcoin": {"usd": NaN, "usd_24h_change": NaN}}'
+    if "wrongtype" in ids:
+        return json.dumps({"bitcoin": {"usd": "64000"}, "ethereum": [1, 2]}).encode()
+    if "huge" in ids:
+        return b"[" + b"1," * 1100000 + b"1]"
+    answer = {}
+    for coin in ids:
+        if coin in KNOWN_PRICES:
+            price, change = KNOWN_PRICES[coin]
+            answer[coin] = {currency: price, currency + "_24h_change": change}
+    return json.dumps(answer).encode()
 
 
 class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):

@@ -1,0 +1,111 @@
+#include "WebEngineLoader.h"
+
+#include "WebEngine.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPluginLoader>
+
+#include <cstdio>
+#include <unistd.h>
+
+WebEngineLoader::WebEngineLoader(QStringList candidates) : m_candidates(std::move(candidates)) {}
+
+WebEngineLoader::~WebEngineLoader()
+{
+    // The plugin stays mapped: the engine's threads may outlive this object at exit.
+    delete m_plugin;
+}
+
+WebEngineLoader& WebEngineLoader::shared()
+{
+    static WebEngineLoader loader(standardCandidates(QCoreApplication::applicationDirPath()));
+    return loader;
+}
+
+QStringList WebEngineLoader::standardCandidates(const QString& programFolder)
+{
+    QStringList candidates;
+#ifdef TESSALY_WEB_PLUGIN_RELATIVE
+    candidates.append(QDir::cleanPath(programFolder + QLatin1Char('/') +
+                                      QStringLiteral(TESSALY_WEB_PLUGIN_RELATIVE) +
+                                      QLatin1Char('/') + fileName()));
+#endif
+#ifdef TESSALY_WEB_PLUGIN_BUILD_DIR
+    candidates.append(QStringLiteral(TESSALY_WEB_PLUGIN_BUILD_DIR) + QLatin1Char('/') + fileName());
+#endif
+    Q_UNUSED(programFolder);
+    return candidates;
+}
+
+void WebEngineLoader::prepareSandbox()
+{
+    if (::geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        return;
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    std::fprintf(stderr, "tessaly: running as root, so web widgets run without the web "
+                         "engine's sandbox (QTWEBENGINE_DISABLE_SANDBOX=1).\n");
+}
+
+bool WebEngineLoader::lacksGpu(const QString& driFolder)
+{
+    return QDir(driFolder)
+        .entryList({QStringLiteral("renderD*")}, QDir::System | QDir::Files | QDir::Readable)
+        .isEmpty();
+}
+
+void WebEngineLoader::prepareRendering()
+{
+    if (!lacksGpu() || qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS") ||
+        qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        return;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    qputenv("QT_QUICK_BACKEND", "software");
+    std::fprintf(stderr, "tessaly: no GPU found (/dev/dri), so web widgets draw in software.\n");
+}
+
+WebEngine* WebEngineLoader::engine(const QString& storageFolder, const QString& cacheFolder)
+{
+    if (m_attempted)
+        return m_engine;
+    m_attempted = true;
+    QStringList problems;
+    for (const QString& candidate : m_candidates) {
+        if (!QFileInfo(candidate).isFile())
+            continue;
+        prepareSandbox();
+        prepareRendering();
+        auto* plugin = new QPluginLoader(candidate);
+        QObject* instance = plugin->instance();
+        auto* engine = qobject_cast<WebEngine*>(instance);
+        if (!engine) {
+            problems.append(plugin->errorString());
+            delete plugin;
+            continue;
+        }
+        const QString problem = engine->start(storageFolder, cacheFolder);
+        if (!problem.isEmpty()) {
+            m_plugin = plugin;
+            m_failure = problem;
+            return nullptr;
+        }
+        m_plugin = plugin;
+        m_engine = engine;
+        m_loadedFile = candidate;
+        return m_engine;
+    }
+    if (problems.isEmpty()) {
+        m_failure = QCoreApplication::translate(
+                        "WebEngineLoader",
+                        "Web widgets need Tessaly's web engine plugin (%1), which is not "
+                        "installed. On Debian the engine comes with the package "
+                        "libqt6webenginewidgets6.")
+                        .arg(fileName());
+    } else {
+        m_failure =
+            QCoreApplication::translate("WebEngineLoader", "The web engine could not be loaded: %1")
+                .arg(problems.join(QStringLiteral("; ")));
+    }
+    return nullptr;
+}

@@ -1,0 +1,216 @@
+// The reminders widget over real task files in a temporary folder: list, complete, add.
+#include "CalendarStore.h"
+#include "RemindersService.h"
+#include "UserDefaults.h"
+#include "reminders/ReminderRows.h"
+#include "reminders/RemindersView.h"
+#include "script/PillButton.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+#include <memory>
+
+namespace {
+
+void writeTask(const QString& path, const QString& uid, const QString& title,
+               const QString& due = {})
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QString text = QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\n"
+                                  "BEGIN:VTODO\r\nUID:%1\r\nDTSTAMP:20261201T000000Z\r\n"
+                                  "SUMMARY:%2\r\n")
+                       .arg(uid, title);
+    if (!due.isEmpty())
+        text += QStringLiteral("DUE:%1\r\n").arg(due);
+    text += QStringLiteral("END:VTODO\r\nEND:VCALENDAR\r\n");
+    file.write(text.toUtf8());
+}
+
+QString readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QStringList taskFiles(const QString& root)
+{
+    QStringList files;
+    QDirIterator it(root, {QStringLiteral("*.ics")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(it.next());
+    files.sort();
+    return files;
+}
+
+QStringList titles(const RemindersService& service)
+{
+    QStringList out;
+    for (const ReminderItem& item : service.items())
+        out.append(item.title);
+    return out;
+}
+
+} // namespace
+
+class TestRemindersWidget : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<CalendarStore> m_calendars;
+    std::unique_ptr<RemindersService> m_service;
+
+    WidgetModelPtr make()
+    {
+        WidgetItem item;
+        item.kind = WidgetKind::reminders;
+        item.frame = {0, 0, 260, 240};
+        return std::make_shared<WidgetModel>(item);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_root = std::make_unique<QTemporaryDir>();
+        const QString root = m_root->path();
+        writeTask(root + "/errands/milk.ics", "milk", "Buy milk", "20261217T090000Z");
+        writeTask(root + "/errands/overdue.ics", "late", "Pay the \"bill\"", "20200101T090000Z");
+        writeTask(root + "/work/report.ics", "report", "Write report");
+        QFile colour(root + "/errands/color");
+        QVERIFY(colour.open(QIODevice::WriteOnly));
+        colour.write("#ff9500ff\n");
+        colour.close();
+        UserDefaults::open()->remove(QLatin1String(CalendarStore::rootKey));
+        m_calendars = std::make_unique<CalendarStore>();
+        m_service = std::make_unique<RemindersService>(*m_calendars);
+    }
+    void cleanup()
+    {
+        m_service.reset();
+        m_calendars.reset();
+    }
+
+    void withoutAccessAsksForTheFolder()
+    {
+        RemindersView view(make(), *m_service);
+        view.resize(260, 240);
+        view.setFolderChooser([this] { return m_root->path(); });
+        view.show();
+        QVERIFY(view.allowButton()->isVisible());
+        QVERIFY(!view.field()->isVisible());
+        QTest::mouseClick(view.allowButton(), Qt::LeftButton);
+        QVERIFY(m_service->authorized());
+        QTRY_COMPARE_WITH_TIMEOUT(titles(*m_service),
+                                  (QStringList{"Pay the \"bill\"", "Buy milk", "Write report"}),
+                                  10000);
+        QVERIFY(!view.allowButton()->isVisible());
+        QVERIFY(view.field()->isVisible());
+    }
+
+    void circleCompletesItsTaskInItsFile()
+    {
+        m_calendars->setRoot(m_root->path());
+        RemindersView view(make(), *m_service);
+        view.resize(260, 240);
+        view.show(); // coming on screen starts the service
+        QTRY_COMPARE_WITH_TIMEOUT(m_service->items().size(), 3, 10000);
+        QCOMPARE(m_service->items().at(1).title, QStringLiteral("Buy milk"));
+
+        // A click beside the circle does nothing.
+        QTest::mouseClick(&view, Qt::LeftButton, {},
+                          view.circleRect(1).center().toPoint() + QPoint(120, 0));
+        QCOMPARE(m_service->items().size(), 3);
+
+        QTest::mouseClick(&view, Qt::LeftButton, {}, view.circleRect(1).center().toPoint());
+        QTRY_COMPARE_WITH_TIMEOUT(titles(*m_service),
+                                  (QStringList{"Pay the \"bill\"", "Write report"}), 10000);
+        QVERIFY(readAll(m_root->path() + "/errands/milk.ics").contains("STATUS:COMPLETED"));
+        QVERIFY(!readAll(m_root->path() + "/work/report.ics").contains("COMPLETED"));
+    }
+
+    void fieldAddsTrimmedTitlesOnly_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("added"); // empty: nothing
+        QTest::newRow("padded") << "   Call mum  "
+                                << "Call mum";
+        QTest::newRow("spaces only") << "   "
+                                     << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("quotes and semicolons") << "Fix \"it\"; now, really"
+                                               << "Fix \"it\"; now, really";
+    }
+    void fieldAddsTrimmedTitlesOnly()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, added);
+        m_calendars->setRoot(m_root->path());
+        RemindersView view(make(), *m_service);
+        view.resize(260, 240);
+        view.show();
+        QTRY_COMPARE_WITH_TIMEOUT(m_service->items().size(), 3, 10000);
+        const QStringList before = taskFiles(m_root->path());
+
+        QTest::keyClicks(view.field(), typed);
+        QTest::keyClick(view.field(), Qt::Key_Return);
+        if (added.isEmpty()) {
+            QCOMPARE(view.field()->text(), typed); // nothing taken
+            // Adding writes its file at once, so none written now means none added.
+            QCOMPARE(taskFiles(m_root->path()), before);
+            QCOMPARE(m_service->items().size(), 3);
+            return;
+        }
+        QCOMPARE(view.field()->text(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(titles(*m_service).contains(added), 10000);
+        QCOMPARE(taskFiles(m_root->path()).size(), before.size() + 1);
+    }
+
+    void listColourComesFromTheCalendarFolder()
+    {
+        m_calendars->setRoot(m_root->path());
+        m_service->start();
+        QTRY_COMPARE_WITH_TIMEOUT(m_service->items().size(), 3, 10000);
+        for (const ReminderItem& item : m_service->items()) {
+            const QColor expected = item.calendar == QStringLiteral("errands")
+                                        ? QColor(255, 149, 0)
+                                        : ReminderRows::defaultColour();
+            QCOMPARE(ReminderRows::listColour(item), expected);
+        }
+        // A colour file that is a FIFO is never opened for reading.
+        QVERIFY(::mkfifo(QFile::encodeName(m_root->path() + "/work/color").constData(), 0600) == 0);
+        QCOMPARE(ReminderRows::listColour(m_service->items().last()),
+                 ReminderRows::defaultColour());
+    }
+
+    void dueDatesLeaveOutTheYear_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("text");
+        const QDateTime due(QDate(2026, 12, 17), QTime(9, 5));
+        QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates)
+                               << "12/17 9:05 AM";
+        QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << "17.12 09:05";
+        QTest::newRow("C, whose short time has seconds") << QLocale::c() << "17 Dec 09:05";
+        QTest::newRow("sv_SE") << QLocale(QLocale::Swedish, QLocale::Sweden) << "12-17 09:05";
+    }
+    void dueDatesLeaveOutTheYear()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, text);
+        const QString shown =
+            ReminderRows::dueText(QDateTime(QDate(2026, 12, 17), QTime(9, 5)), locale);
+        QCOMPARE(shown.simplified(), text);
+    }
+};
+
+QTEST_MAIN(TestRemindersWidget)
+#include "tst_reminderswidget.moc"

@@ -1,0 +1,284 @@
+// The script widget: the approval boundary and its runs, with real commands that leave marks
+// in real files.
+#include "AppStore.h"
+#include "Catalogue.h"
+#include "ConfigEdits.h"
+#include "WidgetConfigForm.h"
+#include "script/PillButton.h"
+#include "script/ScriptView.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+/// How many times a command that appends a line to `mark` ran.
+int runsIn(const QString& mark)
+{
+    QFile file(mark);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    return int(file.readAll().count('\n'));
+}
+
+QString marking(const QString& mark, const QString& output = QStringLiteral("ran"))
+{
+    return QStringLiteral("echo x >> '%1'; echo %2").arg(mark, output);
+}
+
+/// A time far enough ahead that every planned run is due.
+QDateTime muchLater()
+{
+    return QDateTime::currentDateTime().addSecs(3600);
+}
+
+} // namespace
+
+class TestScriptWidget : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<AppStore> m_store;
+    QString m_mark;
+
+    WidgetModelPtr make(const ConfigMap& config, bool hidden = false)
+    {
+        WidgetItem item;
+        item.kind = WidgetKind::script;
+        item.frame = {10, 20, 300, 140};
+        item.config = config;
+        item.hidden = hidden;
+        auto model = std::make_shared<WidgetModel>(item);
+        model->setStore(m_store.get());
+        return model;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_store = std::make_unique<AppStore>(m_dir.path());
+        m_mark = m_dir.filePath(QStringLiteral("mark-%1").arg(QTest::currentDataTag()));
+        QFile::remove(m_mark);
+    }
+    void cleanup() { m_store.reset(); }
+
+    void approvalDecidesWhetherTheCommandRuns_data()
+    {
+        QTest::addColumn<bool>("typedInForm");
+        QTest::addColumn<QString>("approvedSuffix"); // appended to the command; "-" for none
+        QTest::addColumn<bool>("hidden");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("typed") << true << QString() << false << true;
+        QTest::newRow("approved exact text") << false << QString() << false << true;
+        QTest::newRow("imported, no approval") << false << QStringLiteral("-") << false << false;
+        QTest::newRow("changed text") << false << QStringLiteral("; rm -rf ~") << false << false;
+        QTest::newRow("one trailing space") << false << QStringLiteral(" ") << false << false;
+        QTest::newRow("hidden, approved") << false << QString() << true << false;
+    }
+    void approvalDecidesWhetherTheCommandRuns()
+    {
+        QFETCH(bool, typedInForm);
+        QFETCH(QString, approvedSuffix);
+        QFETCH(bool, hidden);
+        QFETCH(bool, runs);
+        const QString command = marking(m_mark);
+        ConfigMap config{{"interval", ConfigValue(0)}};
+        WidgetModelPtr model;
+        if (typedInForm) {
+            // Typed into the settings form, as a user does.
+            model = make(config, hidden);
+            WidgetConfigForm form(model);
+            form.show();
+            QPlainTextEdit* field = nullptr;
+            for (auto* edit : form.findChildren<QPlainTextEdit*>()) {
+                if (edit->property("configKey").toString() == QStringLiteral("command"))
+                    field = edit;
+            }
+            QVERIFY(field);
+            field->setPlainText(command);
+        } else {
+            config.insert("command", ConfigValue(command));
+            if (approvedSuffix != QStringLiteral("-"))
+                config.insert("approvedCommand", ConfigValue(command + approvedSuffix));
+            model = make(config, hidden);
+        }
+        ScriptView view(model);
+        view.resize(300, 140);
+        view.show();
+        if (runs) {
+            QCOMPARE(view.page(), QStringLiteral("text"));
+            QTRY_COMPARE_WITH_TIMEOUT(view.shownOutput(), QStringLiteral("ran"), 10000);
+            QCOMPARE(runsIn(m_mark), 1);
+            return;
+        }
+        // Time passing changes nothing: no run is ever started.
+        view.loop().poll(muchLater());
+        QCoreApplication::processEvents();
+        QCOMPARE(view.loop().runsStarted(), 0);
+        QCOMPARE(runsIn(m_mark), 0);
+        if (!hidden) {
+            QCOMPARE(view.page(), QStringLiteral("approval"));
+            auto* shown = view.findChild<QPlainTextEdit*>(QStringLiteral("approvalCommand"));
+            QVERIFY(shown);
+            QCOMPARE(shown->toPlainText(), command);
+        }
+    }
+
+    void importedCommandRunsOnlyAfterAllowAndRun()
+    {
+        // A layout exported with an approved command that leaves a mark.
+        const QString command = marking(m_mark, QStringLiteral("imported"));
+        {
+            QTemporaryDir other;
+            AppStore source(other.path());
+            source.load();
+            const WidgetModelPtr script = source.addWidget(*Catalogue::preset("script"));
+            script->setConfig(ConfigEdits::withCommand(script->config(), command));
+            script->setNumber("interval", 0);
+            QVERIFY(source.exportSettings(m_dir.filePath("layout-export.json")));
+        }
+        m_store->load();
+        QVERIFY(m_store->importSettings(m_dir.filePath("layout-export.json")));
+        WidgetModelPtr imported;
+        for (const WidgetModelPtr& m : m_store->widgets()) {
+            if (m->kind() == WidgetKind::script)
+                imported = m;
+        }
+        QVERIFY(imported);
+        QCOMPARE(imported->text("command"), command);
+
+        ScriptView view(imported);
+        view.resize(300, 140);
+        view.show();
+        QCOMPARE(view.page(), QStringLiteral("approval"));
+        view.loop().poll(muchLater());
+        view.refreshButton()->click(); // hidden while asking; even a click runs nothing
+        QCoreApplication::processEvents();
+        QCOMPARE(view.loop().runsStarted(), 0);
+        QCOMPARE(runsIn(m_mark), 0);
+
+        QTest::mouseClick(view.allowButton(), Qt::LeftButton);
+        QCOMPARE(imported->text("approvedCommand"), command);
+        QTRY_COMPARE_WITH_TIMEOUT(view.shownOutput(), QStringLiteral("imported"), 10000);
+        QCOMPARE(view.page(), QStringLiteral("text"));
+        QCOMPARE(runsIn(m_mark), 1);
+
+        // Editing it in the form afterwards runs the new text without asking.
+        const QString edited = marking(m_mark, QStringLiteral("edited"));
+        imported->setConfig(ConfigEdits::withCommand(imported->config(), edited));
+        QTRY_COMPARE_WITH_TIMEOUT(view.shownOutput(), QStringLiteral("edited"), 10000);
+        QCOMPARE(runsIn(m_mark), 2);
+    }
+
+    void coveredWidgetWithOutputWaitsUntilVisible()
+    {
+        const QString command = marking(m_mark);
+        auto model = make({{"command", ConfigValue(command)},
+                           {"approvedCommand", ConfigValue(command)},
+                           {"interval", ConfigValue(5)}});
+        ScriptView view(model);
+        view.show();
+        QTRY_COMPARE_WITH_TIMEOUT(runsIn(m_mark), 1, 10000);
+        QTRY_VERIFY(!view.loop().running());
+        QVERIFY(view.loop().nextRunAt().has_value());
+
+        model->setVisible(false); // covered
+        view.loop().poll(muchLater());
+        QCOMPARE(view.loop().runsStarted(), 1);
+
+        model->setVisible(true); // the run that was due starts at once
+        view.loop().poll(muchLater());
+        QTRY_COMPARE_WITH_TIMEOUT(runsIn(m_mark), 2, 10000);
+    }
+
+    void intervalPlansTheNextRun_data()
+    {
+        QTest::addColumn<double>("interval");
+        QTest::addColumn<qint64>("expectedWaitSeconds"); // -1: no further run
+        QTest::newRow("0 runs once") << 0.0 << qint64(-1);
+        QTest::newRow("negative runs once") << -5.0 << qint64(-1);
+        QTest::newRow("1 waits the shortest 2 s") << 1.0 << qint64(2);
+        QTest::newRow("30") << 30.0 << qint64(30);
+    }
+    void intervalPlansTheNextRun()
+    {
+        QFETCH(double, interval);
+        QFETCH(qint64, expectedWaitSeconds);
+        const QString command = QStringLiteral("echo hi");
+        auto model = make({{"command", ConfigValue(command)},
+                           {"approvedCommand", ConfigValue(command)},
+                           {"interval", ConfigValue(interval)}});
+        ScriptView view(model);
+        QTRY_COMPARE_WITH_TIMEOUT(view.loop().output(), QStringLiteral("hi"), 10000);
+        QTRY_VERIFY(!view.loop().running());
+        const QDateTime finished = QDateTime::currentDateTime();
+        if (expectedWaitSeconds < 0) {
+            QVERIFY(!view.loop().nextRunAt());
+            view.loop().poll(muchLater());
+            QCOMPARE(view.loop().runsStarted(), 1);
+        } else {
+            QVERIFY(view.loop().nextRunAt());
+            const qint64 wait = finished.msecsTo(*view.loop().nextRunAt());
+            QVERIFY2(wait <= expectedWaitSeconds * 1000 && wait > expectedWaitSeconds * 1000 - 2000,
+                     qPrintable(QString::number(wait)));
+        }
+    }
+
+    void failureShowsTheRunnersTextInRed()
+    {
+        const QString command = QStringLiteral("echo broken >&2; exit 3");
+        auto model = make({{"command", ConfigValue(command)},
+                           {"approvedCommand", ConfigValue(command)},
+                           {"interval", ConfigValue(0)},
+                           {"display", ConfigValue("big")}});
+        ScriptView view(model);
+        view.show();
+        QTRY_COMPARE_WITH_TIMEOUT(view.shownOutput(), QStringLiteral("broken"), 10000);
+        QCOMPARE(view.page(), QStringLiteral("big"));
+        QVERIFY(!view.loop().ok());
+    }
+
+    void unrulyOutputIsShownBounded_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("binary") << QStringLiteral("head -c 4096 /dev/urandom; printf '\\0\\033[2J'")
+                                << true;
+        QTest::newRow("100 MB, cut at the cap")
+            << QStringLiteral("yes | head -c 100000000") << false;
+    }
+    void unrulyOutputIsShownBounded()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, ok);
+        auto model = make({{"command", ConfigValue(command)},
+                           {"approvedCommand", ConfigValue(command)},
+                           {"interval", ConfigValue(0)},
+                           {"display", ConfigValue("mono")}});
+        ScriptView view(model);
+        view.resize(300, 140);
+        view.show();
+        QTRY_VERIFY_WITH_TIMEOUT(view.loop().runsStarted() == 1 && !view.loop().running(), 20000);
+        QCOMPARE(view.loop().ok(), ok);
+        QVERIFY(!view.shownOutput().isEmpty());
+        QVERIFY(view.shownOutput().toUtf8().size() <= 3 * CommandRunner::outputCap);
+        QCOMPARE(view.page(), QStringLiteral("text"));
+    }
+
+    void emptyCommandAsksForOne()
+    {
+        auto model = make({});
+        ScriptView view(model);
+        QCOMPARE(view.page(), QStringLiteral("text"));
+        QCOMPARE(view.shownOutput(), QStringLiteral("Set a command in Configure…"));
+        QCOMPARE(view.loop().runsStarted(), 0);
+    }
+};
+
+QTEST_MAIN(TestScriptWidget)
+#include "tst_scriptwidget.moc"
