@@ -44,12 +44,16 @@ check "widgets without instance exits 1" [ $rc -eq 1 ]
 check "widgets without instance says so" grep -q "not running" <<<"$out"
 
 # --- bad command lines: usage and a non-zero exit ---
-for args in "--bogus" "add" "studio a b" "shortcuts run" "quit now" "$(head -c 3000 /dev/zero | tr '\0' x)"; do
+for args in "--bogus" "studio a b" "shortcuts run" "quit now" "$(head -c 3000 /dev/zero | tr '\0' x)"; do
     # shellcheck disable=SC2086
     "$tessaly" $args >/dev/null 2>"$work/usage.txt"; rc=$?
     check "'$args' exits 2" [ $rc -eq 2 ]
     check "'$args' prints usage" grep -q "Usage:" "$work/usage.txt"
 done
+# 'add' without an id lists what can be added instead.
+"$tessaly" add >"$work/add.txt" 2>&1; rc=$?
+check "'add' alone exits 2" [ $rc -eq 2 ]
+check "'add' alone lists the catalogue" grep -q "clock.digital" "$work/add.txt"
 check "--version" bash -c "'$tessaly' --version | grep -q '^tessaly '"
 
 # --- first run: the six widgets at the frames computed from the visible frame ---
