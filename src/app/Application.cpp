@@ -283,6 +283,9 @@ void Application::startStatusItem()
     };
     hooks.quit = quitSoon;
     hooks.footprint = [] { return SystemMonitor::footprint(); };
+    hooks.desktopIconsUnavailable = [takeover = m_iconTakeover.get()] {
+        return takeover->unavailableReason();
+    };
     hooks.tidy = [this](std::function<void(int)> done) { m_organizer->runAllNow(done); };
     m_statusItem = std::make_unique<StatusItem>(*m_store, std::move(hooks));
     if (!StatusItem::trayAvailable()) {

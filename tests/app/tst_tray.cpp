@@ -217,6 +217,22 @@ private Q_SLOTS:
         QCOMPARE(find<QLabel>(counting, "tidyResult")->text(), QStringLiteral("Moved 3 files"));
     }
 
+    void iconsRowOnADesktopWithoutIconHost()
+    {
+        MenuBarHooks h = hooks();
+        h.desktopIconsUnavailable = [] { return QStringLiteral("No desktop icons to replace."); };
+        MenuBarView view(*m_store, h);
+        auto* icons = find<MenuRow>(view, "iconsRow");
+        QVERIFY(!icons->isEnabled());
+        QCOMPARE(icons->toolTip(), QStringLiteral("No desktop icons to replace."));
+        const bool before = m_store->zonesReplaceIcons();
+        QTest::mouseClick(icons, Qt::LeftButton);
+        QCOMPARE(m_store->zonesReplaceIcons(), before);
+        // Where a host can switch them, the row works.
+        MenuBarView working(*m_store, hooks());
+        QVERIFY(find<MenuRow>(working, "iconsRow")->isEnabled());
+    }
+
     void clicksBetweenPopoverAndMenu()
     {
         StatusItem item(*m_store, hooks());

@@ -205,11 +205,19 @@ void MenuBarView::rebuild()
     addRow("arrangeRow", QStringLiteral("Arrange Zones"), QStringLiteral("rectangle.3.group"), {},
            [this] { m_store.arrangeZones(); });
     const bool replacing = m_store.zonesReplaceIcons();
-    addRow("iconsRow",
-           replacing ? QStringLiteral("Show Desktop Icons")
-                     : QStringLiteral("Let Zones Replace Desktop Icons"),
-           replacing ? QStringLiteral("eye") : QStringLiteral("eye.slash"), {},
-           [this] { m_store.setZonesReplaceIcons(!m_store.zonesReplaceIcons()); });
+    MenuRow* icons = addRow(
+        "iconsRow",
+        replacing ? QStringLiteral("Show Desktop Icons")
+                  : QStringLiteral("Let Zones Replace Desktop Icons"),
+        replacing ? QStringLiteral("eye") : QStringLiteral("eye.slash"), {},
+        [this] { m_store.setZonesReplaceIcons(!m_store.zonesReplaceIcons()); });
+    // A desktop whose icons we cannot switch: the row says why instead of doing nothing.
+    const QString noIcons =
+        m_hooks.desktopIconsUnavailable ? m_hooks.desktopIconsUnavailable() : QString();
+    if (!noIcons.isEmpty()) {
+        icons->setEnabled(false);
+        icons->setToolTip(noIcons);
+    }
     addRow("tidyRow", QStringLiteral("Tidy Up Now"), QStringLiteral("wand.and.stars"),
            QStringLiteral("Meta+Alt+T"), [this] { tidy(); });
     if (m_tidyResult) {

@@ -24,6 +24,8 @@ struct MenuBarHooks {
     std::function<void(std::function<void(int)> done)> tidy;
     /// The program's memory footprint in bytes.
     std::function<double()> footprint;
+    /// Why zones cannot take over the desktop's icons here (empty when they can).
+    std::function<QString()> desktopIconsUnavailable;
 };
 
 /// The tray popover's content: the two big switches, the profile chips, the command rows and
