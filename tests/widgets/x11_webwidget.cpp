@@ -212,8 +212,16 @@ private Q_SLOTS:
         auto top = window(
             make({{"url", ConfigValue(m_pages.url("/plain"))}, {"mobile", ConfigValue(true)}}),
             WebEngineLoader::shared(), &view);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_pages.m_agents.isEmpty(), 30000);
-        QVERIFY2(m_pages.m_agents.first().contains("iPhone OS 18_0"), m_pages.m_agents.first());
+        // Earlier pages' late requests (a favicon) may come in first: look at this page's own.
+        const auto pageRequest = [this]() -> QByteArray {
+            for (const QByteArray& request : std::as_const(m_pages.m_agents)) {
+                if (request.startsWith("GET /plain "))
+                    return request;
+            }
+            return {};
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!pageRequest().isEmpty(), 30000);
+        QVERIFY2(pageRequest().contains("iPhone OS 18_0"), pageRequest().constData());
     }
 
     void fileAddressesStayEmpty()
