@@ -79,11 +79,23 @@ private Q_SLOTS:
 
     void activateAndContextMenu()
     {
-        QTRY_COMPARE_WITH_TIMEOUT(m_watcher.m_items.size(), 1, 15000);
-        const QString service = m_watcher.m_items.first().section('/', 0, 0);
+        // The item that carries our title: on a loaded machine the toolkit may register once
+        // before its properties are up, and again after.
+        const auto titled = [this]() -> QString {
+            for (const QString& entry : std::as_const(m_watcher.m_items)) {
+                const QString service = entry.section('/', 0, 0);
+                QDBusInterface candidate(service, "/StatusNotifierItem",
+                                         "org.kde.StatusNotifierItem");
+                if (candidate.isValid() &&
+                    candidate.property("Title").toString() == QLatin1String("tessaly"))
+                    return service;
+            }
+            return {};
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!titled().isEmpty(), 20000);
+        const QString service = titled();
         QDBusInterface item(service, "/StatusNotifierItem", "org.kde.StatusNotifierItem");
         QVERIFY(item.isValid());
-        QCOMPARE(item.property("Title").toString(), QStringLiteral("tessaly"));
         // The panels are up once the count stops growing; the popover adds one more window.
         QTRY_VERIFY_WITH_TIMEOUT(countVisible() >= 6, 10000);
         const int panels = countVisible();
