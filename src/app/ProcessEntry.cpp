@@ -65,8 +65,6 @@ int runInstance(int argc, char** argv)
     if (platform.startsWith("xcb") && !DisplayProbe::canConnect(display))
         return runWithoutDisplay(argc, argv);
 
-    // The web engine starts later, from a plugin, and needs shared GL contexts from the start.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tessaly"));
     QApplication::setApplicationVersion(QStringLiteral(TESSALY_VERSION));

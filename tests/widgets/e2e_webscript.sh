@@ -18,6 +18,8 @@ layout="$TESSALY_HOME/layout.json"
 start || exit 1
 sleep 3
 check "first-run layout maps no web engine" bash -c "! grep -q libQt6WebEngine /proc/$pid/maps"
+# Nor a GL driver: the toolkit's shared GL context is made for the engine only.
+check "first-run layout loads no GL driver" bash -c "! grep -q '_dri\.so' /proc/$pid/maps"
 without=$(rss_kib "$pid")
 
 "$tessaly" add web >/dev/null || fail "adding a web widget"

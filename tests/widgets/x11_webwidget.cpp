@@ -255,8 +255,8 @@ private Q_SLOTS:
 
 int main(int argc, char** argv)
 {
-    // As the program does: the engine comes later, from its plugin.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // As the program does when the first web widget is added after start-up (and always
+    // without a GPU): the engine comes later, from its plugin, with no shared GL contexts.
     QApplication app(argc, argv);
     TestWebWidget test;
     return QTest::qExec(&test, argc, argv);

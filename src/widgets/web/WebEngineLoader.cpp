@@ -5,10 +5,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QOpenGLContext>
 #include <QPluginLoader>
 
 #include <cstdio>
 #include <unistd.h>
+
+// Exported by the toolkit's GUI library for the web engine; its header is private.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 WebEngineLoader::WebEngineLoader(QStringList candidates) : m_candidates(std::move(candidates)) {}
 
@@ -65,6 +69,18 @@ void WebEngineLoader::prepareRendering()
     std::fprintf(stderr, "tessaly: no GPU found (/dev/dri), so web widgets draw in software.\n");
 }
 
+void WebEngineLoader::prepareSharedContext()
+{
+    if (QOpenGLContext::globalShareContext())
+        return;
+    // Lives as long as the application: the engine's contexts share with it until the end.
+    auto* context = new QOpenGLContext(QCoreApplication::instance());
+    if (!context->create())
+        std::fprintf(stderr, "tessaly: no OpenGL context for web widgets; pages may stay "
+                             "blank.\n");
+    qt_gl_set_global_share_context(context);
+}
+
 WebEngine* WebEngineLoader::engine(const QString& storageFolder, const QString& cacheFolder)
 {
     if (m_attempted)
@@ -76,6 +92,7 @@ WebEngine* WebEngineLoader::engine(const QString& storageFolder, const QString& 
             continue;
         prepareSandbox();
         prepareRendering();
+        prepareSharedContext();
         auto* plugin = new QPluginLoader(candidate);
         QObject* instance = plugin->instance();
         auto* engine = qobject_cast<WebEngine*>(instance);

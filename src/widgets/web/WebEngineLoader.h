@@ -39,6 +39,11 @@ public:
     /// the case for a folder:
     static bool lacksGpu(const QString& driFolder = QStringLiteral("/dev/dri"));
     static void prepareRendering();
+    /// The engine draws through GL contexts shared with the toolkit's global one. That one is
+    /// made here, just before the engine starts, rather than at the application's start, where
+    /// it would load a GL driver into every launch (about 55 MB resident with Mesa's software
+    /// rasterizer, and two threads) for a widget most layouts never hold.
+    static void prepareSharedContext();
 
 private:
     QStringList m_candidates;

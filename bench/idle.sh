@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Cost at rest, side by side with a classic desktop monitor (Conky, Debian's conky-std) showing
+# the same content: time, date, a processor graph, memory and disk bars and network rates, once a
+# second. Both run on one virtual desktop at the same time; Tessaly shows its first-run layout
+# with Studio closed. For each: processor time over the window, RSS and PSS, wake-ups per second
+# (times its threads were scheduled, from /proc/PID/task/*/schedstat), threads, and X requests
+# per second (a second, shorter pass through xtrace, if it is installed).
+# Then Tessaly alone, with every panel covered by a full-screen window.
+# Run inside scripts/with-desktop:
+#   scripts/with-desktop bench/idle.sh build/src/app/tessaly [SECONDS]
+set -euo pipefail
+tessaly=$(realpath "$1"); seconds="${2:-60}"
+command -v conky >/dev/null || { echo "idle.sh: needs conky (apt-get install conky-std)" >&2; exit 2; }
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    "$tessaly" quit >/dev/null 2>&1 || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+export TESSALY_HOME="$work/data"
+mkdir -p "$TESSALY_HOME"
+here=$(dirname "$(realpath "$0")")
+
+ask=(dbus-send --session --print-reply --dest=io.tessaly.Tessaly /io/tessaly/Tessaly
+     io.tessaly.Tessaly.Control.Widgets)
+start_tessaly() { # [wrapper...]: starts it (Studio stays closed) and waits until it answers
+    "$@" "$tessaly" >"$work/tessaly.log" 2>&1 &
+    tessaly_pid=$!
+    pids+=("$tessaly_pid")
+    until "${ask[@]}" >/dev/null 2>&1; do sleep 0.1; done
+}
+# A first run writes the first-run layout; marking it onboarded keeps Studio's welcome closed.
+start_tessaly
+"$tessaly" quit >/dev/null
+wait "$tessaly_pid" || true
+python3 - "$TESSALY_HOME/layout.json" <<'PY'
+import json, sys
+path = sys.argv[1]
+doc = json.load(open(path))
+doc["onboarded"] = True
+json.dump(doc, open(path, "w"))
+PY
+
+start_conky() { # [wrapper...]
+    "$@" conky -c "$here/idle-conky.conf" >"$work/conky.log" 2>&1 &
+    conky_pid=$!
+    pids+=("$conky_pid")
+}
+
+start_tessaly
+start_conky
+sleep 10 # first samples, fonts and caches settle
+
+python3 "$here/idle_measure.py" "$seconds" "Tessaly=$tessaly_pid" "Conky=$conky_pid"
+
+if [ -n "${IDLE_SHOT:-}" ]; then import -window root "$IDLE_SHOT"; fi
+
+# Every panel covered: a full-screen window above them all.
+xterm -geometry 400x200+0+0 -e sleep 100000 &
+cover=$!
+pids+=("$cover")
+for _ in $(seq 50); do xdotool search --pid "$cover" >/dev/null 2>&1 && break; sleep 0.1; done
+sleep 5
+echo "every panel covered:"
+python3 "$here/idle_measure.py" "$seconds" "Tessaly=$tessaly_pid"
+kill "$cover"
+
+if command -v xtrace >/dev/null; then
+    # X requests: each program once more, alone, through xtrace's proxy display. Requests are
+    # counted over the window after a 10 s settle.
+    "$tessaly" quit >/dev/null 2>&1 || true
+    wait "$tessaly_pid" 2>/dev/null || true
+    kill "$conky_pid" 2>/dev/null || true
+    wait "$conky_pid" 2>/dev/null || true
+    trace_seconds=$(( seconds < 30 ? seconds : 30 ))
+    fake=":$(( 300 + RANDOM % 300 ))"
+    requests() { grep -c ':<:' "$1" 2>/dev/null || true; }
+    for who in Tessaly Conky; do
+        log="$work/$who.xtrace"
+        if [ "$who" = Tessaly ]; then
+            xtrace -n -D "$fake" -o "$log" -- "$tessaly" >/dev/null 2>&1 &
+        else
+            xtrace -n -D "$fake" -o "$log" -- conky -c "$here/idle-conky.conf" >/dev/null 2>&1 &
+        fi
+        trace_pid=$!
+        pids+=("$trace_pid")
+        sleep 10
+        before=$(requests "$log")
+        sleep "$trace_seconds"
+        after=$(requests "$log")
+        if [ "$who" = Tessaly ]; then "$tessaly" quit >/dev/null 2>&1 || true; fi
+        pkill -f "conky -c $here/idle-conky.conf" 2>/dev/null || true
+        kill "$trace_pid" 2>/dev/null || true
+        wait "$trace_pid" 2>/dev/null || true
+        awk -v n=$((after - before)) -v s="$trace_seconds" -v name="$who" \
+            'BEGIN { printf "%-8s X requests: %.1f per second\n", name, n / s }'
+    done
+fi
