@@ -20,14 +20,20 @@ def cpu_ticks(pid):
 
 
 def schedules(pid):
-    total = 0
+    """Times each thread was put on a processor, by thread id."""
+    counts = {}
     for task in os.listdir(f"/proc/{pid}/task"):
         try:
             with open(f"/proc/{pid}/task/{task}/schedstat") as f:
-                total += int(f.read().split()[2])
+                counts[task] = int(f.read().split()[2])
         except (FileNotFoundError, ProcessLookupError):
             pass  # a thread that ended meanwhile
-    return total
+    return counts
+
+
+def wakeups(before, after):
+    """Over threads alive at the end; a thread that ended meanwhile counts nothing."""
+    return sum(count - before.get(task, 0) for task, count in after.items())
 
 
 def memory(pid):
@@ -49,7 +55,7 @@ def main():
     elapsed = time.monotonic() - start
     for name, pid in procs:
         ticks = cpu_ticks(pid) - before[name][0]
-        wakes = schedules(pid) - before[name][1]
+        wakes = wakeups(before[name][1], schedules(pid))
         mem = memory(pid)
         threads = len(os.listdir(f"/proc/{pid}/task"))
         print(f"{name:8} CPU {ticks / HZ:6.2f} s in {elapsed:.0f} s | RSS {mem['Rss']:6.1f} MB"

@@ -316,6 +316,49 @@ private Q_SLOTS:
         QCOMPARE(pixelsNear(bar, SystemColours::red(true)), 0);
     }
 
+    void ringsRedrawOnlyWhatTheyShow()
+    {
+        const auto model = makeModel(WidgetKind::systemStats);
+        SystemStatsView view(model, *m_monitor, QColor(10, 132, 255));
+        view.resize(320, 120);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTRY_VERIFY(view.paintCount() > 0);
+        QCoreApplication::processEvents();
+        auto settle = [&] {
+            QTest::qWait(50); // a posted repaint, if one was asked for, happens in this time
+            return view.paintCount();
+        };
+        // A processor share of 20 % from here on.
+        QVERIFY(write(m_root.path(), QStringLiteral("proc/stat"), "cpu  200 0 200 1600 0 0 0 0\n"));
+        m_monitor->sample();
+        int paints = settle();
+        // 40 kB more memory in use and another 20 % sample: the texts ("4 GB", the percents)
+        // and arcs stay as drawn, so nothing is redrawn.
+        QVERIFY(write(m_root.path(), QStringLiteral("proc/stat"), "cpu  300 0 300 2400 0 0 0 0\n"));
+        QVERIFY(write(m_root.path(), QStringLiteral("proc/meminfo"),
+                      "MemTotal: 8000000 kB\nMemFree: 2000000 kB\nMemAvailable: 3999960 kB\n"));
+        m_monitor->sample();
+        QCOMPARE(settle(), paints);
+        // A busier processor: only the first of the three cells is redrawn.
+        QVERIFY(write(m_root.path(), QStringLiteral("proc/stat"), "cpu  900 0 300 2500 0 0 0 0\n"));
+        m_monitor->sample();
+        QTRY_VERIFY(view.paintCount() > paints);
+        const QRect cpuCell = view.lastPaintArea();
+        QVERIFY2(cpuCell.right() < view.width() / 3 + 2, qPrintable(QString::number(cpuCell.right())));
+        QVERIFY(cpuCell.height() > 50); // the ring and its texts
+        paints = settle();
+        // A gigabyte more in use, the processor as busy as before: the memory cell alone.
+        QVERIFY(write(m_root.path(), QStringLiteral("proc/stat"), "cpu  1500 0 300 2600 0 0 0 0\n"));
+        QVERIFY(write(m_root.path(), QStringLiteral("proc/meminfo"),
+                      "MemTotal: 8000000 kB\nMemFree: 1000000 kB\nMemAvailable: 3000000 kB\n"));
+        m_monitor->sample();
+        QTRY_VERIFY(view.paintCount() > paints);
+        const QRect memoryCell = view.lastPaintArea();
+        QVERIFY(memoryCell.left() >= view.width() / 3 - 2);
+        QVERIFY(memoryCell.right() < 2 * view.width() / 3 + 2);
+    }
+
     void redrawsOnlyForItsOwnFigures()
     {
         const auto gpu = makeModel(WidgetKind::gpu);

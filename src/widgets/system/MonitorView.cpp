@@ -5,6 +5,7 @@
 #include "chrome/WidgetHost.h"
 #include "chrome/WidgetTitle.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 MonitorView::MonitorView(WidgetModelPtr model, SystemMonitor& monitor, bool gpu,
@@ -13,9 +14,11 @@ MonitorView::MonitorView(WidgetModelPtr model, SystemMonitor& monitor, bool gpu,
 {
     m_drawn = m_monitor.stats();
     connect(&m_monitor, &SystemMonitor::statsChanged, this, [this](const SystemStats& next) {
-        // The monitor publishes when any figure changed; this view redraws only for its own.
-        if (differs(m_drawn, next))
-            update();
+        // The monitor publishes when any figure changed; this view redraws only what shows
+        // its own, since every repaint also redraws the translucent panel below that area.
+        const QRect area = changedArea(m_drawn, next);
+        if (!area.isEmpty())
+            update(area);
     });
     m_onScreen =
         std::make_unique<OnScreen>(this, m_model, [this](bool on) { onScreenChanged(on); });
@@ -93,14 +96,25 @@ void MonitorView::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
 }
 
-void MonitorView::paintEvent(QPaintEvent*)
+QRect MonitorView::changedArea(const SystemStats& before, const SystemStats& after) const
+{
+    return differs(before, after) ? rect() : QRect();
+}
+
+QRectF MonitorView::body() const
+{
+    QRectF area = QRectF(rect());
+    if (m_title)
+        area.setTop(m_title->height() + 6);
+    return area;
+}
+
+void MonitorView::paintEvent(QPaintEvent* event)
 {
     ++m_paints;
+    m_lastPaintArea = event->rect();
     m_drawn = stats();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QRectF body = QRectF(rect());
-    if (m_title)
-        body.setTop(m_title->height() + 6);
-    paintContent(painter, body);
+    paintContent(painter, body());
 }

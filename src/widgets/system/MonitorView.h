@@ -27,6 +27,8 @@ public:
     bool holdsMonitor() const { return m_holding; }
     /// Paints so far, for tests of "no redraw without a change".
     int paintCount() const { return m_paints; }
+    /// The area the last paint covered, for the same tests.
+    QRect lastPaintArea() const { return m_lastPaintArea; }
 
 protected:
     MonitorView(WidgetModelPtr model, SystemMonitor& monitor, bool gpu, const QColor& accent,
@@ -34,6 +36,11 @@ protected:
 
     /// Whether a new set of figures changes what this view draws.
     virtual bool differs(const SystemStats& before, const SystemStats& after) const = 0;
+    /// The part of the view a new set of figures changes: all of it when it `differs`, unless
+    /// a view knows better.
+    virtual QRect changedArea(const SystemStats& before, const SystemStats& after) const;
+    /// Where the content goes: below the title row, when there is one.
+    QRectF body() const;
     virtual void paintContent(QPainter& painter, const QRectF& body) = 0;
 
     const SystemStats& stats() const;
@@ -57,6 +64,7 @@ private:
     bool m_holding = false;
     SystemStats m_drawn;
     int m_paints = 0;
+    QRect m_lastPaintArea;
     WidgetTitle* m_title = nullptr;       // child
     std::unique_ptr<OnScreen> m_onScreen; // last: reports "off" while the rest still exists
 };

@@ -25,12 +25,33 @@ double Ring::height(const QFont& base)
            QFontMetricsF(sized(base, 9, QFont::Normal)).height();
 }
 
+namespace {
+double shownValue(double value)
+{
+    return std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0;
+}
+
+int arcSixteenths(double value)
+{
+    return int(std::lround(shownValue(value) * 360 * 16));
+}
+} // namespace
+
+bool Ring::drawsLike(const Ring& other) const
+{
+    return arcSixteenths(value) == arcSixteenths(other.value) &&
+           (symbol || SystemFormat::percent(shownValue(value)) ==
+                          SystemFormat::percent(shownValue(other.value))) &&
+           label == other.label && detail == other.detail && color == other.color &&
+           symbol == other.symbol;
+}
+
 void Ring::draw(QPainter& painter, const QRectF& cell, const QFont& base, const QColor& text,
                 const QColor& secondary) const
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const double v = std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0;
+    const double v = shownValue(value);
     const QRectF circle(cell.center().x() - diameter / 2 + lineWidth / 2,
                         cell.top() + lineWidth / 2, diameter - lineWidth, diameter - lineWidth);
     QColor track = color;
@@ -43,7 +64,7 @@ void Ring::draw(QPainter& painter, const QRectF& cell, const QFont& base, const 
         arc.setCapStyle(Qt::RoundCap);
         painter.setPen(arc);
         // Qt counts sixteenths of a degree, anticlockwise from 3 o'clock.
-        painter.drawArc(circle, 90 * 16, -int(std::lround(v * 360 * 16)));
+        painter.drawArc(circle, 90 * 16, -arcSixteenths(v));
     }
     const QRectF centre(cell.center().x() - diameter / 2, cell.top(), diameter, diameter);
     if (symbol) {

@@ -19,6 +19,9 @@ struct Ring final {
     std::optional<QString> symbol;
 
     bool operator==(const Ring&) const = default;
+    /// Whether both draw the same pixels: the same arc to a sixteenth of a degree, the same
+    /// texts and colours, however much the raw values differ.
+    bool drawsLike(const Ring& other) const;
 
     static constexpr double diameter = 50;
     static constexpr double lineWidth = 6;

@@ -50,6 +50,23 @@ bool SystemStatsView::differs(const SystemStats& a, const SystemStats& b) const
     return true;
 }
 
+QRect SystemStatsView::changedArea(const SystemStats& before, const SystemStats& after) const
+{
+    if (m_style != StatsLayout::Style::rings)
+        return MonitorView::changedArea(before, after);
+    const QList<Ring> was = StatsLayout::rings(before, accent(), isDark());
+    const QList<Ring> now = StatsLayout::rings(after, accent(), isDark());
+    if (was.size() != now.size())
+        return rect(); // a battery came or went: every cell moves
+    QRectF area;
+    for (qsizetype i = 0; i < now.size(); ++i) {
+        if (!now.at(i).drawsLike(was.at(i)))
+            area |= ringCell(i, now.size(), body());
+    }
+    // Antialiased edges and text may reach a pixel past the cell.
+    return area.isEmpty() ? QRect() : area.toAlignedRect().adjusted(-1, -1, 1, 1) & rect();
+}
+
 void SystemStatsView::paintContent(QPainter& painter, const QRectF& body)
 {
     switch (m_style) {
@@ -65,13 +82,17 @@ void SystemStatsView::paintContent(QPainter& painter, const QRectF& body)
 void SystemStatsView::paintRings(QPainter& painter, const QRectF& body)
 {
     const QList<Ring> rings = StatsLayout::rings(stats(), accent(), isDark());
-    const double cellWidth = body.width() / double(rings.size());
+    for (qsizetype i = 0; i < rings.size(); ++i)
+        rings.at(i).draw(painter, ringCell(i, rings.size(), body), font(), primaryText(),
+                         secondaryText());
+}
+
+QRectF SystemStatsView::ringCell(qsizetype index, qsizetype count, const QRectF& body) const
+{
+    const double cellWidth = body.width() / double(count);
     const double height = Ring::height(font());
     const double top = body.top() + std::max(0.0, (body.height() - height) / 2);
-    for (qsizetype i = 0; i < rings.size(); ++i) {
-        const QRectF cell(body.left() + cellWidth * double(i), top, cellWidth, height);
-        rings.at(i).draw(painter, cell, font(), primaryText(), secondaryText());
-    }
+    return QRectF(body.left() + cellWidth * double(index), top, cellWidth, height);
 }
 
 void SystemStatsView::paintBars(QPainter& painter, const QRectF& body)

@@ -15,11 +15,15 @@ public:
 
 protected:
     bool differs(const SystemStats& before, const SystemStats& after) const override;
+    /// Rings: only the cells whose drawing changes.
+    QRect changedArea(const SystemStats& before, const SystemStats& after) const override;
     void paintContent(QPainter& painter, const QRectF& body) override;
 
 private:
     void readStyle();
     void paintRings(QPainter& painter, const QRectF& body);
+    /// The cell of ring `index` of `count` in `body`.
+    QRectF ringCell(qsizetype index, qsizetype count, const QRectF& body) const;
     void paintBars(QPainter& painter, const QRectF& body);
     void paintNetwork(QPainter& painter, const QRectF& body);
 
