@@ -5,7 +5,8 @@
 # with Studio closed. For each: processor time over the window, RSS and PSS, wake-ups per second
 # (times its threads were scheduled, from /proc/PID/task/*/schedstat), threads, and X requests
 # per second (a second, shorter pass through xtrace, if it is installed).
-# Then Tessaly alone, with every panel covered by a full-screen window.
+# Then Tessaly alone, with every panel covered by a full-screen window, and with the screen
+# locked.
 # Run inside scripts/with-desktop:
 #   scripts/with-desktop bench/idle.sh build/src/app/tessaly [SECONDS]
 set -euo pipefail
@@ -20,7 +21,7 @@ cleanup() {
 }
 trap cleanup EXIT
 export TESSALY_HOME="$work/data"
-mkdir -p "$TESSALY_HOME"
+mkdir -p "$TESSALY_HOME" "$HOME/Desktop"
 here=$(dirname "$(realpath "$0")")
 
 ask=(dbus-send --session --print-reply --dest=io.tessaly.Tessaly /io/tessaly/Tessaly
@@ -66,6 +67,16 @@ sleep 5
 echo "every panel covered:"
 python3 "$here/idle_measure.py" "$seconds" "Tessaly=$tessaly_pid"
 kill "$cover"
+sleep 2
+
+# The screen locked: a screen saver says so on the session bus.
+saver=(dbus-send --session --type=signal /org/freedesktop/ScreenSaver
+       org.freedesktop.ScreenSaver.ActiveChanged)
+"${saver[@]}" boolean:true
+sleep 5
+echo "screen locked:"
+python3 "$here/idle_measure.py" "$seconds" "Tessaly=$tessaly_pid"
+"${saver[@]}" boolean:false
 
 if command -v xtrace >/dev/null; then
     # X requests: each program once more, alone, through xtrace's proxy display. Requests are

@@ -3,6 +3,7 @@
 #include "AppStore.h"
 #include "DisplayArrangement.h"
 #include "DisplayGeometry.h"
+#include "FirstPaint.h"
 #include "KeyboardDemand.h"
 #include "chrome/HostAppearance.h"
 #include "chrome/PanelShadow.h"
@@ -112,6 +113,7 @@ void WidgetPanel::layoutChildren()
 
 void WidgetPanel::paintEvent(QPaintEvent*)
 {
+    FirstPaint::mark();
     if (margin() == 0 || !m_castsShadow)
         return;
     QPainter painter(this);
