@@ -2,6 +2,7 @@
 // worker (time, pixels kept, peak memory of the decode), the full decode it avoids, and how
 // long a request holds the main thread.
 #include "chrome/PictureCache.h"
+#include "WorkerPool.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -111,7 +112,7 @@ void requestOnMainThread(benchmark::State& state)
         PictureCache::shared().request(path, bucket += 100, &PictureCache::shared(), [](const QImage&) {});
     }
     // Outside the timed loop: let the decodes finish.
-    QThreadPool::globalInstance()->waitForDone();
+    WorkerPool::shared().waitForDone();
     QCoreApplication::processEvents();
 }
 BENCHMARK(requestOnMainThread)->Iterations(8)->Unit(benchmark::kMicrosecond);

@@ -8,6 +8,7 @@
 #include "TestMode.h"
 #include "chrome/PictureCache.h"
 #include "chrome/WidgetHost.h"
+#include "WorkerPool.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -82,7 +83,7 @@ void liveResize(benchmark::State& state)
     wait.start();
     while (host->picture().isNull() && wait.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QThreadPool::globalInstance()->waitForDone();
+    WorkerPool::shared().waitForDone();
     QCoreApplication::processEvents();
 
     double longest = 0;
@@ -117,7 +118,7 @@ void liveResize(benchmark::State& state)
             }
         }
     }
-    QThreadPool::globalInstance()->waitForDone();
+    WorkerPool::shared().waitForDone();
     state.counters["longest_stall_ms"] = longest;
     state.counters["longest_stall_cpu_ms"] = longestCpu;
     state.counters["mean_step_ms"] = steps > 0 ? stepTotal / steps : 0;

@@ -32,6 +32,7 @@
 #include "ZoneListing.h"
 #include "XInputClickMonitor.h"
 #include "iconhost/DesktopIconHosts.h"
+#include "WorkerPool.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -429,7 +430,7 @@ ControlReply Application::zones()
         QEventLoop loop;
     };
     auto wait = std::make_shared<Wait>();
-    QThreadPool::globalInstance()->start([items, wait] {
+    WorkerPool::shared().start([items, wait] {
         QJsonArray zones = ZoneListing::toJson(ZoneListing::describe(items));
         QMetaObject::invokeMethod(
             qApp,

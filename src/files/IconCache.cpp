@@ -1,6 +1,7 @@
 #include "IconCache.h"
 
 #include "RegularFile.h"
+#include "WorkerPool.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -153,7 +154,7 @@ void IconCache::thumbnail(const QUrl& url, const QDateTime& modified, double siz
         return; // the same thumbnail is already being made
     const int pixelSize = qMax(1, int(size * screenScale()));
     QPointer<IconCache> self(this);
-    QThreadPool::globalInstance()->start([self, key, path, pixelSize] {
+    WorkerPool::shared().start([self, key, path, pixelSize] {
         const std::optional<QImage> image = makeThumbnail(path, pixelSize);
         QCoreApplication* app = QCoreApplication::instance();
         if (!app)

@@ -16,6 +16,7 @@
 #include "chrome/WidgetContextMenu.h"
 #include "chrome/WidgetHost.h"
 #include "chrome/WidgetTitle.h"
+#include "WorkerPool.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -493,7 +494,7 @@ private Q_SLOTS:
         renderer.request({picture, QStringLiteral("p|500"), {300, 150}, 1, 30});
         renderer.request({});
         QVERIFY(renderer.result().isNull());
-        QThreadPool::globalInstance()->waitForDone();
+        WorkerPool::shared().waitForDone();
         QCoreApplication::processEvents();
         QVERIFY(renderer.result().isNull());
 
@@ -502,7 +503,7 @@ private Q_SLOTS:
             PictureRenderer gone;
             gone.request({picture, QStringLiteral("p|500"), {300, 150}, 2, 30});
         }
-        QThreadPool::globalInstance()->waitForDone();
+        WorkerPool::shared().waitForDone();
         QCoreApplication::processEvents();
     }
 

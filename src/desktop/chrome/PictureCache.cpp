@@ -1,6 +1,7 @@
 #include "PictureCache.h"
 
 #include "RegularFile.h"
+#include "WorkerPool.h"
 
 #include <QImageReader>
 #include <QThreadPool>
@@ -90,7 +91,7 @@ void PictureCache::request(const QString& path, int bucket, QObject* receiver,
         return;
     ++m_decodes;
     // Low priority: pictures are decoration, never more urgent than other background work.
-    QThreadPool::globalInstance()->start(
+    WorkerPool::shared().start(
         [this, k, path, bucket] {
             const QImage image = decode(path, bucket);
             QMetaObject::invokeMethod(

@@ -1,5 +1,7 @@
 #include "PictureRenderer.h"
 
+#include "WorkerPool.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThreadPool>
@@ -36,7 +38,7 @@ void PictureRenderer::start(const Request& request)
     // The application object outlives every worker; this object may not, so the result is
     // handed over only while it still exists.
     QPointer<PictureRenderer> self(this);
-    QThreadPool::globalInstance()->start(
+    WorkerPool::shared().start(
         [self, request] {
             const ImageBackground image{{}, request.blur, 0, 0};
             const QImage result = image.render(request.picture, request.size, request.ratio);

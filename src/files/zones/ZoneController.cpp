@@ -11,6 +11,7 @@
 #include "ZoneFocusSearch.h"
 #include "ZoneKeys.h"
 #include "ZoneSelection.h"
+#include "WorkerPool.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -213,7 +214,7 @@ void ZoneController::refresh()
     }
     m_computing = true;
     const QPointer<ZoneController> guard(this);
-    QThreadPool::globalInstance()->start([guard, input = std::move(input)] {
+    WorkerPool::shared().start([guard, input = std::move(input)] {
         ZoneRefreshResult result = ZoneRefresh::compute(input);
         QCoreApplication* app = QCoreApplication::instance();
         if (!app)

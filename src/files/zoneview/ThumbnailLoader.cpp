@@ -2,6 +2,7 @@
 
 #include "FileClassification.h"
 #include "IconCache.h"
+#include "WorkerPool.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
@@ -24,7 +25,7 @@ const QString interfaceName = u"org.freedesktop.thumbnails.Thumbnailer1"_qs;
 template <typename Work, typename Then> void offMainThread(QObject* receiver, Work work, Then then)
 {
     QPointer<QObject> guard(receiver);
-    QThreadPool::globalInstance()->start([guard, work = std::move(work), then = std::move(then)] {
+    WorkerPool::shared().start([guard, work = std::move(work), then = std::move(then)] {
         auto result = work();
         if (!guard)
             return;

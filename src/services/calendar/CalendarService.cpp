@@ -1,6 +1,7 @@
 #include "CalendarService.h"
 
 #include "ICalFiles.h"
+#include "WorkerPool.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -65,7 +66,7 @@ void CalendarService::reload()
     const auto [from, to] = window(m_clock(), m_days);
     const QString root = m_store.root();
     const QPointer<CalendarService> self(this);
-    QThreadPool::globalInstance()->start([self, generation, root, from, to] {
+    WorkerPool::shared().start([self, generation, root, from, to] {
         QList<CalendarEvent> events = ICalFiles::events(root, from, to);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

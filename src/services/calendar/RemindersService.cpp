@@ -1,6 +1,7 @@
 #include "RemindersService.h"
 
 #include "ICalFiles.h"
+#include "WorkerPool.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -47,7 +48,7 @@ void RemindersService::reload()
     const quint64 generation = ++m_generation;
     const QPointer<RemindersService> self(this);
     const QString root = m_store.root();
-    QThreadPool::globalInstance()->start([self, root, generation] {
+    WorkerPool::shared().start([self, root, generation] {
         QList<ReminderItem> items = ICalFiles::openTasks(root);
         ICalFiles::sortReminders(items);
         QMetaObject::invokeMethod(

@@ -3,6 +3,7 @@
 #include "Net.h"
 #include "NullCookieJar.h"
 #include "RegularFile.h"
+#include "WorkerPool.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -126,7 +127,7 @@ void ArtworkLoader::decodeOffThread(const QByteArray& bytes, const QString& path
     // The application object outlives every worker; this object may not, so the result is
     // handed over only while it still exists.
     QPointer<ArtworkLoader> self(this);
-    QThreadPool::globalInstance()->start([self, token, bytes, path, side] {
+    WorkerPool::shared().start([self, token, bytes, path, side] {
         QImage image;
         if (path.isEmpty()) {
             image = decode(bytes, side);

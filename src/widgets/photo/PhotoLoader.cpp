@@ -1,6 +1,7 @@
 #include "PhotoLoader.h"
 
 #include "PhotoFrame.h"
+#include "WorkerPool.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,7 +19,7 @@ bool PhotoLoader::start(const Request& request)
     // The application object outlives every worker; this object may not, so the result is
     // handed over only while it still exists.
     QPointer<PhotoLoader> self(this);
-    QThreadPool::globalInstance()->start([self, request] {
+    WorkerPool::shared().start([self, request] {
         Result result;
         const QStringList names = PhotoFrame::listPictures(request.folder);
         result.count = int(names.size());
