@@ -42,3 +42,11 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "fonts-quicksand, fonts-noto-color-emoji")
 string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_RECOMMENDS "${CPACK_DEBIAN_PACKAGE_RECOMMENDS}")
 include(CPack)
+
+# What the package holds, built without the tests (scripts/package).
+add_custom_target(tessaly_installed)
+foreach(part tessaly tessaly_web tessaly_icons)
+    if(TARGET ${part})
+        add_dependencies(tessaly_installed ${part})
+    endif()
+endforeach()
