@@ -1,6 +1,7 @@
 # `cpack` in a build folder makes tessaly_<version>_<arch>.deb (scripts/package does it all).
-# Library dependencies come from dpkg-shlibdeps; what the program loads at run time without
-# linking it is listed here.
+# Library dependencies come from dpkg-shlibdeps (the web engine's page helper program comes with
+# the engine library's entry); what the program loads at run time without linking it is listed
+# here.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tessaly)
 set(CPACK_PACKAGE_VENDOR "Tessaly")
@@ -26,8 +27,6 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "fonts-material-design-icons-iconfont, "
     # the photo frame's webp and tiff pictures
     "qt6-image-formats-plugins, "
-    # the web engine's page helper program, run when a web widget loads a page
-    "libqt6webenginecore6-bin, "
     # file kinds for zones and the organizer
     "shared-mime-info")
 string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DEPENDS "${CPACK_DEBIAN_PACKAGE_DEPENDS}")
