@@ -4,7 +4,7 @@
 # entry's Exec on a private virtual desktop (web plugin and page helper included), then purges
 # the package and checks that none of its files is left.
 #   tests/app/deb_check.sh [PATH_TO_DEB]     (default: what scripts/package built)
-# The packages apt pulled in stay installed; the script lists them.
+# The packages apt pulled in are listed, and removed again at the end.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source_root=$(cd "$here/../.." && pwd)
@@ -87,6 +87,18 @@ work=$(mktemp -d /tmp/tessaly-deb.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 export DEBIAN_FRONTEND=noninteractive
 
+step "apt-get install -s against an empty package status"
+# The same archive, an empty package status: apt must find every dependency in it.
+: >"$work/empty-status"
+if apt-get -s -o Dir::State::status="$work/empty-status" -o Debug::NoLocking=1 install "$deb" \
+    >"$work/fresh.log" 2>&1; then
+    echo "resolves: $(grep -c '^Inst ' "$work/fresh.log") packages would be installed, tessaly among them"
+    grep -q '^Inst tessaly ' "$work/fresh.log" || fail "the simulation does not install tessaly"
+else
+    tail -20 "$work/fresh.log" >&2
+    fail "apt cannot install the package on an empty system"
+fi
+
 step "apt-get install -y $deb"
 dpkg-query -W -f='${Package}\n' | sort >"$work/before"
 if ! apt-get install -y "$deb" >"$work/install.log" 2>&1; then
@@ -105,11 +117,15 @@ step "libraries of the installed program and plugin"
 # Every package apt must install with tessaly, following Depends and Pre-Depends only.
 apt-cache depends --recurse --important tessaly | grep -v '^ ' | tr -d '<>' | sed 's/:.*//' |
     sort -u >"$work/closure"
-owner_of() {
-    local path owner
+# Sets $owner to the package that holds a file (asked once per file: dpkg-query is slow).
+declare -A owners
+find_owner() {
+    local path
+    owner="${owners[$1]:-}"
+    [ -n "$owner" ] && return 0
     for path in "$1" "$(realpath "$1")" "${1#/usr}" "/usr$1"; do
         owner=$(dpkg-query -S "$path" 2>/dev/null | head -1 | sed 's/:.*//; s/, .*//')
-        [ -n "$owner" ] && { echo "$owner"; return 0; }
+        [ -n "$owner" ] && { owners[$1]=$owner; return 0; }
     done
     return 1
 }
@@ -120,7 +136,7 @@ while read -r file; do
     ldd "$file" >"$work/ldd" 2>&1
     grep -q 'not found' "$work/ldd" && fail "$file: $(grep 'not found' "$work/ldd")"
     for lib in $(grep -o '=> /[^ ]*' "$work/ldd" | cut -c4-); do
-        owner=$(owner_of "$lib") || { fail "$file: no package owns $lib"; continue; }
+        find_owner "$lib" || { fail "$file: no package owns $lib"; continue; }
         grep -qx "$owner" "$work/closure" || fail "$file needs $lib of $owner, which tessaly does not depend on"
     done
 done <"$work/files"
@@ -131,7 +147,7 @@ for runtime in /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqxcb.so \
     /usr/lib/qt6/libexec/QtWebEngineProcess \
     /usr/lib/x86_64-linux-gnu/qt6/plugins/imageformats/libqwebp.so \
     /usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf; do
-    owner=$(owner_of "$runtime") || { fail "nothing installed $runtime"; continue; }
+    find_owner "$runtime" || { fail "nothing installed $runtime"; continue; }
     grep -qx "$owner" "$work/closure" && echo "run-time need $runtime: $owner (depended on)" ||
         fail "$runtime comes from $owner, which tessaly does not depend on"
 done
@@ -166,6 +182,13 @@ while read -r path; do
     fi
 done <"$work/files"
 echo "$(grep -c . "$work/files") path(s) were the package's; $left left behind"
+# The machine goes back to what it had: what apt pulled in for tessaly goes too.
+if [ -n "$pulled" ]; then
+    mapfile -t extra <<<"$pulled"
+    apt-get remove --purge -y "${extra[@]}" >"$work/remove-pulled.log" 2>&1 &&
+        echo "removed again what was pulled in: ${extra[*]}" ||
+        echo "note: could not remove ${extra[*]} again (see apt-get)" >&2
+fi
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed" >&2
