@@ -7,4 +7,4 @@ add_test(NAME install_layout
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/install_check.sh ${PROJECT_BINARY_DIR}
             $<TARGET_FILE:install_probe> ${PROJECT_VERSION} "${icon_sizes}"
             $<TARGET_EXISTS:tessaly_web>)
-set_tests_properties(install_layout PROPERTIES TIMEOUT 180)
+set_tests_properties(install_layout PROPERTIES TIMEOUT 180 ENVIRONMENT "CMAKE=${CMAKE_COMMAND}")

@@ -21,7 +21,7 @@ entry_value() {
 
 for prefix in /usr/local /usr; do
     stage="$work/stage${prefix//\//_}"
-    if ! DESTDIR="$stage" cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
+    if ! DESTDIR="$stage" "${CMAKE:-cmake}" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
         fail "cmake --install --prefix $prefix failed: $(tail -5 "$work/install.log")"
         continue
     fi
