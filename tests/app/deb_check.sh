@@ -152,6 +152,8 @@ for runtime in /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqxcb.so \
         fail "$runtime comes from $owner, which tessaly does not depend on"
 done
 
+page=$(man -w tessaly 2>/dev/null) && echo "man tessaly: $page" || fail "man tessaly finds no page"
+
 step "start from the menu entry"
 desktop="/usr/share/applications/$app_id.desktop"
 exec_line=$(sed -n 's/^Exec=//p' "$desktop" | head -1)
