@@ -28,6 +28,9 @@ elseif(NOT TESSALY_SANITIZE STREQUAL "")
 endif()
 if(_flags)
     file(MAKE_DIRECTORY ${TESSALY_SANITIZE_LOGS})
+    # -O1 with line tables only: far quicker to build than -O2 -g (no cached objects to reuse),
+    # quick enough to run, and reports still name file and line.
+    set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
     add_compile_options(${_flags})
     add_link_options(${_flags})
     message(STATUS "Sanitizers: ${TESSALY_SANITIZE}")
