@@ -21,8 +21,13 @@ if(TESSALY_SANITIZE STREQUAL "address")
         "LSAN_OPTIONS=suppressions=${_supp}/lsan.supp:print_suppressions=0")
 elseif(TESSALY_SANITIZE STREQUAL "thread")
     set(_flags -fsanitize=thread -fno-omit-frame-pointer)
+    # ignore_noninstrumented_modules: Qt, GLib and the other system libraries are not built for
+    # ThreadSanitizer; their own synchronisation (Qt's futex-based mutexes) is invisible to it,
+    # so races seen only through their calls into the C library (frees, condition variables
+    # torn down after QThread::wait) are not ours and are not reported. Accesses made by our
+    # own code are all still checked.
     set(TESSALY_SANITIZE_ENV
-        "TSAN_OPTIONS=log_path=${TESSALY_SANITIZE_LOGS}/tsan:suppressions=${_supp}/tsan.supp:halt_on_error=0:second_deadlock_stack=1:print_suppressions=0")
+        "TSAN_OPTIONS=log_path=${TESSALY_SANITIZE_LOGS}/tsan:ignore_noninstrumented_modules=1:suppressions=${_supp}/tsan.supp:halt_on_error=0:second_deadlock_stack=1:print_suppressions=0")
 elseif(NOT TESSALY_SANITIZE STREQUAL "")
     message(FATAL_ERROR "TESSALY_SANITIZE must be address, thread or empty, not '${TESSALY_SANITIZE}'")
 endif()
