@@ -26,8 +26,10 @@ elseif(TESSALY_SANITIZE STREQUAL "thread")
     # so races seen only through their calls into the C library (frees, condition variables
     # torn down after QThread::wait) are not ours and are not reported. Accesses made by our
     # own code are all still checked.
+    # die_after_fork=0: the network tests start openssl with QProcess from a process that
+    # already has threads; ThreadSanitizer would kill the forked child before it reaches exec.
     set(TESSALY_SANITIZE_ENV
-        "TSAN_OPTIONS=log_path=${TESSALY_SANITIZE_LOGS}/tsan:ignore_noninstrumented_modules=1:suppressions=${_supp}/tsan.supp:halt_on_error=0:second_deadlock_stack=1:print_suppressions=0")
+        "TSAN_OPTIONS=log_path=${TESSALY_SANITIZE_LOGS}/tsan:ignore_noninstrumented_modules=1:die_after_fork=0:suppressions=${_supp}/tsan.supp:halt_on_error=0:second_deadlock_stack=1:print_suppressions=0")
 elseif(NOT TESSALY_SANITIZE STREQUAL "")
     message(FATAL_ERROR "TESSALY_SANITIZE must be address, thread or empty, not '${TESSALY_SANITIZE}'")
 endif()
