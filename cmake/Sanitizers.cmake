@@ -17,7 +17,7 @@ if(TESSALY_SANITIZE STREQUAL "address")
     # detect_leaks is the default on x86-64; said anyway so the intent is in the build.
     set(TESSALY_SANITIZE_ENV
         "ASAN_OPTIONS=log_path=${TESSALY_SANITIZE_LOGS}/asan:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:abort_on_error=0"
-        "UBSAN_OPTIONS=log_path=${TESSALY_SANITIZE_LOGS}/ubsan:print_stacktrace=1:halt_on_error=1:suppressions=${_supp}/ubsan.supp"
+        "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${_supp}/ubsan.supp"
         "LSAN_OPTIONS=suppressions=${_supp}/lsan.supp:print_suppressions=0")
 elseif(TESSALY_SANITIZE STREQUAL "thread")
     set(_flags -fsanitize=thread -fno-omit-frame-pointer)
