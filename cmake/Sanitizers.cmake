@@ -7,6 +7,8 @@ set(TESSALY_SANITIZE_ENV "")
 # Reports go to files here (one per process that reported), not to the test's standard error:
 # the real program runs in the background of the end-to-end scripts, which keep or drop its
 # output, and a report there would otherwise be lost. scripts/sanitize prints them and fails.
+# UBSan reports stay on standard error (this runtime ignores its log_path); with halt_on_error
+# the process stops there, so the test fails either way.
 set(TESSALY_SANITIZE_LOGS ${CMAKE_BINARY_DIR}/sanitizer-logs)
 set(_supp ${CMAKE_CURRENT_LIST_DIR}/../tests/sanitize)
 cmake_path(NORMAL_PATH _supp)
