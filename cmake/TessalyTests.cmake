@@ -3,6 +3,7 @@
 # A folder may add tests of its own kind in *.cmake files beside them; they are included after.
 function(tessaly_add_tests)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    tessaly_sanitize_folder_tests()
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
     foreach(source ${sources})
         get_filename_component(name ${source} NAME_WE)

@@ -18,6 +18,10 @@ SerialQueue::~SerialQueue()
     }
     m_wake.notify_all();
     m_thread->wait();
+    // The worker's last touch of this queue was under the mutex; taking it once more orders our
+    // teardown after it where a race detector can see it (QThread::wait synchronizes inside Qt,
+    // out of its sight).
+    std::lock_guard lock(m_mutex);
 }
 
 void SerialQueue::post(std::function<void()> job)

@@ -35,13 +35,13 @@ private Q_SLOTS:
                     QThread::msleep(i == 0 ? 200 : 10); // the first is slow: later ones wait
                     ran << QString::number(i);
                     const bool onWorker =
-                        queue.isCurrentThread() && QThread::currentThread() != qApp->thread();
+                        queue.isCurrentThread() && QThread::currentThread() != QCoreApplication::instance()->thread();
                     --running;
                     return onWorker ? std::optional<QString>(QString::number(i)) : std::nullopt;
                 },
                 &context,
                 [&](const std::optional<QString>& r) {
-                    QVERIFY(QThread::currentThread() == qApp->thread());
+                    QVERIFY(QThread::currentThread() == QCoreApplication::instance()->thread());
                     completed << r.value_or(u"wrong thread"_qs);
                 });
         }

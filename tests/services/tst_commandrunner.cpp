@@ -227,11 +227,11 @@ private Q_SLOTS:
         QObject context;
         QStringList finished;
         runner.run(u"sleep 1; echo slow"_qs, 10, &context, [&](const ShellResult& r) {
-            QVERIFY(QThread::currentThread() == qApp->thread());
+            QVERIFY(QThread::currentThread() == QCoreApplication::instance()->thread());
             finished << r.output;
         });
         runner.run(u"echo fast"_qs, 10, &context, [&](const ShellResult& r) {
-            QVERIFY(QThread::currentThread() == qApp->thread());
+            QVERIFY(QThread::currentThread() == QCoreApplication::instance()->thread());
             finished << r.output;
         });
         QVERIFY(finished.isEmpty()); // run() returned before anything finished
