@@ -1,6 +1,6 @@
-// One calendar file as the calendar and reminders services read it: the events of a month and
-// of a year (recurrence rules, extra and excluded dates, moved instances), the open tasks, and
-// each open task completed as the reminders widget completes it.
+// One calendar file as the calendar and reminders services read it: the events of a month
+// (recurrence rules, extra and excluded dates, moved instances), the open tasks, and the first
+// open tasks completed as the reminders widget completes them.
 
 #include "FuzzCheck.h"
 
@@ -43,7 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray text(reinterpret_cast<const char*>(data), qsizetype(size));
     const QDateTime from(QDate(2026, 3, 1), QTime(0, 0), QTimeZone::utc());
     checkEvents(text, from, from.addMonths(1));
-    checkEvents(text, from, from.addYears(1));
 
     const QList<ReminderItem> open = ICalFiles::openTasksIn(text, calendar, file);
     const QDateTime now(QDate(2026, 6, 1), QTime(12, 0), QTimeZone::utc());

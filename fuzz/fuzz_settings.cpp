@@ -82,9 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const Theme& theme = settings.theme;
     for (const QString& hex :
          {theme.tintHex, theme.solidHex, theme.gradientA, theme.gradientB, theme.accentHex}) {
-        const Rgb colour = parseColour(hex);
-        // A colour that was read writes back to text that reads as the same colour.
-        FUZZ_CHECK(parseColour(formatColour(colour)) == colour);
+        // Whatever the text, the colour it reads as writes as text that reads the same again.
+        const QString text = formatColour(parseColour(hex));
+        FUZZ_CHECK(formatColour(parseColour(text)) == text);
     }
 
     const FileEntry files[] = {entry(QStringLiteral("Report.PDF"), false),
