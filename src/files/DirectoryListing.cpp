@@ -14,21 +14,24 @@ namespace DirectoryListing {
 namespace {
 
 // Names a file manager hides because the folder's ".hidden" file lists them.
-QSet<QString> hiddenNames(int dirFd)
+QSet<QString> hiddenNamesIn(int dirFd)
 {
-    QSet<QString> out;
     // Bounded and regular only: a FIFO named ".hidden" must not stall the folder worker.
     const auto data = RegularFile::readAt(dirFd, u".hidden"_qs, RegularFile::textLimit);
-    if (!data)
-        return out;
-    for (const QByteArray& line : data->split('\n')) {
+    return data ? hiddenNames(*data) : QSet<QString>();
+}
+
+} // namespace
+
+QSet<QString> hiddenNames(const QByteArray& list)
+{
+    QSet<QString> out;
+    for (const QByteArray& line : list.split('\n')) {
         if (!line.isEmpty())
             out.insert(QFile::decodeName(line));
     }
     return out;
 }
-
-} // namespace
 
 bool isPackageName(const QString& name)
 {
@@ -48,7 +51,7 @@ QList<FileEntry> list(const QString& folder)
         ::close(dirFd);
         return out;
     }
-    const QSet<QString> hidden = hiddenNames(dirFd);
+    const QSet<QString> hidden = hiddenNamesIn(dirFd);
     const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
     while (dirent* d = ::readdir(dir)) {
         if (d->d_name[0] == '.')

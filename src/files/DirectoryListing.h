@@ -14,6 +14,9 @@ namespace DirectoryListing {
 /// are skipped; packages are single items. An unreadable folder lists nothing.
 QList<FileEntry> list(const QString& folder);
 
+/// The names a ".hidden" file lists: one a line, as the file system spells them.
+QSet<QString> hiddenNames(const QByteArray& list);
+
 /// Whether a directory of this name is presented as one item (an application bundle).
 bool isPackageName(const QString& name);
 

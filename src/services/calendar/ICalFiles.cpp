@@ -35,16 +35,21 @@ void prepareLibical()
     Q_UNUSED(prepared);
 }
 
-Component parseFile(const QString& path)
+Component parseText(const QByteArray& data)
 {
     prepareLibical();
+    if (data.size() > fileLimit || data.isEmpty())
+        return {};
+    // The parser reads up to the first NUL; the QByteArray keeps one after the end.
+    return Component(icalparser_parse_string(data.constData()));
+}
+
+Component parseFile(const QString& path)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QByteArray data = file.read(fileLimit + 1);
-    if (data.size() > fileLimit || data.isEmpty())
-        return {};
-    return Component(icalparser_parse_string(data.constData()));
+    return parseText(file.read(fileLimit + 1));
 }
 
 QStringList icsFiles(const QString& folder)
@@ -368,13 +373,22 @@ void replaceProperty(icalcomponent* component, icalproperty_kind kind, icalprope
     icalcomponent_add_property(component, property);
 }
 
+std::optional<QByteArray> serialised(icalcomponent* root)
+{
+    char* text = icalcomponent_as_ical_string_r(root);
+    if (!text)
+        return std::nullopt;
+    const QByteArray bytes(text);
+    icalmemory_free_buffer(text);
+    return bytes;
+}
+
 bool writeComponent(const QString& path, icalcomponent* root)
 {
-    char* serialised = icalcomponent_as_ical_string_r(root);
-    if (!serialised)
+    const std::optional<QByteArray> text = serialised(root);
+    if (!text)
         return false;
-    const QByteArray bytes(serialised);
-    icalmemory_free_buffer(serialised);
+    const QByteArray& bytes = *text;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -483,6 +497,59 @@ bool hasTasks(const QString& folder)
     return false;
 }
 
+void collectOpenTasks(icalcomponent* root, const QString& calendar, const QString& file,
+                      QList<ReminderItem>& out)
+{
+    for (icalcomponent* todo : components(root, ICAL_VTODO_COMPONENT)) {
+        if (icalcomponent_get_first_property(todo, ICAL_RECURRENCEID_PROPERTY))
+            continue;
+        const icalproperty_status status = icalcomponent_get_status(todo);
+        if (status == ICAL_STATUS_COMPLETED || status == ICAL_STATUS_CANCELLED ||
+            icalcomponent_get_first_property(todo, ICAL_COMPLETED_PROPERTY))
+            continue;
+        ReminderItem item;
+        item.uid = text(icalcomponent_get_uid(todo));
+        item.title = text(icalcomponent_get_summary(todo));
+        item.calendar = calendar;
+        item.file = file;
+        if (icalproperty* due = icalcomponent_get_first_property(todo, ICAL_DUE_PROPERTY)) {
+            const QDateTime when = convert(icalproperty_get_due(due), TimeBase{tzidOf(due)});
+            if (when.isValid())
+                item.due = when;
+        }
+        out.append(item);
+    }
+}
+
+/// Completes the task `uid` in a parsed file (see `complete`); false when it is not there.
+bool completeIn(icalcomponent* root, const QString& uid, const QDateTime& now)
+{
+    for (icalcomponent* todo : components(root, ICAL_VTODO_COMPONENT)) {
+        if (text(icalcomponent_get_uid(todo)) != uid ||
+            icalcomponent_get_first_property(todo, ICAL_RECURRENCEID_PROPERTY))
+            continue;
+        const icaltimetype stamp = utcTime(now);
+        if (advanceRecurring(todo)) {
+            // The next occurrence is open and not begun.
+            icalcomponent_set_status(todo, ICAL_STATUS_NEEDSACTION);
+            removeProperties(todo, ICAL_COMPLETED_PROPERTY);
+            removeProperties(todo, ICAL_PERCENTCOMPLETE_PROPERTY);
+            if (icalproperty* sequence =
+                    icalcomponent_get_first_property(todo, ICAL_SEQUENCE_PROPERTY))
+                icalproperty_set_sequence(sequence, icalproperty_get_sequence(sequence) + 1);
+        } else {
+            icalcomponent_set_status(todo, ICAL_STATUS_COMPLETED);
+            replaceProperty(todo, ICAL_COMPLETED_PROPERTY, icalproperty_new_completed(stamp));
+            replaceProperty(todo, ICAL_PERCENTCOMPLETE_PROPERTY,
+                            icalproperty_new_percentcomplete(100));
+        }
+        replaceProperty(todo, ICAL_LASTMODIFIED_PROPERTY, icalproperty_new_lastmodified(stamp));
+        replaceProperty(todo, ICAL_DTSTAMP_PROPERTY, icalproperty_new_dtstamp(stamp));
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QStringList calendarFolders(const QString& root)
@@ -520,28 +587,27 @@ QList<ReminderItem> openTasks(const QString& root)
         const QString calendar = QFileInfo(folder).fileName();
         for (const QString& file : icsFiles(folder)) {
             const Component parsed = parseFile(file);
-            for (icalcomponent* todo : components(parsed.get(), ICAL_VTODO_COMPONENT)) {
-                if (icalcomponent_get_first_property(todo, ICAL_RECURRENCEID_PROPERTY))
-                    continue;
-                const icalproperty_status status = icalcomponent_get_status(todo);
-                if (status == ICAL_STATUS_COMPLETED || status == ICAL_STATUS_CANCELLED ||
-                    icalcomponent_get_first_property(todo, ICAL_COMPLETED_PROPERTY))
-                    continue;
-                ReminderItem item;
-                item.uid = text(icalcomponent_get_uid(todo));
-                item.title = text(icalcomponent_get_summary(todo));
-                item.calendar = calendar;
-                item.file = file;
-                if (icalproperty* due = icalcomponent_get_first_property(todo, ICAL_DUE_PROPERTY)) {
-                    const QDateTime when =
-                        convert(icalproperty_get_due(due), TimeBase{tzidOf(due)});
-                    if (when.isValid())
-                        item.due = when;
-                }
-                out.append(item);
-            }
+            collectOpenTasks(parsed.get(), calendar, file, out);
         }
     }
+    return out;
+}
+
+QList<CalendarEvent> eventsIn(const QByteArray& data, const QString& calendar,
+                              const QDateTime& from, const QDateTime& to)
+{
+    QList<CalendarEvent> out;
+    const Component parsed = parseText(data);
+    collectEvents(parsed.get(), calendar, from, to, out);
+    return out;
+}
+
+QList<ReminderItem> openTasksIn(const QByteArray& data, const QString& calendar,
+                                const QString& file)
+{
+    QList<ReminderItem> out;
+    const Component parsed = parseText(data);
+    collectOpenTasks(parsed.get(), calendar, file, out);
     return out;
 }
 
@@ -561,30 +627,16 @@ bool complete(const QString& root, const ReminderItem& item, const QDateTime& no
     if (!insideRoot(root, item.file))
         return false;
     const Component parsed = parseFile(item.file);
-    for (icalcomponent* todo : components(parsed.get(), ICAL_VTODO_COMPONENT)) {
-        if (text(icalcomponent_get_uid(todo)) != item.uid ||
-            icalcomponent_get_first_property(todo, ICAL_RECURRENCEID_PROPERTY))
-            continue;
-        const icaltimetype stamp = utcTime(now);
-        if (advanceRecurring(todo)) {
-            // The next occurrence is open and not begun.
-            icalcomponent_set_status(todo, ICAL_STATUS_NEEDSACTION);
-            removeProperties(todo, ICAL_COMPLETED_PROPERTY);
-            removeProperties(todo, ICAL_PERCENTCOMPLETE_PROPERTY);
-            if (icalproperty* sequence =
-                    icalcomponent_get_first_property(todo, ICAL_SEQUENCE_PROPERTY))
-                icalproperty_set_sequence(sequence, icalproperty_get_sequence(sequence) + 1);
-        } else {
-            icalcomponent_set_status(todo, ICAL_STATUS_COMPLETED);
-            replaceProperty(todo, ICAL_COMPLETED_PROPERTY, icalproperty_new_completed(stamp));
-            replaceProperty(todo, ICAL_PERCENTCOMPLETE_PROPERTY,
-                            icalproperty_new_percentcomplete(100));
-        }
-        replaceProperty(todo, ICAL_LASTMODIFIED_PROPERTY, icalproperty_new_lastmodified(stamp));
-        replaceProperty(todo, ICAL_DTSTAMP_PROPERTY, icalproperty_new_dtstamp(stamp));
-        return writeComponent(item.file, parsed.get());
-    }
-    return false;
+    return completeIn(parsed.get(), item.uid, now) && writeComponent(item.file, parsed.get());
+}
+
+std::optional<QByteArray> completedText(const QByteArray& data, const QString& uid,
+                                        const QDateTime& now)
+{
+    const Component parsed = parseText(data);
+    if (!completeIn(parsed.get(), uid, now))
+        return std::nullopt;
+    return serialised(parsed.get());
 }
 
 bool add(const QString& root, const QString& title, const QDateTime& now)

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 /// Reading and writing iCalendar files in vdir layout (one folder per calendar under a root,
 /// one .ics file per item) with libical. Plain functions; no state, no watching.
 namespace ICalFiles {
@@ -33,6 +35,16 @@ void sortReminders(QList<ReminderItem>& items);
 /// the series goes on for every program sharing the files. False when the file or task is gone
 /// or lies outside `root`.
 bool complete(const QString& root, const ReminderItem& item, const QDateTime& now);
+
+/// The text of one file, read as `events`, `openTasks` and `complete` read a file (unsorted; the
+/// items' calendar and file are the names given). Nothing from `completedText` when the task is
+/// not there.
+QList<CalendarEvent> eventsIn(const QByteArray& data, const QString& calendar,
+                              const QDateTime& from, const QDateTime& to);
+QList<ReminderItem> openTasksIn(const QByteArray& data, const QString& calendar,
+                                const QString& file);
+std::optional<QByteArray> completedText(const QByteArray& data, const QString& uid,
+                                        const QDateTime& now);
 
 /// Writes a new task file into the list for new tasks: the first calendar folder that holds
 /// tasks, else the first folder, else a new "tasks" folder.
