@@ -66,8 +66,18 @@ cat >"$TESSALY_HOME/layout.json" <<EOF
 EOF
 
 # Accessibility on for the whole run, so switching profiles in Studio costs the same each time.
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$tessaly" >"$out/tessaly.out" 2>"$out/tessaly.err" &
-pid=$!
+# SOAK_WRAPPER runs the program under another, e.g. "heaptrack -o /tmp/soak-heap".
+read -ra wrapper <<<"${SOAK_WRAPPER:-}"
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "${wrapper[@]}" "$tessaly" >"$out/tessaly.out" \
+    2>"$out/tessaly.err" &
+launcher=$!
+pid=$launcher
+if [ "${#wrapper[@]}" -gt 0 ]; then
+    for _ in $(seq 300); do
+        child=$(pgrep -P "$launcher" -x tessaly) && { pid=$child; break; }
+        sleep 0.1
+    done
+fi
 cleanup() { kill -KILL "$pid" 2>/dev/null; }
 trap cleanup EXIT
 for _ in $(seq 600); do
@@ -171,10 +181,19 @@ expect_widgets() {
     [ "$count" = "$1" ] || { errors=$((errors + 1)); say "error: $count widgets $2, not $1"; }
 }
 
+# SOAK_STEPS picks what a cycle does (all four when unset), to find which one a growth follows.
+steps=" ${SOAK_STEPS:-churn organize profiles toggles} "
+step() { [[ "$steps" == *" $1 "* ]]; }
+
 cycle() {
     local n=$1 i
-    churn "$n" 1000
-    organize "$n"
+    step churn && churn "$n" 1000
+    step organize && organize "$n"
+    if step toggles; then
+        t edit >/dev/null; t hide >/dev/null
+        t hide >/dev/null; t edit >/dev/null
+    fi
+    step profiles || { sleep 3; return; }
     studio new "Soak $n"
     expect_widgets 0 "in the new profile Soak $n"
     for i in $(seq 6); do
@@ -230,7 +249,7 @@ done
 t quit >/dev/null
 for _ in $(seq 300); do alive || break; sleep 0.1; done
 alive && { say "FAIL: the program did not quit"; exit 1; }
-wait "$pid"; status=$?
+wait "$launcher"; status=$?
 trap - EXIT
 [ "$status" -eq 0 ] || say "the program exited with status $status"
 
