@@ -15,8 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:?usage: soak.sh BUILD_DIR [MINUTES] [OUT_DIR]}" && pwd)
 minutes="${2:-30}"
 out="${3:-$build/soak-$(date -u +%Y%m%d-%H%M)}"
-tessaly="$build/src/app/tessaly"
-[ -x "$tessaly" ] || { echo "soak: no program at $tessaly" >&2; exit 2; }
+[ -x "$build/src/app/tessaly" ] || { echo "soak: no program in $build/src/app" >&2; exit 2; }
 [ -n "${DISPLAY:-}" ] && [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] ||
     { echo "soak: run me inside scripts/with-desktop" >&2; exit 2; }
 missing=()
@@ -33,6 +32,9 @@ if [ "${#missing[@]}" -gt 0 ]; then
 fi
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
+# A copy of the program, so a rebuild during the run changes nothing under it.
+tessaly="$out/tessaly"
+cp "$build/src/app/tessaly" "$tessaly"
 csv="$out/soak.csv"
 log="$out/soak.log"
 : >"$log"
@@ -78,7 +80,7 @@ if [ "${#wrapper[@]}" -gt 0 ]; then
         sleep 0.1
     done
 fi
-cleanup() { kill -KILL "$pid" 2>/dev/null; }
+cleanup() { kill -KILL "$pid" 2>/dev/null; rm -f "$tessaly"; }
 trap cleanup EXIT
 for _ in $(seq 600); do
     "$tessaly" widgets >/dev/null 2>&1 && break
@@ -255,5 +257,6 @@ trap - EXIT
 
 python3 "$here/soak_plot.py" "$csv" "$out/soak.svg" "$out/growth.txt" || errors=$((errors + 1))
 cat "$out/growth.txt" | tee -a "$log"
+rm -f "$tessaly"
 say "$cycles cycles, $errors errors"
 [ "$errors" -le 2 ] && [ "$status" -eq 0 ]

@@ -8,8 +8,8 @@ import csv
 import sys
 
 MEASURES = [
-    ("rss_kb", "RSS (MB)", 1 / 1024),
-    ("pss_kb", "PSS (MB)", 1 / 1024),
+    ("rss_kb", "RSS (MiB)", 1 / 1024),
+    ("pss_kb", "PSS (MiB)", 1 / 1024),
     ("fds", "open file descriptors", 1),
     ("inotify_watches", "inotify watches", 1),
     ("x_windows", "X windows", 1),
