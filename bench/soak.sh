@@ -20,7 +20,6 @@ out="${3:-$build/soak-$(date -u +%Y%m%d-%H%M)}"
     { echo "soak: run me inside scripts/with-desktop" >&2; exit 2; }
 missing=()
 command -v xrestop >/dev/null || missing+=(xrestop)
-command -v xdotool >/dev/null || missing+=(xdotool)
 # The distribution's Python, where its GObject bindings live.
 py=/usr/bin/python3
 "$py" -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
