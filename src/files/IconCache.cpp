@@ -107,9 +107,19 @@ QIcon IconCache::icon(const QUrl& url)
         }
     }
     if (icon.isNull())
-        icon = fallbackIcon(info.isDir());
+        icon = sharedFallback(info.isDir());
     m_cache.insert(path, new Entry{icon, {}});
     return icon;
+}
+
+QIcon IconCache::sharedFallback(bool directory)
+{
+    // The style makes a new icon with pixmaps of its own on every call; one per cache entry
+    // held tens of megabytes of the same picture.
+    QIcon& shared = directory ? m_folderFallback : m_fileFallback;
+    if (shared.isNull())
+        shared = fallbackIcon(directory);
+    return shared;
 }
 
 QString IconCache::thumbnailKey(const QString& path, const QDateTime& modified, double size)

@@ -56,6 +56,11 @@ private:
         QIcon icon;
         QImage image;
     };
+    /// The style's file or folder icon, made once and shared by every entry that needs it.
+    QIcon sharedFallback(bool directory);
+
     QCache<QString, Entry> m_cache;
+    QIcon m_fileFallback;
+    QIcon m_folderFallback;
     QHash<QString, std::vector<std::function<void(const std::optional<QImage>&)>>> m_waiting;
 };

@@ -116,6 +116,39 @@ private Q_SLOTS:
         QCOMPARE(cache.count(), IconCache::capacity);
     }
 
+    // Files and folders the icon theme has nothing for share one icon each: a copy per entry
+    // kept pixmaps of its own, tens of megabytes once the cache was full.
+    void fallbackShared()
+    {
+        const QStringList searchPaths = QIcon::themeSearchPaths();
+        const QString theme = QIcon::themeName();
+        const QString fallbackTheme = QIcon::fallbackThemeName();
+        QTemporaryDir noThemes;
+        QIcon::setThemeSearchPaths({noThemes.path()});
+        QIcon::setThemeName(u"none"_qs);
+        QIcon::setFallbackThemeName(u"none"_qs);
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(u"a.soak-one"_qs)));
+        QVERIFY(writeFile(dir.filePath(u"b.soak-two"_qs), QByteArray(64, '\0')));
+        QVERIFY(QDir(dir.path()).mkdir(u"One"_qs));
+        QVERIFY(QDir(dir.path()).mkdir(u"Two"_qs));
+        IconCache cache;
+        const auto icon = [&](const char* name) {
+            return cache.icon(QUrl::fromLocalFile(dir.filePath(QString::fromLatin1(name))));
+        };
+        const QIcon a = icon("a.soak-one"), b = icon("b.soak-two");
+        const QIcon one = icon("One"), two = icon("Two");
+        QIcon::setThemeSearchPaths(searchPaths);
+        QIcon::setThemeName(theme);
+        QIcon::setFallbackThemeName(fallbackTheme);
+        QVERIFY(!a.isNull());
+        QVERIFY(!one.isNull());
+        QCOMPARE(a.cacheKey(), b.cacheKey());
+        QCOMPARE(one.cacheKey(), two.cacheKey());
+        QVERIFY(a.cacheKey() != one.cacheKey());
+        QCOMPARE(cache.count(), 4);
+    }
+
     // A decoded thumbnail keeps its proportions within size × scale and is cached.
     void decodedThumbnail()
     {
