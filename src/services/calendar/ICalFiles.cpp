@@ -218,6 +218,43 @@ bool overlaps(const QDateTime& start, const QDateTime& end, const QDateTime& fro
     return end > from || (end == start && start >= from);
 }
 
+template <std::size_t N>
+int listed(const short (&values)[N])
+{
+    int n = 0;
+    while (n < int(N) && values[n] != ICAL_RECURRENCE_ARRAY_MAX)
+        ++n;
+    return n;
+}
+
+/// Whether each BYSETPOS of a rule can pick an instance. A position beyond the most instances
+/// one period can hold matches nothing, and libical searches for it for seconds.
+bool setPositionsReachable(const icalrecurrencetype& rule)
+{
+    // Days in one period, and how often one weekday can occur in it.
+    qint64 days = 1;
+    qint64 perWeekday = 1;
+    if (rule.freq == ICAL_YEARLY_RECURRENCE) {
+        days = 366;
+        perWeekday = 53;
+    } else if (rule.freq == ICAL_MONTHLY_RECURRENCE) {
+        days = 31;
+        perWeekday = 5;
+    } else if (rule.freq == ICAL_WEEKLY_RECURRENCE) {
+        days = 7;
+    }
+    // Every instance falls on a listed weekday when weekdays are listed.
+    if (const int weekdays = listed(rule.by_day); weekdays > 0)
+        days = std::min(days, weekdays * perWeekday);
+    const qint64 most = days * std::max(1, listed(rule.by_hour)) *
+                        std::max(1, listed(rule.by_minute)) * std::max(1, listed(rule.by_second));
+    for (int i = 0; i < listed(rule.by_set_pos); ++i) {
+        if (std::abs(qint64(rule.by_set_pos[i])) > most)
+            return false;
+    }
+    return true;
+}
+
 /// Every start of a recurring (or single) event that begins before `to`.
 QList<QDateTime> startsOf(icalcomponent* event, const icaltimetype& dtstart, const TimeBase& base,
                           const Span& span, const QDateTime& from, const QDateTime& to)
@@ -228,7 +265,7 @@ QList<QDateTime> startsOf(icalcomponent* event, const icaltimetype& dtstart, con
          p = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY)) {
         hasRule = true;
         const icalrecurrencetype rule = icalproperty_get_rrule(p);
-        if (rule.freq == ICAL_NO_RECURRENCE)
+        if (rule.freq == ICAL_NO_RECURRENCE || !setPositionsReachable(rule))
             continue;
         icalrecur_iterator* iterator = icalrecur_iterator_new(rule, dtstart);
         if (!iterator)
@@ -438,7 +475,7 @@ bool advanceRecurring(icalcomponent* todo)
     if (!ruleProperty)
         return false;
     icalrecurrencetype rule = icalproperty_get_rrule(ruleProperty);
-    if (rule.freq == ICAL_NO_RECURRENCE)
+    if (rule.freq == ICAL_NO_RECURRENCE || !setPositionsReachable(rule))
         return false;
     icalproperty* startProperty = icalcomponent_get_first_property(todo, ICAL_DTSTART_PROPERTY);
     icalproperty* dueProperty = icalcomponent_get_first_property(todo, ICAL_DUE_PROPERTY);
