@@ -10,7 +10,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export TESSALY_HOME="$work/data" HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
 python3 - "$tessaly" "$runs" <<'PY'
-import os, re, subprocess, sys, time, statistics
+import json, os, re, subprocess, sys, time, statistics
 tessaly, runs = sys.argv[1], int(sys.argv[2])
 ask = ["dbus-send", "--session", "--print-reply", "--dest=io.tessaly.Tessaly", "/io/tessaly/Tessaly",
        "io.tessaly.Tessaly.Control.Widgets"]
@@ -27,6 +27,14 @@ for run in range(runs + 1):
     subprocess.run([tessaly, "quit"], stdout=subprocess.DEVNULL)
     err = p.communicate()[1]
     painted = re.search(r"first panel painted at monotonic ([0-9.]+) ms", err)
+    if run == 0:
+        # As after the welcome: later launches keep Studio closed.
+        layout = os.path.join(os.environ["TESSALY_HOME"], "layout.json")
+        with open(layout) as f:
+            doc = json.load(f)
+        doc["onboarded"] = True
+        with open(layout, "w") as f:
+            json.dump(doc, f)
     if run > 0:  # the first run only writes the document
         answers.append(answered)
         if painted:
