@@ -21,8 +21,20 @@ start || finish ""
 "$tessaly" quit >/dev/null; wait "$pid"
 longest=0
 saved_rounds=0
+# Every widget is a window the program maps at start, so a long run would slow to a crawl as
+# the layout grows. Between rounds (nothing running) the active profile is cut back to its
+# first widgets; that cut document is the "before" of the next round like any other.
+trim_layout() {
+    local count
+    count=$(saved_ids | wc -l)
+    [ "$count" -gt 60 ] || return 0
+    jq '(.activeProfileID) as $a | .profiles |= map(if .id == $a then .widgets |= .[0:20] else . end)' \
+        "$layout" >"$layout.trim" && mv "$layout.trim" "$layout"
+}
+
 for round in $(seq "$rounds"); do
     jq -e . "$layout" >/dev/null 2>&1 || { fail "round $round: layout.json does not parse"; break; }
+    trim_layout
     mapfile -t before < <(saved_ids)
     start || break
     added=()
