@@ -69,14 +69,15 @@ python3 "$here/idle_measure.py" "$seconds" "Tessaly=$tessaly_pid"
 kill "$cover"
 sleep 2
 
-# The screen locked: a screen saver says so on the session bus.
-saver=(dbus-send --session --type=signal /org/freedesktop/ScreenSaver
-       org.freedesktop.ScreenSaver.ActiveChanged)
-"${saver[@]}" boolean:true
+# The screen locked: a screen saver (the owner of its bus name) says so on the session bus.
+/usr/bin/python3 "$here/fake_screensaver.py" >"$work/saver.log" 2>&1 &
+saver=$!
+pids+=("$saver")
 sleep 5
+grep -q active "$work/saver.log" || { echo "idle.sh: the stand-in screen saver did not start" >&2; exit 1; }
 echo "screen locked:"
 python3 "$here/idle_measure.py" "$seconds" "Tessaly=$tessaly_pid"
-"${saver[@]}" boolean:false
+kill "$saver"
 
 if command -v xtrace >/dev/null; then
     # X requests: each program once more, alone, through xtrace's proxy display. Requests are

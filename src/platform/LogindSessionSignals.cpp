@@ -85,8 +85,10 @@ void LogindSessionSignals::watchScreenSavers()
 {
     QStringList names;
     for (const ScreenSaver& saver : screenSavers) {
-        // From whoever sends it: the sender is a unique name, not the well-known one.
-        m_session.connect(QString(), saver.path, saver.interface, QStringLiteral("ActiveChanged"),
+        // Only from the current owner of the saver's name (the bus library maps the name to its
+        // owner's unique name): any other program on the bus could otherwise pause us.
+        m_session.connect(saver.interface, saver.path, saver.interface,
+                          QStringLiteral("ActiveChanged"),
                           this, SLOT(onScreenSaverActive(bool, QDBusMessage)));
         if (!names.contains(saver.interface))
             names.append(saver.interface);

@@ -268,6 +268,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, interface);
         QFETCH(QString, path);
+        QVERIFY(m_saverBus.registerService(interface));
         LogindSessionSignals source(systemBus(), QDBusConnection::sessionBus());
         QSignalSpy locked(&source, &SessionSignals::screenIsLocked);
         QSignalSpy unlocked(&source, &SessionSignals::screenIsUnlocked);
@@ -283,6 +284,34 @@ private Q_SLOTS:
         saverActive(false, interface, path);
         QTRY_COMPARE(unlocked.size(), 2);
         QCOMPARE(locked.size(), 2);
+        m_saverBus.unregisterService(interface);
+    }
+
+    void aSaverSpeaksOnlyForItsOwnName()
+    {
+        QVERIFY(m_saverBus.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
+        QDBusConnection other =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("other"));
+        QVERIFY(other.registerService(QStringLiteral("org.gnome.ScreenSaver")));
+        LogindSessionSignals source(systemBus(), QDBusConnection::sessionBus());
+        QSignalSpy locked(&source, &SessionSignals::screenIsLocked);
+        QSignalSpy unlocked(&source, &SessionSignals::screenIsUnlocked);
+        waitUntilWatching(source);
+
+        // The second program speaks for the first saver, then for its own; signals from one
+        // sender arrive in order, so once its own lock is seen the forged one was dealt with.
+        send(other, QStringLiteral("/org/freedesktop/ScreenSaver"),
+             QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("ActiveChanged"), {true});
+        send(other, QStringLiteral("/org/gnome/ScreenSaver"), QStringLiteral("org.gnome.ScreenSaver"),
+             QStringLiteral("ActiveChanged"), {true});
+        QTRY_COMPARE(locked.size(), 1);
+        send(other, QStringLiteral("/org/gnome/ScreenSaver"), QStringLiteral("org.gnome.ScreenSaver"),
+             QStringLiteral("ActiveChanged"), {false});
+        QTRY_COMPARE(unlocked.size(), 1);
+        QVERIFY(!source.isScreenLocked());
+
+        other.unregisterService(QStringLiteral("org.gnome.ScreenSaver"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("other"));
     }
 
     void lockedWhileAnySourceSaysSo()
