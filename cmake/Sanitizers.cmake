@@ -17,8 +17,16 @@ if(TESSALY_SANITIZE STREQUAL "address")
     set(_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined
         -fno-omit-frame-pointer)
     # detect_leaks is the default on x86-64; said anyway so the intent is in the build.
+    set(_asan "log_path=${TESSALY_SANITIZE_LOGS}/asan:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:abort_on_error=0")
+    # Tests labelled web-engine run Chromium inside the process; it frees some objects with a
+    # smaller sized delete than they were made with (a report with every frame inside
+    # libQt6WebEngineCore). Only that check is off for them.
+    # Chromium also keeps its process-wide objects to the end on purpose: the leak suppressions
+    # for these tests add the engine's libraries.
+    set(TESSALY_SANITIZE_WEB_ENV "ASAN_OPTIONS=${_asan}:new_delete_type_mismatch=0"
+        "LSAN_OPTIONS=suppressions=${_supp}/lsan-web.supp:print_suppressions=0")
     set(TESSALY_SANITIZE_ENV
-        "ASAN_OPTIONS=log_path=${TESSALY_SANITIZE_LOGS}/asan:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:abort_on_error=0"
+        "ASAN_OPTIONS=${_asan}"
         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${_supp}/ubsan.supp"
         "LSAN_OPTIONS=suppressions=${_supp}/lsan.supp:print_suppressions=0")
 elseif(TESSALY_SANITIZE STREQUAL "thread")
@@ -58,4 +66,11 @@ function(_tessaly_sanitize_env_now)
     if(tests)
         set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT ${TESSALY_SANITIZE_ENV})
     endif()
+    foreach(test IN LISTS tests)
+        get_property(labels TEST ${test} PROPERTY LABELS)
+        if(TESSALY_SANITIZE_WEB_ENV AND "web-engine" IN_LIST labels)
+            # The later setting of a variable wins.
+            set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT ${TESSALY_SANITIZE_WEB_ENV})
+        endif()
+    endforeach()
 endfunction()

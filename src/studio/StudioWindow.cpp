@@ -99,10 +99,13 @@ void StudioWindow::placeOnScreen()
 
 bool StudioWindow::event(QEvent* event)
 {
+    const QEvent::Type type = event->type();
+    // A deferred delete destroys this window inside the base class: nothing may follow it.
+    if (type == QEvent::DeferredDelete)
+        return QMainWindow::event(event);
     const bool handled = QMainWindow::event(event);
     // The frame is known only once the window manager has framed the shown window (by its
     // first paint, at the latest); if it does not fit, the window is placed again.
-    const QEvent::Type type = event->type();
     if (!m_frameKnown && isVisible() && windowHandle() &&
         (type == QEvent::Paint || type == QEvent::Move || type == QEvent::Resize ||
          type == QEvent::WindowActivate)) {

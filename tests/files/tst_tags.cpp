@@ -7,6 +7,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <atomic>
+#include <memory>
+
 #include <sys/stat.h>
 
 namespace {
@@ -276,17 +279,23 @@ private Q_SLOTS:
         QVERIFY(makeFile(dropped));
         QVERIFY(makeFile(untagged));
         QVERIFY(setRaw(untagged, "Flight"));
-        QSemaphore walked;
-        QSemaphore go;
-        std::atomic<bool> hold{true};
-        TagIndex::setAfterWalkHook([&] {
-            if (hold.exchange(false)) {
-                walked.release();
-                go.acquire();
+        // Shared with the hook: a walk that began before the hook is cleared still runs its
+        // copy of it, possibly after this function has returned.
+        struct Gate {
+            QSemaphore walked;
+            QSemaphore go;
+            std::atomic<bool> hold{true};
+        };
+        const auto gate = std::make_shared<Gate>();
+        TagIndex::setAfterWalkHook([gate] {
+            if (gate->hold.exchange(false)) {
+                gate->walked.release();
+                gate->go.acquire();
             }
         });
+        QSemaphore& go = gate->go;
         TagIndex* index = TagIndex::acquire(u"Flight"_qs);
-        QVERIFY(walked.tryAcquire(1, 10000)); // the walk saw the old tags
+        QVERIFY(gate->walked.tryAcquire(1, 10000)); // the walk saw the old tags
 
         QSignalSpy changed(index, &TagIndex::urlsChanged);
         TagIndex::addTag(u"Flight"_qs, {QUrl::fromLocalFile(dropped)});
