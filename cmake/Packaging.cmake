@@ -5,8 +5,7 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tessaly)
 set(CPACK_PACKAGE_VENDOR "Tessaly")
-set(TESSALY_MAINTAINER "Tessaly developers <tessaly@tessaly.io>" CACHE STRING
-    "The package maintainer, as Debian writes it: name and address")
+# TESSALY_MAINTAINER is set beside the changelog that names it (data/CMakeLists.txt).
 set(CPACK_PACKAGE_CONTACT "${TESSALY_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small, always-present widgets on the desktop")
 set(CPACK_PACKAGE_DESCRIPTION
@@ -44,7 +43,7 @@ include(CPack)
 
 # What the package holds, built without the tests (scripts/package).
 add_custom_target(tessaly_installed)
-foreach(part tessaly tessaly_web tessaly_icons)
+foreach(part tessaly tessaly_web tessaly_icons tessaly_docs)
     if(TARGET ${part})
         add_dependencies(tessaly_installed ${part})
     endif()

@@ -2,7 +2,8 @@
 # What `cmake --install` puts into a prefix, staged with DESTDIR for /usr/local and /usr: the
 # program and its web plugin where the program looks for it, a valid menu entry whose Exec and
 # Icon name installed files, a valid catalogue entry for the project's version, icons, and a
-# manual page that renders and names every command of `tessaly --help`.
+# manual page that renders and names every command of `tessaly --help`, the copyright and a
+# changelog of this version.
 #   install_check.sh BUILD_DIR INSTALL_PROBE VERSION "ICON_SIZES" HAS_WEB_PLUGIN
 set -uo pipefail
 build="$1" probe="$2" version="$3" sizes="$4" has_web="$5"
@@ -113,9 +114,10 @@ EOF
 
     # The manual page: renders without warnings, carries the version, and documents every
     # command the program's own usage text lists.
-    man_page="$root/share/man/man1/tessaly.1"
-    need_file "$man_page"
-    if [ -f "$man_page" ]; then
+    # Compressed as Debian's policy asks; checked in its plain form.
+    need_file "$root/share/man/man1/tessaly.1.gz"
+    man_page="$work/tessaly.1"
+    if gzip -dc "$root/share/man/man1/tessaly.1.gz" >"$man_page" 2>/dev/null; then
         warnings=$(groff -man -Tutf8 -ww -z "$man_page" 2>&1)
         [ -z "$warnings" ] || fail "groff warns about the manual page: $warnings"
         rendered=$(MANWIDTH=80 man -l "$man_page" 2>"$work/man.err")
@@ -148,6 +150,13 @@ for w in missing:
 sys.exit(1 if missing or not words else 0)
 EOF
     fi
+
+    # The package's own documents: its copyright, and a changelog whose newest entry is this
+    # version.
+    need_file "$root/share/doc/tessaly/copyright"
+    first=$(gzip -dc "$root/share/doc/tessaly/changelog.gz" 2>/dev/null | head -1)
+    [ "$first" = "tessaly ($version) unstable; urgency=medium" ] ||
+        fail "changelog.gz begins '$first', not with this version"
 done
 
 if [ "$failures" -ne 0 ]; then
