@@ -80,9 +80,18 @@ else
 fi
 
 step "2. the full package check on a virtual desktop in the fresh system"
+in_root dpkg-query -W -f='${Package}\n' | sort >/tmp/tessaly-fresh-minimal
 in_root apt-get install -y -q --no-install-recommends xvfb openbox dbus dbus-x11 x11-utils \
     procps man-db >/dev/null || fail "installing the virtual desktop"
 in_root /src/tests/app/deb_check.sh "$pkg" || fail "deb_check.sh in the fresh system"
+# Back to the minimal system, so the next run's first step starts from it again.
+in_root dpkg-query -W -f='${Package}\n' | sort >/tmp/tessaly-fresh-now
+mapfile -t added < <(comm -13 /tmp/tessaly-fresh-minimal /tmp/tessaly-fresh-now)
+if [ "${#added[@]}" -gt 0 ]; then
+    in_root apt-get remove --purge -y "${added[@]}" >/dev/null &&
+        in_root apt-get autoremove --purge -y >/dev/null ||
+        echo "note: the virtual desktop's packages stay in $root" >&2
+fi
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed" >&2
