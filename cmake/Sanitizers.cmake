@@ -23,8 +23,14 @@ if(TESSALY_SANITIZE STREQUAL "address")
     # libQt6WebEngineCore). Only that check is off for them.
     # Chromium also keeps its process-wide objects to the end on purpose: the leak suppressions
     # for these tests add the engine's libraries.
+    # LeakSanitizer reads one suppressions file: the common entries plus the engine's.
+    file(READ ${_supp}/lsan.supp _common)
+    file(READ ${_supp}/lsan-web.supp _web)
+    file(WRITE ${CMAKE_BINARY_DIR}/lsan-web.supp "${_common}\n${_web}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+        ${_supp}/lsan.supp ${_supp}/lsan-web.supp)
     set(TESSALY_SANITIZE_WEB_ENV "ASAN_OPTIONS=${_asan}:new_delete_type_mismatch=0"
-        "LSAN_OPTIONS=suppressions=${_supp}/lsan-web.supp:print_suppressions=0")
+        "LSAN_OPTIONS=suppressions=${CMAKE_BINARY_DIR}/lsan-web.supp:print_suppressions=0")
     set(TESSALY_SANITIZE_ENV
         "ASAN_OPTIONS=${_asan}"
         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${_supp}/ubsan.supp"
