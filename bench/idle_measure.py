@@ -3,8 +3,9 @@
 
     idle_measure.py SECONDS NAME=PID [NAME=PID ...]
 
-For each: processor time (user + system, all threads), RSS and PSS at the end, wake-ups per
-second (how many times its threads were put on a processor, from schedstat), and threads.
+For each: processor time (user + system, all threads), RSS, PSS and private memory
+(Private_Clean + Private_Dirty: what the process alone holds, whatever else shares its
+libraries) at the end, wake-ups per second (how many times its threads were put on a processor, from schedstat), and threads.
 """
 import os
 import sys
@@ -41,8 +42,9 @@ def memory(pid):
     with open(f"/proc/{pid}/smaps_rollup") as f:
         for line in f:
             key, _, rest = line.partition(":")
-            if key in ("Rss", "Pss"):
+            if key in ("Rss", "Pss", "Private_Clean", "Private_Dirty"):
                 values[key] = int(rest.split()[0]) / 1024
+    values["Private"] = values["Private_Clean"] + values["Private_Dirty"]
     return values
 
 
@@ -59,7 +61,7 @@ def main():
         mem = memory(pid)
         threads = len(os.listdir(f"/proc/{pid}/task"))
         print(f"{name:8} CPU {ticks / HZ:6.2f} s in {elapsed:.0f} s | RSS {mem['Rss']:6.1f} MB"
-              f" | PSS {mem['Pss']:6.1f} MB | wake-ups {wakes / elapsed:6.1f}/s"
+              f" | PSS {mem['Pss']:6.1f} MB | private {mem['Private']:6.1f} MB | wake-ups {wakes / elapsed:6.1f}/s"
               f" | threads {threads}")
 
 
