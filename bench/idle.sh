@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # Cost at rest, side by side with a classic desktop monitor (Conky, Debian's conky-std) showing
 # the same content: time, date, a processor graph, memory and disk bars and network rates, once a
-# second. Both run on one virtual desktop at the same time; Tessaly shows its first-run layout
-# with Studio closed. For each: processor time over the window, RSS and PSS, wake-ups per second
+# second, and with the toolkit's floor (bench/floor_labels: six frameless Qt labels updated each
+# second, nothing else). All run on one virtual desktop at the same time; Tessaly shows its
+# first-run layout with Studio closed and a Desktop folder with files. For each: processor time
+# over the window, RSS, PSS and private memory, wake-ups per second
 # (times its threads were scheduled, from /proc/PID/task/*/schedstat), threads, and X requests
 # per second (a second, shorter pass through xtrace, if it is installed).
 # Then Tessaly alone, with every panel covered by a full-screen window, and with the screen
 # locked.
 # Run inside scripts/with-desktop:
 #   scripts/with-desktop bench/idle.sh build/src/app/tessaly [SECONDS]
+# The floor is build/bench/floor_labels beside the program's build (-DTESSALY_BENCH=ON).
 set -euo pipefail
 tessaly=$(realpath "$1"); seconds="${2:-60}"
+floor="$(dirname "$tessaly")/../../bench/floor_labels"
+[ -x "$floor" ] || { echo "idle.sh: build the floor program first (-DTESSALY_BENCH=ON, target floor_labels)" >&2; exit 2; }
 command -v conky >/dev/null || { echo "idle.sh: needs conky (apt-get install conky-std)" >&2; exit 2; }
 work=$(mktemp -d)
 pids=()
@@ -22,6 +27,12 @@ cleanup() {
 trap cleanup EXIT
 export TESSALY_HOME="$work/data"
 mkdir -p "$TESSALY_HOME" "$HOME/Desktop"
+# A Desktop with files of several kinds, so the zones have something to show.
+for i in $(seq 1 12); do
+    printf 'note %s\n' "$i" >"$HOME/Desktop/note $i.txt"
+    printf '%%PDF-1.4\n' >"$HOME/Desktop/paper $i.pdf"
+done
+convert -size 64x64 xc:steelblue "$HOME/Desktop/picture.png" 2>/dev/null || true
 here=$(dirname "$(realpath "$0")")
 
 ask=(dbus-send --session --print-reply --dest=io.tessaly.Tessaly /io/tessaly/Tessaly
@@ -50,11 +61,21 @@ start_conky() { # [wrapper...]
     pids+=("$conky_pid")
 }
 
+start_floor() {
+    "$floor" >"$work/floor.log" 2>&1 &
+    floor_pid=$!
+    pids+=("$floor_pid")
+}
+
 start_tessaly
 start_conky
-sleep 10 # first samples, fonts and caches settle
+start_floor
+sleep 20 # every panel painted, first samples taken, fonts and caches settled
 
-python3 "$here/idle_measure.py" "$seconds" "Tessaly=$tessaly_pid" "Conky=$conky_pid"
+python3 "$here/idle_measure.py" "$seconds" "Tessaly=$tessaly_pid" "Conky=$conky_pid" \
+    "Floor=$floor_pid"
+if [ -n "${IDLE_MAPPINGS:-}" ]; then python3 "$here/memory_by_mapping.py" "$tessaly_pid" 40; fi
+kill "$floor_pid"
 
 if [ -n "${IDLE_SHOT:-}" ]; then import -window root "$IDLE_SHOT"; fi
 

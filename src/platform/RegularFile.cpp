@@ -91,6 +91,25 @@ std::optional<QByteArray> readAt(int dirFd, const QString& name, qint64 maxBytes
     return readOpen(fd, maxBytes, true);
 }
 
+QByteArray imageFormatOf(QByteArrayView head)
+{
+    static const struct {
+        QByteArrayView signature;
+        const char* format;
+    } known[] = {
+        {"\x89PNG\r\n\x1a\n", "png"}, {"\xff\xd8\xff", "jpeg"}, {"GIF87a", "gif"},
+        {"GIF89a", "gif"},               {"BM", "bmp"},             {"II*\0", "tiff"},
+        {"MM\0*", "tiff"},
+    };
+    for (const auto& entry : known) {
+        if (head.startsWith(entry.signature))
+            return entry.format;
+    }
+    if (head.size() >= 12 && head.startsWith("RIFF") && head.sliced(8, 4) == "WEBP")
+        return "webp";
+    return {};
+}
+
 std::optional<QImage> readImage(const QString& path, qint64 maxBytes,
                                 const std::function<bool(QImageReader&)>& configure)
 {
@@ -101,7 +120,11 @@ std::optional<QImage> readImage(const QString& path, qint64 maxBytes,
     if (!buffer.open(QIODevice::ReadOnly))
         return std::nullopt;
     // The content decides; the suffix helps only for formats without a signature of their own.
-    QImageReader byContent(&buffer);
+    // A known signature names its decoder, so only that one is loaded: asked to guess, Qt
+    // loads and asks every image plugin installed, a megabyte of libraries kept for good.
+    const QByteArray known = imageFormatOf(*bytes);
+    QImageReader byContent(&buffer, known);
+    byContent.setAutoDetectImageFormat(known.isEmpty());
     QImageReader* reader = &byContent;
     std::unique_ptr<QImageReader> bySuffix;
     const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();

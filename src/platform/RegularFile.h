@@ -28,6 +28,9 @@ std::optional<QByteArray> readAt(int dirFd, const QString& name, qint64 maxBytes
 /// The file's first `maxBytes` bytes, however large it is; nothing when it is missing,
 /// unreadable or not a regular file.
 std::optional<QByteArray> readHead(const QString& path, qint64 maxBytes);
+/// The image format whose signature `head` starts with (png, jpeg, gif, bmp, tiff, webp), or
+/// nothing for any other content.
+QByteArray imageFormatOf(QByteArrayView head);
 
 /// The image in the file, decoded from its bytes as read by `read`: `configure` sets the
 /// reader up (scaled size, orientation, limits) before the decode and may refuse it by

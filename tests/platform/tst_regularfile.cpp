@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QImage>
 #include <QImageReader>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -111,6 +112,54 @@ private Q_SLOTS:
         // The head refuses what is not a regular file too, never a large one.
         QCOMPARE(prefix.value_or(QByteArray()), head);
         QCOMPARE(bool(prefix), read || name == u"ten"_qs);
+    }
+
+    // A picture with a known signature loads its own decoder only, never every image plugin
+    // (runs before any test here makes Qt guess a format).
+    void pictureLoadsOnlyItsDecoder()
+    {
+        // Made by another program: Qt's own writer would load plugins in this process.
+        for (const QString& name : {u"red.jpeg"_qs, u"red.gif"_qs}) {
+            const QString format = name == u"red.gif"_qs ? u"png:"_qs : u"jpeg:"_qs;
+            QCOMPARE(QProcess::execute(u"convert"_qs, {u"-size"_qs, u"8x4"_qs, u"xc:red"_qs,
+                                                      format + path(name)}),
+                     0);
+        }
+        const auto mapped = [] {
+            QFile maps(u"/proc/self/maps"_qs);
+            return maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
+        };
+        // A picture named like another kind: PNG is Qt's own, no plugin at all.
+        const auto png = RegularFile::readImage(path(u"red.gif"_qs), RegularFile::pictureLimit);
+        QVERIFY(png);
+        QCOMPARE(png->size(), QSize(8, 4));
+        QVERIFY2(!mapped().contains("imageformats/"), "a PNG loaded an image plugin");
+        QVERIFY(RegularFile::readImage(path(u"red.jpeg"_qs), RegularFile::pictureLimit));
+        const QByteArray after = mapped();
+        QVERIFY(after.contains("imageformats/libqjpeg.so"));
+        for (const char* other : {"libqtiff.so", "libqwebp.so", "libqgif.so", "libqico.so"})
+            QVERIFY2(!after.contains(other), other);
+    }
+
+    void imageFormats_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("png") << QByteArray("\x89PNG\r\n\x1a\n....") << QByteArray("png");
+        QTest::newRow("jpeg") << QByteArray("\xff\xd8\xff\xe0") << QByteArray("jpeg");
+        QTest::newRow("gif") << QByteArray("GIF89a..") << QByteArray("gif");
+        QTest::newRow("tiff") << QByteArray("MM\0*\0\0", 6) << QByteArray("tiff");
+        QTest::newRow("webp") << QByteArray("RIFF\0\0\0\0WEBPVP8 ", 16) << QByteArray("webp");
+        QTest::newRow("riff, not webp") << QByteArray("RIFF\0\0\0\0WAVEfmt ", 16) << QByteArray();
+        QTest::newRow("text") << QByteArray("not a picture") << QByteArray();
+        QTest::newRow("empty") << QByteArray() << QByteArray();
+    }
+
+    void imageFormats()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, format);
+        QCOMPARE(RegularFile::imageFormatOf(head), format);
     }
 
     // Pictures decode from the bytes; a FIFO or device named like a picture gives nothing.

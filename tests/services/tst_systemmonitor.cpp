@@ -385,6 +385,34 @@ private Q_SLOTS:
                  std::nullopt);
     }
 
+    void readIsBoundedAndWhole_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("within one step") << 100 << qint64(1 << 20) << 100;
+        QTest::newRow("over several steps") << 10000 << qint64(1 << 20) << 10000;
+        QTest::newRow("cut at the limit") << 10000 << qint64(5000) << 5000;
+        QTest::newRow("limit inside a step") << 10000 << qint64(4100) << 4100;
+    }
+
+    void readIsBoundedAndWhole()
+    {
+        QFETCH(int, size);
+        QFETCH(qint64, limit);
+        QFETCH(int, expected);
+        QByteArray content(size, '\0');
+        for (int i = 0; i < size; ++i)
+            content[i] = char('a' + i % 26);
+        QFile file(m_root->filePath(QStringLiteral("long")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(content), qint64(size));
+        file.close();
+        const SystemSources sources(m_root->path(), m_root->path());
+        QCOMPARE(sources.read(QStringLiteral("long"), limit), content.left(expected));
+        QCOMPARE(sources.read(QStringLiteral("missing"), limit), QByteArray());
+    }
+
     void graphics_data()
     {
         QTest::addColumn<QStringList>("removed");

@@ -6,6 +6,8 @@
 
 #include <sys/statvfs.h>
 
+#include <algorithm>
+
 SystemSources::SystemSources(QString root, QString diskPath)
     : m_root(std::move(root)), m_diskPath(std::move(diskPath))
 {
@@ -16,10 +18,20 @@ SystemSources::SystemSources(QString root, QString diskPath)
 QByteArray SystemSources::read(const QString& relative, qint64 limit) const
 {
     QFile file(m_root + QLatin1Char('/') + relative);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {};
-    // Kernel files report size 0; read until the end, bounded.
-    return file.read(limit);
+    // Kernel files report size 0; read until the end, bounded, in small steps: a buffer of the
+    // whole limit each second would raise the allocator's mapping threshold and leave the
+    // heap a megabyte larger for good.
+    QByteArray out;
+    char chunk[4096];
+    while (out.size() < limit) {
+        const qint64 n = file.read(chunk, std::min<qint64>(sizeof chunk, limit - out.size()));
+        if (n <= 0)
+            break;
+        out.append(chunk, n);
+    }
+    return out;
 }
 
 namespace {

@@ -40,10 +40,12 @@ public:
     /// virtual bridges and pairs (docker*, br-*, virbr*, veth*) do not.
     static bool isCountedInterface(const QString& name);
 
+    /// The file `relative` under the root, at most `limit` bytes; empty when it cannot be read.
+    QByteArray read(const QString& relative, qint64 limit = 1 << 20) const;
+
 private:
     /// The estimate of the battery in `base` (a folder under the root) with its `status`.
     double secondsLeft(const QString& base, const QByteArray& status) const;
-    QByteArray read(const QString& relative, qint64 limit = 1 << 20) const;
 
     QString m_root;
     QString m_diskPath;
