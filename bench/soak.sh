@@ -31,9 +31,13 @@ if [ "${#missing[@]}" -gt 0 ]; then
 fi
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-# A copy of the program, so a rebuild during the run changes nothing under it.
+# A copy of the program and of its layer libraries (a shared-layer build), so a rebuild during
+# the run changes nothing under it; the copied libraries come before the build tree's.
 tessaly="$out/tessaly"
 cp "$build/src/app/tessaly" "$tessaly"
+mkdir -p "$out/lib"
+find "$build/src" -name 'libtessaly_*.so' -exec cp {} "$out/lib/" \;
+export LD_LIBRARY_PATH="$out/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 csv="$out/soak.csv"
 log="$out/soak.log"
 : >"$log"
@@ -79,7 +83,7 @@ if [ "${#wrapper[@]}" -gt 0 ]; then
         sleep 0.1
     done
 fi
-cleanup() { kill -KILL "$pid" 2>/dev/null; rm -f "$tessaly"; }
+cleanup() { kill -KILL "$pid" 2>/dev/null; rm -rf "$tessaly" "$out/lib"; }
 trap cleanup EXIT
 for _ in $(seq 600); do
     "$tessaly" widgets >/dev/null 2>&1 && break
