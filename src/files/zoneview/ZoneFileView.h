@@ -81,6 +81,8 @@ Q_SIGNALS:
     void droppedOnBackground(const QList<QUrl>& urls);
     /// A drag carrying files entered (true) or left or dropped (false).
     void dragOverChanged(bool over);
+    /// A drag out of the zone is about to start with this data.
+    void dragStarting(const QMimeData* data);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -125,7 +127,8 @@ private:
     int m_thumbnailRequests = 0;
     QCache<QString, QStringList> m_labels{4000};
 
-    // Pointer state between a press and its release.
-    int m_pressIndex = -1;
+    // Pointer state between a press and its release. The pressed file is kept by its path: the
+    // list can change under the pointer (a download sorted before it) before the drag starts.
+    std::optional<QString> m_pressPath;
     QPoint m_pressPos;
 };

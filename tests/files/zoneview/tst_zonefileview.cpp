@@ -219,6 +219,45 @@ private Q_SLOTS:
         QCoreApplication::sendEvent(port, &enter);
         QVERIFY(!enter.isAccepted());
     }
+
+    // The drag carries the file that was pressed, whatever happened to the list in between.
+    void dragCarriesThePressedFile_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("drags");
+        QTest::newRow("unchanged") << u"none"_qs << true;
+        QTest::newRow("a file sorted before it arrives") << u"insert"_qs << true;
+        QTest::newRow("the pressed file is gone") << u"remove"_qs << false;
+    }
+    void dragCarriesThePressedFile()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, drags);
+        ZoneFileView view(m_loader);
+        view.resize(300, 240);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QList<FileEntry> few = m_files.mid(1, 5);
+        view.setFiles(few);
+        const FileEntry pressed = few[1];
+        QList<QList<QUrl>> dragged;
+        connect(&view, &ZoneFileView::dragStarting, &view,
+                [&](const QMimeData* data) { dragged << data->urls(); });
+        QWidget* port = view.viewport();
+        const QPoint at = view.itemRect(1).center();
+        QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, at);
+        if (change == u"insert"_qs)
+            few.prepend(m_files[0]);
+        else if (change == u"remove"_qs)
+            few.removeAt(1);
+        view.setFiles(few);
+        QTest::mouseMove(port, at + QPoint(QApplication::startDragDistance() + 4, 0));
+        QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, at);
+        if (drags)
+            QCOMPARE(dragged, QList<QList<QUrl>>{{pressed.url}});
+        else
+            QVERIFY(dragged.isEmpty());
+    }
 };
 
 QTEST_MAIN(TestZoneFileView)
