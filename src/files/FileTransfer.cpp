@@ -111,7 +111,7 @@ bool copyContents(int in, int out, const CopyControl& control)
 TreeEntry treeEntry(const QByteArray& relative, const struct stat& st)
 {
     const bool folder = S_ISDIR(st.st_mode);
-    return {QFile::decodeName(relative), quint32(st.st_mode & S_IFMT),
+    return {relative, quint32(st.st_mode & S_IFMT),
             folder ? 0 : qint64(st.st_size),
             folder ? 0 : qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
@@ -451,13 +451,13 @@ Result<QString> moveAcross(const QString& source, const QString& folder, const Q
     // so does its folder).
     const QByteArray top = enc(source);
     for (auto it = copied.crbegin(); it != copied.crend(); ++it) {
-        const QByteArray path = it->path.isEmpty() ? top : top + '/' + enc(it->path);
+        const QByteArray path = it->path.isEmpty() ? top : top + '/' + it->path;
         struct stat st;
         if (::lstat(path.constData(), &st) != 0)
             continue;
         if (S_ISDIR(st.st_mode))
             ::rmdir(path.constData());
-        else if (treeEntry(enc(it->path), st) == *it)
+        else if (treeEntry(it->path, st) == *it)
             ::unlink(path.constData());
     }
     return claimed;

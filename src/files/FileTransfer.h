@@ -2,6 +2,7 @@
 
 #include "Result.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -39,8 +40,8 @@ Result<QString> copyToFreeName(const QString& source, const QString& folder, con
 /// One entry of a tree as a copy read it: how a source is checked for changes before it is
 /// removed. Folders are compared by their entries alone.
 struct TreeEntry final {
-    /// Relative to the tree's top; empty for the top itself.
-    QString path;
+    /// Relative to the tree's top, as the file system names it; empty for the top itself.
+    QByteArray path;
     quint32 type = 0;
     qint64 size = 0;
     qint64 modifiedNs = 0;

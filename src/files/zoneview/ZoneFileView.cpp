@@ -55,7 +55,8 @@ bool wrap(const QString& text, const QFont& font, double width, int maxLines, QS
 } // namespace
 
 ZoneFileView::ZoneFileView(ThumbnailLoader& thumbnails, QWidget* parent)
-    : QAbstractScrollArea(parent), m_thumbnails(thumbnails)
+    : QAbstractScrollArea(parent), m_thumbnails(thumbnails),
+      m_thumbs(ThumbnailLoader::capacity), m_failed(ThumbnailLoader::capacity)
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -206,20 +207,22 @@ void ZoneFileView::paintIcon(QPainter& painter, const FileEntry& entry, const QR
     m_built.insert(entry.path());
     if (ZoneViewRules::wantsThumbnail(entry.name)) {
         const QString key = IconCache::thumbnailKey(entry.path(), entry.modified, size);
-        auto hit = m_thumbs.constFind(key);
         std::optional<QImage> thumb;
-        if (hit != m_thumbs.constEnd()) {
-            if (!hit->isNull())
-                thumb = *hit;
+        if (const QImage* hit = m_thumbs.object(key)) {
+            thumb = *hit;
         } else if (auto cached = m_thumbnails.cached(entry, size)) {
             thumb = *cached;
-            m_thumbs.insert(key, *cached);
-        } else if (!m_asked.contains(key)) {
-            m_asked.insert(key);
+            m_thumbs.insert(key, new QImage(*cached));
+        } else if (!m_failed.contains(key) && !m_pending.contains(key)) {
+            m_pending.insert(key);
             ++m_thumbnailRequests;
             m_thumbnails.request(entry, size, this,
                                  [this, key](const std::optional<QImage>& image) {
-                                     m_thumbs.insert(key, image.value_or(QImage()));
+                                     m_pending.remove(key);
+                                     if (image)
+                                         m_thumbs.insert(key, new QImage(*image));
+                                     else
+                                         m_failed.insert(key, new bool(true));
                                      viewport()->update();
                                  });
         }
