@@ -185,7 +185,15 @@ void ThumbnailLoader::askThumbnailer(const QString& key)
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, key, uri](QDBusPendingCallWatcher* w) {
                 w->deleteLater();
-                if (!w->isError() || !stopWaiting(uri, key))
+                if (!w->isError()) {
+                    // The request's handle tells its own answer from one for another size.
+                    const QDBusPendingReply<uint> reply = *w;
+                    auto it = m_jobs.find(key);
+                    if (reply.isValid() && it != m_jobs.end())
+                        it->handle = reply.value();
+                    return;
+                }
+                if (!stopWaiting(uri, key))
                     return;
                 m_thumbnailerFailed.insert(key);
                 decode(key);
@@ -206,23 +214,32 @@ bool ThumbnailLoader::stopWaiting(const QString& uri, const QString& key)
     return true;
 }
 
-void ThumbnailLoader::thumbnailReady(uint, const QStringList& uris)
+void ThumbnailLoader::thumbnailReady(uint handle, const QStringList& uris)
 {
     for (const QString& uri : uris) {
-        // Every size asked for: the one made is found, the others go on waiting for theirs.
+        // Every size asked for: the answer to a job's own request ends its wait (a miss is then
+        // decoded here); another size's may have made this one's too, else it waits on.
         for (const QString& key : m_keysByUri.value(uri)) {
-            if (m_jobs.contains(key))
-                lookInCache(key, true);
+            auto it = m_jobs.constFind(key);
+            if (it == m_jobs.constEnd())
+                continue;
+            const bool own = it->handle == handle;
+            if (own)
+                stopWaiting(uri, key);
+            lookInCache(key, !own);
         }
     }
 }
 
-void ThumbnailLoader::thumbnailFailed(uint, const QStringList& uris, int, const QString&)
+void ThumbnailLoader::thumbnailFailed(uint handle, const QStringList& uris, int, const QString&)
 {
     for (const QString& uri : uris) {
-        for (const QString& key : m_keysByUri.take(uri)) {
-            if (!m_jobs.contains(key))
+        for (const QString& key : m_keysByUri.value(uri)) {
+            auto it = m_jobs.constFind(key);
+            // A job whose handle is not known yet takes the failure as its own.
+            if (it == m_jobs.constEnd() || (it->handle != 0 && it->handle != handle))
                 continue;
+            stopWaiting(uri, key);
             m_thumbnailerFailed.insert(key);
             decode(key);
         }

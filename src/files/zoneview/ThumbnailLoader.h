@@ -60,6 +60,8 @@ private:
         QString uri;
         int pixelSize = 0;
         bool askedThumbnailer = false;
+        /// The thumbnailer's handle for this job's request, once it answered the call.
+        uint handle = 0;
         std::vector<Done> waiting;
     };
 

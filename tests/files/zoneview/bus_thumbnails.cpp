@@ -7,6 +7,7 @@
 #include <QDBusConnectionInterface>
 #include <QDir>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -213,6 +214,10 @@ private Q_SLOTS:
                                     QDBusConnection::ExportAllSlots |
                                         QDBusConnection::ExportAllSignals));
         QVERIFY(peer.registerService(u"org.freedesktop.thumbnails.Thumbnailer1"_qs));
+        const auto gone = qScopeGuard([&peer] {
+            peer.unregisterService(u"org.freedesktop.thumbnails.Thumbnailer1"_qs);
+            QDBusConnection::disconnectFromBus(u"thumbnailer2"_qs);
+        });
         ThumbnailLoader loader(QDBusConnection::sessionBus());
         const QString video = path(u"two sizes.mp4"_qs);
         QVERIFY(writeFile(video));
@@ -227,9 +232,9 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(delivered.size(), 2, ThumbnailLoader::thumbnailerTimeoutMs / 2);
         QCOMPARE(loader.pending(), 0);
         QCOMPARE(loader.thumbnailerRequests(), 2);
-        QCOMPARE(fake.flavors, (QStringList{u"normal"_qs, u"large"_qs}));
-        QVERIFY(peer.unregisterService(u"org.freedesktop.thumbnails.Thumbnailer1"_qs));
-        QDBusConnection::disconnectFromBus(u"thumbnailer2"_qs);
+        QStringList flavors = fake.flavors;
+        flavors.sort();
+        QCOMPARE(flavors, (QStringList{u"large"_qs, u"normal"_qs}));
     }
 
     void withoutThumbnailerPicturesAreDecoded()
