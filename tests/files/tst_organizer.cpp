@@ -434,7 +434,11 @@ private Q_SLOTS:
         QVERIFY(writeFile(at("Downloads/big.pdf"), big));
         m_rules = {rule("PDFs", m_downloads, docs, {FileKind::pdfs})};
         std::atomic<bool> inFlight = false;
+        QStringList shownDuringCopy{u"not looked"_qs};
         m_organizer->setChunkObserver([&](const std::atomic<bool>& cancelled) {
+            // The copy is under a hidden working name: the folder shows nothing half made.
+            if (!inFlight)
+                shownDuringCopy = QDir(docs).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
             inFlight = true;
             QDeadlineTimer deadline(20000);
             while (!cancelled && !deadline.hasExpired())
@@ -444,6 +448,7 @@ private Q_SLOTS:
         QTRY_VERIFY(inFlight.load());
         m_organizer->cancel();
         QCoreApplication::processEvents();
+        QCOMPARE(shownDuringCopy, QStringList());
         QCOMPARE(QDir(docs).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList());
         QCOMPARE(QFileInfo(at("Downloads/big.pdf")).size(), qint64(big.size()));
