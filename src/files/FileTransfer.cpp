@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUuid>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstdio>
@@ -105,15 +108,58 @@ bool copyContents(int in, int out, const CopyControl& control)
     }
 }
 
+TreeEntry treeEntry(const QByteArray& relative, const struct stat& st)
+{
+    const bool folder = S_ISDIR(st.st_mode);
+    return {relative, quint32(st.st_mode & S_IFMT),
+            folder ? 0 : qint64(st.st_size),
+            folder ? 0 : qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+QByteArray childOf(const QByteArray& relative, const char* name)
+{
+    return relative.isEmpty() ? QByteArray(name) : relative + '/' + name;
+}
+
+void describe(const QByteArray& root, const QByteArray& relative, TreeRecord& out)
+{
+    const QByteArray path = relative.isEmpty() ? root : root + '/' + relative;
+    struct stat st;
+    if (::lstat(path.constData(), &st) != 0)
+        return;
+    out.append(treeEntry(relative, st));
+    if (!S_ISDIR(st.st_mode))
+        return;
+    DIR* dir = ::opendir(path.constData());
+    if (!dir)
+        return;
+    while (dirent* d = ::readdir(dir)) {
+        if (std::strcmp(d->d_name, ".") != 0 && std::strcmp(d->d_name, "..") != 0)
+            describe(root, childOf(relative, d->d_name), out);
+    }
+    ::closedir(dir);
+}
+
+void sortRecord(TreeRecord& record)
+{
+    // Parents sort before their children, so a reversed record removes children first.
+    std::sort(record.begin(), record.end(),
+              [](const TreeEntry& a, const TreeEntry& b) { return a.path < b.path; });
+}
+
 // Copies one item to `to`, which must not exist (the exclusive create is what claims the
-// name). Returns 0 or an errno value; EEXIST at the top means the name was taken.
-int copyTree(const QByteArray& from, const QByteArray& to, const CopyControl& control)
+// name). Returns 0 or an errno value; EEXIST at the top means the name was taken. `relative`
+// names the item in the control's record.
+int copyTree(const QByteArray& from, const QByteArray& to, const CopyControl& control,
+             const QByteArray& relative = {})
 {
     if (control.cancel && control.cancel->load())
         return ECANCELED;
     struct stat st;
     if (::lstat(from.constData(), &st) != 0)
         return errno;
+    if (control.record)
+        control.record->append(treeEntry(relative, st));
     if (S_ISLNK(st.st_mode)) {
         QByteArray target(PATH_MAX, '\0');
         const ssize_t n = ::readlink(from.constData(), target.data(), size_t(target.size()));
@@ -132,7 +178,8 @@ int copyTree(const QByteArray& from, const QByteArray& to, const CopyControl& co
         while (dirent* d = ::readdir(dir)) {
             if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0)
                 continue;
-            result = copyTree(from + '/' + d->d_name, to + '/' + d->d_name, control);
+            result = copyTree(from + '/' + d->d_name, to + '/' + d->d_name, control,
+                              childOf(relative, d->d_name));
             // EEXIST inside a folder we just made is not a name race: report it as a failure.
             if (result == EEXIST)
                 result = EIO;
@@ -343,13 +390,12 @@ Result<QUrl> moveInto(const QUrl& item, const QUrl& folderUrl)
     auto renamed = renameInto(item, folderUrl, crossesVolumes);
     if (!crossesVolumes)
         return renamed;
-    // Another file system: copy under a claimed name, then remove the original.
+    // Another file system: a complete copy first, then the original if it is unchanged.
     const QString source = item.toLocalFile();
-    auto copied = copyToFreeName(source, folderUrl.toLocalFile(), QFileInfo(source).fileName());
-    if (!copied)
-        return Error{copied.error()};
-    removeTree(source);
-    return QUrl::fromLocalFile(copied.value());
+    auto moved = moveAcross(source, folderUrl.toLocalFile(), QFileInfo(source).fileName(), {});
+    if (!moved)
+        return Error{moved.error()};
+    return QUrl::fromLocalFile(moved.value());
 }
 
 Result<void> copyItem(const QString& source, const QString& target, const CopyControl& control)
@@ -364,6 +410,57 @@ Result<void> copyItem(const QString& source, const QString& target, const CopyCo
         return Error{u"The copy of "_qs + quoted(QFileInfo(source).fileName()) +
                      u" was cancelled."_qs};
     return errnoError(u"Could not copy "_qs + quoted(QFileInfo(source).fileName()), err);
+}
+
+TreeRecord describeTree(const QString& path)
+{
+    TreeRecord out;
+    describe(enc(path), {}, out);
+    sortRecord(out);
+    return out;
+}
+
+Result<QString> moveAcross(const QString& source, const QString& folder, const QString& name,
+                           const CopyControl& control)
+{
+    if (!exists(source))
+        return errnoError(quoted(source), ENOENT);
+    if (isInside(source, folder))
+        return Error{u"Cannot move "_qs + quoted(name) + u" into itself."_qs};
+    if (auto made = ensureFolder(folder); !made)
+        return Error{made.error()};
+    // Hidden (leading dot) and unique; the same prefix as the copy worker's working copies.
+    const QString working =
+        joinPath(folder, u".tessaly-copy-"_qs + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    TreeRecord copied;
+    CopyControl recording = control;
+    recording.record = &copied;
+    if (auto done = copyItem(source, working, recording); !done)
+        return Error{done.error()};
+    sortRecord(copied);
+    if (copied != describeTree(source)) {
+        removeTree(working);
+        return Error{quoted(name) + u" changed while it was being copied, so it stays where it is."_qs};
+    }
+    auto claimed = claimFreeName(working, folder, name);
+    if (!claimed) {
+        removeTree(working);
+        return claimed;
+    }
+    // Only what was copied goes: an entry that changed or arrived since the check stays (and
+    // so does its folder).
+    const QByteArray top = enc(source);
+    for (auto it = copied.crbegin(); it != copied.crend(); ++it) {
+        const QByteArray path = it->path.isEmpty() ? top : top + '/' + it->path;
+        struct stat st;
+        if (::lstat(path.constData(), &st) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode))
+            ::rmdir(path.constData());
+        else if (treeEntry(it->path, st) == *it)
+            ::unlink(path.constData());
+    }
+    return claimed;
 }
 
 Result<QString> claimFreeName(const QString& working, const QString& folder, const QString& name)

@@ -2,6 +2,8 @@
 
 #include "Result.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QUrl>
 
@@ -35,16 +37,41 @@ Result<QUrl> transferInto(const QUrl& item, const QUrl& folder);
 /// `name`; the folder must exist. Returns the new path.
 Result<QString> copyToFreeName(const QString& source, const QString& folder, const QString& name);
 
+/// One entry of a tree as a copy read it: how a source is checked for changes before it is
+/// removed. Folders are compared by their entries alone.
+struct TreeEntry final {
+    /// Relative to the tree's top, as the file system names it; empty for the top itself.
+    QByteArray path;
+    quint32 type = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    bool operator==(const TreeEntry&) const = default;
+};
+using TreeRecord = QList<TreeEntry>;
+
+/// The entries of the tree at `path` as they are now, sorted by path.
+TreeRecord describeTree(const QString& path);
+
 /// How a long copy is stopped and watched: the cancel flag is read, and the observer called on
-/// the copying thread, after every few megabytes.
+/// the copying thread, after every few megabytes. When `record` is given, each entry copied is
+/// added to it as it was read.
 struct CopyControl final {
     const std::atomic<bool>* cancel = nullptr;
     std::function<void()> afterChunk;
+    TreeRecord* record = nullptr;
 };
 
 /// Copies `source` (a file, a link or a whole folder) to exactly `target`, which must not
 /// exist. A failed or cancelled copy removes whatever it created.
 Result<void> copyItem(const QString& source, const QString& target, const CopyControl& control);
+
+/// Moves `source` into `folder` (created when missing) on another file system under the free
+/// name for `name`, without ever showing a partial item: the copy is made under a hidden
+/// working name and takes its name only when complete. The source is removed only when it is
+/// still what was copied; otherwise (a file added or changed meanwhile) the copy is dropped and
+/// the source stays. A cancelled copy leaves nothing behind. Returns the new path.
+Result<QString> moveAcross(const QString& source, const QString& folder, const QString& name,
+                           const CopyControl& control);
 
 /// Renames the finished item `working` to the free name for `name` in `folder`; the new path.
 Result<QString> claimFreeName(const QString& working, const QString& folder, const QString& name);

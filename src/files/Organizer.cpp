@@ -43,8 +43,12 @@ QString parentOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
 Organizer::Organizer(std::function<QList<OrganizerRule>()> rules, QObject* parent)
     : QObject(parent), m_rules(std::move(rules)),
+      m_cancel(std::make_shared<std::atomic<bool>>(false)),
       m_worker(std::make_unique<SerialQueue>(QStringLiteral("tessaly.organizer")))
 {
+    // Quitting never waits for a copy to end: it is dropped and its source kept.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &Organizer::cancel);
     m_recheck.setSingleShot(true);
     m_recheck.setInterval(recheckMs);
     connect(&m_recheck, &QTimer::timeout, this, [this] {
@@ -54,7 +58,18 @@ Organizer::Organizer(std::function<QList<OrganizerRule>()> rules, QObject* paren
     });
 }
 
-Organizer::~Organizer() = default;
+Organizer::~Organizer()
+{
+    // The worker's destructor lets the running job end: make that soon.
+    m_cancel->store(true);
+}
+
+void Organizer::cancel()
+{
+    m_cancel->store(true);
+    m_worker->wait();
+    m_cancel = std::make_shared<std::atomic<bool>>(false);
+}
 
 QList<OrganizerRule> Organizer::templates()
 {
@@ -212,21 +227,43 @@ int Organizer::organize(const QString& path, const QList<FileEntry>& listing, bo
 void Organizer::moveAcross(const FileEntry& entry, const QString& destination,
                            const QString& rule, std::function<void(bool)> finished)
 {
+    const QString source = QDir::cleanPath(entry.path());
+    if (m_inFlight.contains(source))
+        return; // already on its way; counted by the run that started it
+    m_inFlight.insert(source);
     QPointer<Organizer> self(this);
-    m_worker->post([self, entry, destination, rule, finished] {
-        const Result<QUrl> to = FileTransfer::moveInto(entry.url, QUrl::fromLocalFile(destination));
+    const FileTransfer::CopyControl control = copyControl();
+    m_worker->post([self, entry, source, destination, rule, finished, control] {
+        const Result<QString> to =
+            FileTransfer::moveAcross(source, destination, entry.name, control);
         const bool ok = to.ok();
-        const QUrl target = ok ? to.value() : QUrl();
-        QMetaObject::invokeMethod(qApp, [self, entry, target, ok, rule, finished] {
-            if (self && ok) {
-                self->m_lastSize.remove(QDir::cleanPath(entry.path()));
-                self->record({QUuid::createUuid(), entry.url, target,
-                              QDateTime::currentDateTimeUtc(), rule});
+        const QUrl target = ok ? QUrl::fromLocalFile(to.value()) : QUrl();
+        QMetaObject::invokeMethod(qApp, [self, entry, source, target, ok, rule, finished] {
+            if (self) {
+                self->m_inFlight.remove(source);
+                if (ok) {
+                    self->m_lastSize.remove(source);
+                    self->record({QUuid::createUuid(), entry.url, target,
+                                  QDateTime::currentDateTimeUtc(), rule});
+                }
             }
             if (finished)
                 finished(ok);
         });
     });
+}
+
+FileTransfer::CopyControl Organizer::copyControl() const
+{
+    FileTransfer::CopyControl control;
+    // The flag lives as long as any job that reads it.
+    control.cancel = m_cancel.get();
+    std::function<void()> afterChunk = [observer = m_observer, cancel = m_cancel] {
+        if (observer)
+            observer(*cancel);
+    };
+    control.afterChunk = std::move(afterChunk);
+    return control;
 }
 
 void Organizer::record(const OrganizerMove& move)
@@ -283,23 +320,45 @@ bool Organizer::undo(const OrganizerMove& move)
     const QString folder = parentOf(from);
     if ((!currentInfo.exists() && !currentInfo.isSymLink()) || !QFileInfo(folder).isDir())
         return false;
+    if (m_inFlight.contains(QDir::cleanPath(current)))
+        return true; // already being put back
     // Back under its old name, or the next free numbered one when something took it.
     const QString target = FileTransfer::freeName(move.from).toLocalFile();
-    bool restored = FileTransfer::renameNoReplace(current, target).ok();
-    if (!restored && !FileTransfer::sameVolume(current, folder)) {
-        const Result<QString> copy =
-            FileTransfer::copyToFreeName(current, folder, QFileInfo(from).fileName());
-        restored = copy.ok() && (currentInfo.isDir() && !currentInfo.isSymLink()
-                                     ? QDir(current).removeRecursively()
-                                     : QFile::remove(current));
+    if (FileTransfer::renameNoReplace(current, target).ok()) {
+        forget(move);
+        return true;
     }
-    if (!restored)
+    if (FileTransfer::sameVolume(current, folder))
         return false;
+    // A copy could take minutes: the desktop does not wait for it.
+    undoAcross(move, folder, QFileInfo(from).fileName());
+    return true;
+}
+
+void Organizer::undoAcross(const OrganizerMove& move, const QString& folder, const QString& name)
+{
+    const QString current = QDir::cleanPath(move.to.toLocalFile());
+    m_inFlight.insert(current);
+    QPointer<Organizer> self(this);
+    const FileTransfer::CopyControl control = copyControl();
+    m_worker->post([self, move, current, folder, name, control] {
+        const bool ok = FileTransfer::moveAcross(current, folder, name, control).ok();
+        QMetaObject::invokeMethod(qApp, [self, move, current, ok] {
+            if (!self)
+                return;
+            self->m_inFlight.remove(current);
+            if (ok)
+                self->forget(move);
+        });
+    });
+}
+
+void Organizer::forget(const OrganizerMove& move)
+{
     m_log.erase(std::remove_if(m_log.begin(), m_log.end(),
                                [&](const OrganizerMove& m) { return m.id == move.id; }),
                 m_log.end());
     Q_EMIT logChanged();
-    return true;
 }
 
 void Organizer::undoAll()

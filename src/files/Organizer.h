@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileEntry.h"
+#include "FileTransfer.h"
 #include "OrganizerMove.h"
 #include "OrganizerRule.h"
 
@@ -10,6 +11,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -49,9 +51,18 @@ public:
     /// `done` gets the number of files moved, on the main thread.
     void runAllNow(std::function<void(int)> done);
     /// Puts a moved file back (under a free name when its old one is taken); false when the
-    /// file is gone, and then the log keeps the entry.
+    /// file is gone, and then the log keeps the entry. Across file systems the copy back runs on
+    /// the worker and the entry leaves the log when it is done.
     bool undo(const OrganizerMove& move);
     void undoAll();
+    /// Stops the copy to another file system in progress (its working copy is removed and the
+    /// source stays) and drops the waiting ones; run at quit. Blocks until the worker lets go.
+    void cancel();
+
+    /// Called on the worker after every few megabytes a copy to another file system writes,
+    /// with the flag `cancel` sets. Tests use it to watch or hold a copy in flight.
+    using ChunkObserver = std::function<void(const std::atomic<bool>& cancelled)>;
+    void setChunkObserver(ChunkObserver observer) { m_observer = std::move(observer); }
 
     const QList<OrganizerMove>& log() const { return m_log; }
     QStringList watchedPaths() const;
@@ -70,6 +81,9 @@ private:
     /// A copy to another file system, on the worker; `finished` gets whether it was moved.
     void moveAcross(const FileEntry& entry, const QString& destination, const QString& rule,
                     std::function<void(bool)> finished);
+    void undoAcross(const OrganizerMove& move, const QString& folder, const QString& name);
+    void forget(const OrganizerMove& move);
+    FileTransfer::CopyControl copyControl() const;
 
     std::function<QList<OrganizerRule>()> m_rules;
     QList<OrganizerMove> m_log;
@@ -81,5 +95,9 @@ private:
     QSet<QString> m_recheckPaths;
     /// Told of each copy to another file system that the running run-now started.
     std::function<void(bool)> m_acrossFinished;
+    /// Paths being copied to another file system (moves and undos), so none is copied twice.
+    QSet<QString> m_inFlight;
+    std::shared_ptr<std::atomic<bool>> m_cancel;
+    ChunkObserver m_observer;
     std::unique_ptr<SerialQueue> m_worker;
 };

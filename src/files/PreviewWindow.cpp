@@ -1,27 +1,21 @@
 #include "PreviewWindow.h"
 
-#include "RegularFile.h"
+#include "WorkerPool.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QCoreApplication>
 #include <QIcon>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
-#include <QMimeDatabase>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QStackedWidget>
+#include <QThreadPool>
 #include <QVBoxLayout>
-
-namespace {
-constexpr int previewSide = 720;
-constexpr qint64 textLimit = 64 * 1024;
-} // namespace
 
 PreviewWindow::PreviewWindow(QWidget* parent)
     : QWidget(parent, Qt::Window), m_stack(new QStackedWidget(this)), m_image(new QLabel(this)),
-      m_text(new QPlainTextEdit(this)), m_icon(new QLabel(this)), m_caption(new QLabel(this))
+      m_text(new QPlainTextEdit(this)), m_icon(new QLabel(this)), m_caption(new QLabel(this)),
+      m_latest(std::make_shared<std::atomic<quint64>>(0))
 {
     setWindowTitle(tr("Quick Look"));
     m_image->setAlignment(Qt::AlignCenter);
@@ -50,51 +44,62 @@ QString PreviewWindow::caption() const
     return m_caption->text();
 }
 
+QString PreviewWindow::caption(const QString& title) const
+{
+    if (m_urls.size() > 1)
+        return title + u"  (%1 of %2)"_qs.arg(m_current + 1).arg(m_urls.size());
+    return title;
+}
+
 void PreviewWindow::showCurrent()
 {
     if (m_urls.isEmpty())
         return;
     const QString path = m_urls.value(m_current).toLocalFile();
-    const QFileInfo info(path);
-    QString caption = info.fileName();
-    if (info.isFile())
-        caption += u" — "_qs + QLocale().formattedDataSize(info.size());
-    if (m_urls.size() > 1)
-        caption += u"  (%1 of %2)"_qs.arg(m_current + 1).arg(m_urls.size());
-    m_caption->setText(caption);
+    // Nothing here touches the disk: the name is the URL's, the rest comes from the worker.
+    m_caption->setText(caption(m_urls.value(m_current).fileName()));
+    m_image->clear();
+    m_stack->setCurrentWidget(m_image);
+    m_shown = Shown::loading;
 
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
-    // Through the regular-file reads: the name may be a FIFO or a device by now.
-    const auto image =
-        RegularFile::readImage(path, RegularFile::pictureLimit, [](QImageReader& reader) {
-            reader.setAutoTransform(true);
-            if (!reader.canRead())
-                return false;
-            const QSize size = reader.size();
-            if (size.isValid())
-                reader.setScaledSize(
-                    size.scaled(QSize(previewSide, previewSide), Qt::KeepAspectRatio)
-                        .boundedTo(size));
-            return true;
-        });
-    if (image) {
-        m_image->setPixmap(QPixmap::fromImage(*image));
+    const quint64 request = ++*m_latest;
+    const QPointer<PreviewWindow> self(this);
+    WorkerPool::shared().start([self, request, latest = m_latest, loader = m_loader, path] {
+        if (latest->load() != request)
+            return; // a newer file was asked for before this one started
+        PreviewContent content = loader(path);
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app)
+            return;
+        QMetaObject::invokeMethod(
+            app,
+            [self, request, content = std::move(content)] {
+                if (self && self->m_latest->load() == request)
+                    self->present(content);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PreviewWindow::present(const PreviewContent& content)
+{
+    m_caption->setText(caption(content.title));
+    if (content.image) {
+        m_image->setPixmap(QPixmap::fromImage(*content.image));
         m_stack->setCurrentWidget(m_image);
         m_shown = Shown::image;
-        return;
+    } else if (content.text) {
+        m_text->setPlainText(*content.text);
+        m_stack->setCurrentWidget(m_text);
+        m_shown = Shown::text;
+    } else {
+        const QIcon icon = QIcon::fromTheme(content.iconName,
+                                            QIcon::fromTheme(content.genericIconName));
+        m_icon->setPixmap(icon.pixmap(128, 128));
+        m_stack->setCurrentWidget(m_icon);
+        m_shown = Shown::icon;
     }
-    if (type.inherits(u"text/plain"_qs)) {
-        if (const auto text = RegularFile::readHead(path, textLimit)) {
-            m_text->setPlainText(QString::fromUtf8(*text));
-            m_stack->setCurrentWidget(m_text);
-            m_shown = Shown::text;
-            return;
-        }
-    }
-    const QIcon icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
-    m_icon->setPixmap(icon.pixmap(128, 128));
-    m_stack->setCurrentWidget(m_icon);
-    m_shown = Shown::icon;
+    Q_EMIT shownChanged();
 }
 
 void PreviewWindow::keyPressEvent(QKeyEvent* event)

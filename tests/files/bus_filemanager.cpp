@@ -173,14 +173,14 @@ private Q_SLOTS:
         look.toggle(first, nullptr, queue);
         QTRY_VERIFY_WITH_TIMEOUT(look.isShowingOwn(), 5000);
         QCOMPARE(look.urls(), first);
-        QCOMPARE(look.window()->shown(), PreviewWindow::Shown::image);
+        QTRY_COMPARE(look.window()->shown(), PreviewWindow::Shown::image);
         QTest::keyClick(look.window(), Qt::Key_Right);
-        QCOMPARE(look.window()->shown(), PreviewWindow::Shown::text);
+        QTRY_COMPARE(look.window()->shown(), PreviewWindow::Shown::text);
         // Other files: the same window shows them.
         look.toggle({QUrl::fromLocalFile(other)}, nullptr, queue);
         QTRY_COMPARE(look.urls(), QList<QUrl>{QUrl::fromLocalFile(other)});
         QVERIFY(look.isShowingOwn());
-        QCOMPARE(look.window()->shown(), PreviewWindow::Shown::icon);
+        QTRY_COMPARE(look.window()->shown(), PreviewWindow::Shown::icon);
         QVERIFY(look.window()->caption().startsWith(u"data.bin"_qs));
         // The same files again: closed.
         look.toggle({QUrl::fromLocalFile(other)}, nullptr, queue);

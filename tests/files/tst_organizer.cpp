@@ -8,12 +8,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QMutex>
+#include <QThread>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/mount.h>
+
+#include <atomic>
 
 namespace {
 bool writeFile(const QString& path, const QByteArray& data = "x")
@@ -365,6 +370,117 @@ private Q_SLOTS:
         QCOMPARE(source.readAll(), bytes);
         QCOMPARE(names(small.filePath(QStringLiteral("Docs"))), QStringList());
         QVERIFY(m_organizer->log().isEmpty());
+    }
+
+    // A folder moved to another file system: copied under a hidden name, and its source removed
+    // only when nothing in it changed while it was copied.
+    void aMoveAcrossKeepsASourceThatChanged_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("unchanged") << QString() << true;
+        QTest::newRow("a file grows while copied") << u"grow"_qs << false;
+        QTest::newRow("a file added after the copy passed") << u"add"_qs << false;
+    }
+    void aMoveAcrossKeepsASourceThatChanged()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, moved);
+        TmpfsMount other(32 << 20);
+        QVERIFY2(other.isMounted(), qPrintable(other.error()));
+        const QString docs = other.filePath(u"Docs"_qs);
+        const QByteArray big(6 << 20, 'b');
+        QVERIFY(writeFile(at("Downloads/album/big.bin"), big));
+        QVERIFY(writeFile(at("Downloads/album/note.txt"), "n"));
+        m_rules = {rule("Folders", m_downloads, docs, {FileKind::folders})};
+        std::atomic<bool> changed = false;
+        m_organizer->setChunkObserver([&](const std::atomic<bool>&) {
+            if (change.isEmpty() || changed.exchange(true))
+                return;
+            if (change == u"grow"_qs) {
+                QFile f(at("Downloads/album/big.bin"));
+                QVERIFY(f.open(QIODevice::Append));
+                f.write("more");
+            } else {
+                QVERIFY(writeFile(at("Downloads/album/late.txt"), "late"));
+            }
+        });
+        std::optional<int> count;
+        m_organizer->runAllNow([&count](int n) { count = n; });
+        QTRY_VERIFY_WITH_TIMEOUT(count.has_value(), 20000);
+        QCOMPARE(*count, moved ? 1 : 0);
+        QCOMPARE(m_organizer->log().size(), moved ? 1 : 0);
+        // No working copy is ever left behind.
+        const QStringList there = QDir(docs).entryList(QDir::AllEntries | QDir::Hidden |
+                                                       QDir::NoDotAndDotDot);
+        QCOMPARE(there, moved ? QStringList{u"album"_qs} : QStringList());
+        if (moved) {
+            QVERIFY(!QFileInfo::exists(at("Downloads/album")));
+            QCOMPARE(QFileInfo(docs + u"/album/big.bin"_qs).size(), qint64(big.size()));
+        } else {
+            QCOMPARE(QFileInfo(at("Downloads/album/big.bin")).size(),
+                     qint64(big.size() + (change == u"grow"_qs ? 4 : 0)));
+            QVERIFY(QFileInfo::exists(at("Downloads/album/note.txt")));
+            QCOMPARE(QFileInfo::exists(at("Downloads/album/late.txt")), change == u"add"_qs);
+        }
+    }
+
+    void cancellingDropsTheCopyAndKeepsTheSource()
+    {
+        TmpfsMount other(32 << 20);
+        QVERIFY2(other.isMounted(), qPrintable(other.error()));
+        const QString docs = other.filePath(u"Docs"_qs);
+        const QByteArray big(12 << 20, 'b');
+        QVERIFY(writeFile(at("Downloads/big.pdf"), big));
+        m_rules = {rule("PDFs", m_downloads, docs, {FileKind::pdfs})};
+        std::atomic<bool> inFlight = false;
+        QStringList shownDuringCopy{u"not looked"_qs};
+        m_organizer->setChunkObserver([&](const std::atomic<bool>& cancelled) {
+            // The copy is under a hidden working name: the folder shows nothing half made.
+            if (!inFlight)
+                shownDuringCopy = QDir(docs).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+            inFlight = true;
+            QDeadlineTimer deadline(20000);
+            while (!cancelled && !deadline.hasExpired())
+                QThread::msleep(5);
+        });
+        QCOMPARE(organizeNow(m_downloads), 0); // finishes later, on the worker
+        QTRY_VERIFY(inFlight.load());
+        m_organizer->cancel();
+        QCoreApplication::processEvents();
+        QCOMPARE(shownDuringCopy, QStringList());
+        QCOMPARE(QDir(docs).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+        QCOMPARE(QFileInfo(at("Downloads/big.pdf")).size(), qint64(big.size()));
+        QVERIFY(m_organizer->log().isEmpty());
+    }
+
+    void undoAcrossFileSystemsCopiesOnTheWorker()
+    {
+        TmpfsMount other(32 << 20);
+        QVERIFY2(other.isMounted(), qPrintable(other.error()));
+        const QByteArray big(6 << 20, 'u');
+        QVERIFY(writeFile(at("Downloads/big.pdf"), big));
+        m_rules = {rule("PDFs", m_downloads, other.filePath(u"Docs"_qs), {FileKind::pdfs})};
+        QCOMPARE(organizeNow(m_downloads), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_organizer->log().size(), 1, 20000);
+        QVERIFY(!QFileInfo::exists(at("Downloads/big.pdf")));
+
+        QMutex mutex;
+        QSet<QThread*> threads;
+        m_organizer->setChunkObserver([&](const std::atomic<bool>&) {
+            QMutexLocker lock(&mutex);
+            threads.insert(QThread::currentThread());
+        });
+        QVERIFY(m_organizer->undo(m_organizer->log().first()));
+        QTRY_VERIFY_WITH_TIMEOUT(m_organizer->log().isEmpty(), 20000);
+        QCOMPARE(QFileInfo(at("Downloads/big.pdf")).size(), qint64(big.size()));
+        QCOMPARE(QDir(other.filePath(u"Docs"_qs))
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+        QMutexLocker lock(&mutex);
+        QVERIFY(!threads.isEmpty());
+        QVERIFY(!threads.contains(QThread::currentThread()));
     }
 };
 

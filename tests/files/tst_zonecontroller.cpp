@@ -17,7 +17,9 @@
 
 #include <QApplication>
 #include <QProcess>
+#include <QMutex>
 #include <QScopeGuard>
+#include <QThread>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -385,6 +387,28 @@ private Q_SLOTS:
         shelf.trashOrRemove({shelf.files().first()});
         QCOMPARE(model->list(u"items"_qs), (QStringList{path("one.txt"), path("two.txt")}));
         QVERIFY(QFileInfo::exists(path("three.txt")));
+    }
+
+    // A shelf item on a dead network mount blocks its stat for minutes: never on this thread.
+    void shelfPathsAreLookedAtOnAWorker()
+    {
+        const QString file = m_elsewhere + u"/kept.txt"_qs;
+        QVERIFY(writeFile(file));
+        const WidgetModelPtr model = zoneModel({{"mode", "shelf"}});
+        ZoneController shelf(model);
+        QMutex mutex;
+        QList<QThread*> threads;
+        shelf.setEntryLookup([&](const QString& path) {
+            QMutexLocker lock(&mutex);
+            threads << QThread::currentThread();
+            return ZoneRefresh::entryAt(path);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(settled(shelf), 5000);
+        shelf.drop({QUrl::fromLocalFile(file)});
+        QTRY_COMPARE_WITH_TIMEOUT(names(shelf.files()), QStringList{"kept.txt"}, 3000);
+        QMutexLocker lock(&mutex);
+        QVERIFY(!threads.isEmpty());
+        QVERIFY(!threads.contains(QThread::currentThread()));
     }
 
     void tagZone()

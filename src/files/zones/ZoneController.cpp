@@ -206,9 +206,10 @@ void ZoneController::refresh()
         return;
     }
     ZoneRefreshInput input = refreshInput();
-    // Shelf and tag paths are looked at one by one on disk, listings are already read.
-    const qsizetype work = input.listing.size() + input.paths.size() * 4;
-    if (work < backgroundThreshold) {
+    input.lookup = m_lookup;
+    // Shelf and tag paths are looked at on disk, which can block for as long as a dead mount
+    // takes: always on a worker. A listing is already read: a short one is claimed here.
+    if (input.paths.isEmpty() && input.listing.size() < backgroundThreshold) {
         apply(ZoneRefresh::compute(input), input.tab);
         return;
     }

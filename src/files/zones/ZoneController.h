@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -96,6 +97,10 @@ public:
     void scheduleRefresh();
     /// Whether a refresh is scheduled or being computed.
     bool isRefreshing() const;
+    /// How shelf and tag paths are looked at on disk (always on a worker: a path on a dead
+    /// network mount can block for minutes). Tests hand in one that records its thread.
+    using EntryLookup = std::function<std::optional<FileEntry>(const QString&)>;
+    void setEntryLookup(EntryLookup lookup) { m_lookup = std::move(lookup); }
 
     // ---- selection and keys ----
     /// With Ctrl toggles the entry, with Shift selects the run from the first selected file,
@@ -195,6 +200,7 @@ private:
     std::optional<FileKind> m_tab;
     bool m_loaded = false;
 
+    EntryLookup m_lookup;
     QTimer m_coalesce;
     bool m_computing = false;
     bool m_dirty = false;

@@ -39,7 +39,7 @@ ZoneRefreshResult compute(const ZoneRefreshInput& input)
         files = ZoneClaims::claim(input.zone, input.listing, input.zones);
     } else {
         for (const QString& path : input.paths) {
-            if (auto entry = entryAt(path))
+            if (auto entry = input.lookup ? input.lookup(path) : entryAt(path))
                 files << std::move(*entry);
         }
     }

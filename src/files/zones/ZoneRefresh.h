@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 /// Everything one refresh of a zone looks at, copied, so it can be computed on a worker.
@@ -20,6 +21,8 @@ struct ZoneRefreshInput final {
     QList<FileEntry> listing;
     /// Shelf and tag zones: the paths to show, in order; missing ones are skipped.
     QStringList paths;
+    /// How a path is looked at on disk; `ZoneRefresh::entryAt` when empty.
+    std::function<std::optional<FileEntry>(const QString&)> lookup;
     bool typeTabs = false;
     std::optional<FileKind> tab;
     QString search;

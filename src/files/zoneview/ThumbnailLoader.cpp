@@ -132,19 +132,20 @@ void ThumbnailLoader::request(const FileEntry& entry, double size, QObject* cont
     lookInCache(key);
 }
 
-void ThumbnailLoader::lookInCache(const QString& key)
+void ThumbnailLoader::lookInCache(const QString& key, bool answered)
 {
     const Job& job = m_jobs[key];
     const QString path = job.path;
     const int pixelSize = job.pixelSize;
     offMainThread(
         this, [path, pixelSize] { return IconCache::freedesktopThumbnail(path, pixelSize); },
-        [this, key](const std::optional<QImage>& image) {
-            if (!m_jobs.contains(key))
+        [this, key, answered](const std::optional<QImage>& image) {
+            auto it = m_jobs.constFind(key);
+            if (it == m_jobs.constEnd())
                 return;
             if (image)
                 finish(key, image);
-            else
+            else if (!answered || !m_keysByUri.value(it->uri).contains(key))
                 cacheMissed(key);
         });
 }
@@ -170,7 +171,7 @@ void ThumbnailLoader::askThumbnailer(const QString& key)
 {
     Job& job = m_jobs[key];
     job.askedThumbnailer = true;
-    m_keyByUri.insert(job.uri, key);
+    m_keysByUri[job.uri].insert(key);
     ++m_thumbnailerRequests;
     // By extension only: the file is never opened on the main thread.
     const QString mime =
@@ -184,37 +185,64 @@ void ThumbnailLoader::askThumbnailer(const QString& key)
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, key, uri](QDBusPendingCallWatcher* w) {
                 w->deleteLater();
-                if (!w->isError())
+                if (!w->isError()) {
+                    // The request's handle tells its own answer from one for another size.
+                    const QDBusPendingReply<uint> reply = *w;
+                    auto it = m_jobs.find(key);
+                    if (reply.isValid() && it != m_jobs.end())
+                        it->handle = reply.value();
                     return;
-                m_keyByUri.remove(uri);
+                }
+                if (!stopWaiting(uri, key))
+                    return;
                 m_thumbnailerFailed.insert(key);
                 decode(key);
             });
     QTimer::singleShot(thumbnailerTimeoutMs, this, [this, key, uri] {
-        if (m_keyByUri.value(uri) != key)
-            return;
-        m_keyByUri.remove(uri);
-        decode(key);
+        if (stopWaiting(uri, key))
+            decode(key);
     });
 }
 
-void ThumbnailLoader::thumbnailReady(uint, const QStringList& uris)
+bool ThumbnailLoader::stopWaiting(const QString& uri, const QString& key)
+{
+    auto it = m_keysByUri.find(uri);
+    if (it == m_keysByUri.end() || !it->remove(key))
+        return false;
+    if (it->isEmpty())
+        m_keysByUri.erase(it);
+    return true;
+}
+
+void ThumbnailLoader::thumbnailReady(uint handle, const QStringList& uris)
 {
     for (const QString& uri : uris) {
-        const QString key = m_keyByUri.take(uri);
-        if (m_jobs.contains(key))
-            lookInCache(key); // asked already: a miss now goes on to decoding
+        // Every size asked for: the answer to a job's own request ends its wait (a miss is then
+        // decoded here); another size's may have made this one's too, else it waits on.
+        for (const QString& key : m_keysByUri.value(uri)) {
+            auto it = m_jobs.constFind(key);
+            if (it == m_jobs.constEnd())
+                continue;
+            const bool own = it->handle == handle;
+            if (own)
+                stopWaiting(uri, key);
+            lookInCache(key, !own);
+        }
     }
 }
 
-void ThumbnailLoader::thumbnailFailed(uint, const QStringList& uris, int, const QString&)
+void ThumbnailLoader::thumbnailFailed(uint handle, const QStringList& uris, int, const QString&)
 {
     for (const QString& uri : uris) {
-        const QString key = m_keyByUri.take(uri);
-        if (!m_jobs.contains(key))
-            continue;
-        m_thumbnailerFailed.insert(key);
-        decode(key);
+        for (const QString& key : m_keysByUri.value(uri)) {
+            auto it = m_jobs.constFind(key);
+            // A job whose handle is not known yet takes the failure as its own.
+            if (it == m_jobs.constEnd() || (it->handle != 0 && it->handle != handle))
+                continue;
+            stopWaiting(uri, key);
+            m_thumbnailerFailed.insert(key);
+            decode(key);
+        }
     }
 }
 
@@ -242,7 +270,11 @@ void ThumbnailLoader::finish(const QString& key, const std::optional<QImage>& im
     if (it == m_jobs.end())
         return;
     const std::vector<Done> waiting = std::move(it->waiting);
+    stopWaiting(it->uri, key);
     m_jobs.erase(it);
+    // Kept only so a retry decodes at once; a long session must not collect them forever.
+    if (m_thumbnailerFailed.size() > capacity)
+        m_thumbnailerFailed.clear();
     if (image && !image->isNull())
         m_images.insert(key, new QImage(*image));
     for (const Done& deliver : waiting)

@@ -19,8 +19,9 @@
 /// from the freedesktop cache when it holds a current one; otherwise the desktop's thumbnailer
 /// (org.freedesktop.thumbnails.Thumbnailer1) is asked to make one, when it runs or can be
 /// started, so videos and documents get pictures too; otherwise images are decoded here,
-/// scaled, on a worker. Results are kept in memory by path, size and modification time;
-/// failures are not, so a file that changes is asked for again. Main thread only.
+/// scaled, on a worker. Jobs and results are kept by path, size and modification time, so
+/// each size of a file is a job of its own; failures are not kept, so a file that changes is
+/// asked for again. Main thread only.
 class ThumbnailLoader final : public QObject {
     Q_OBJECT
 
@@ -59,21 +60,28 @@ private:
         QString uri;
         int pixelSize = 0;
         bool askedThumbnailer = false;
+        /// The thumbnailer's handle for this job's request, once it answered the call.
+        uint handle = 0;
         std::vector<Done> waiting;
     };
 
     void probeBus();
-    void lookInCache(const QString& key);
+    /// After the thumbnailer reported the file ready (`answered`), a miss keeps waiting while
+    /// the job's own request is still out: the report may have been for another size.
+    void lookInCache(const QString& key, bool answered = false);
     void cacheMissed(const QString& key);
     void askThumbnailer(const QString& key);
     void decode(const QString& key);
     void finish(const QString& key, const std::optional<QImage>& image);
+    /// Takes the job off the file's list of jobs waiting for the thumbnailer; whether it was on.
+    bool stopWaiting(const QString& uri, const QString& key);
 
     QDBusConnection m_bus;
     Presence m_presence = Presence::unknown;
     QStringList m_waitingForBus;
     QHash<QString, Job> m_jobs;
-    QHash<QString, QString> m_keyByUri;
+    /// Jobs waiting for the thumbnailer, by file: one file may be asked for at several sizes.
+    QHash<QString, QSet<QString>> m_keysByUri;
     QSet<QString> m_thumbnailerFailed;
     QCache<QString, QImage> m_images;
     int m_thumbnailerRequests = 0;

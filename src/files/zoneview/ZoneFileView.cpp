@@ -17,7 +17,9 @@
 #include <QTextLayout>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 QFont sized(QFont font, double pixels, QFont::Weight weight)
@@ -53,7 +55,8 @@ bool wrap(const QString& text, const QFont& font, double width, int maxLines, QS
 } // namespace
 
 ZoneFileView::ZoneFileView(ThumbnailLoader& thumbnails, QWidget* parent)
-    : QAbstractScrollArea(parent), m_thumbnails(thumbnails)
+    : QAbstractScrollArea(parent), m_thumbnails(thumbnails),
+      m_thumbs(ThumbnailLoader::capacity), m_failed(ThumbnailLoader::capacity)
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -204,20 +207,22 @@ void ZoneFileView::paintIcon(QPainter& painter, const FileEntry& entry, const QR
     m_built.insert(entry.path());
     if (ZoneViewRules::wantsThumbnail(entry.name)) {
         const QString key = IconCache::thumbnailKey(entry.path(), entry.modified, size);
-        auto hit = m_thumbs.constFind(key);
         std::optional<QImage> thumb;
-        if (hit != m_thumbs.constEnd()) {
-            if (!hit->isNull())
-                thumb = *hit;
+        if (const QImage* hit = m_thumbs.object(key)) {
+            thumb = *hit;
         } else if (auto cached = m_thumbnails.cached(entry, size)) {
             thumb = *cached;
-            m_thumbs.insert(key, *cached);
-        } else if (!m_asked.contains(key)) {
-            m_asked.insert(key);
+            m_thumbs.insert(key, new QImage(*cached));
+        } else if (!m_failed.contains(key) && !m_pending.contains(key)) {
+            m_pending.insert(key);
             ++m_thumbnailRequests;
             m_thumbnails.request(entry, size, this,
                                  [this, key](const std::optional<QImage>& image) {
-                                     m_thumbs.insert(key, image.value_or(QImage()));
+                                     m_pending.remove(key);
+                                     if (image)
+                                         m_thumbs.insert(key, new QImage(*image));
+                                     else
+                                         m_failed.insert(key, new bool(true));
                                      viewport()->update();
                                  });
         }
@@ -442,7 +447,7 @@ bool ZoneFileView::viewportEvent(QEvent* event)
 
 void ZoneFileView::mousePressEvent(QMouseEvent* event)
 {
-    m_pressIndex = -1;
+    m_pressPath.reset();
     if (event->button() != Qt::LeftButton) {
         event->ignore();
         return;
@@ -452,7 +457,7 @@ void ZoneFileView::mousePressEvent(QMouseEvent* event)
         Q_EMIT backgroundClicked();
         return;
     }
-    m_pressIndex = index;
+    m_pressPath = m_files[index].path();
     m_pressPos = event->position().toPoint();
     // The first click of a double click selects too.
     Q_EMIT clicked(m_files[index], event->modifiers());
@@ -460,16 +465,21 @@ void ZoneFileView::mousePressEvent(QMouseEvent* event)
 
 void ZoneFileView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_pressIndex < 0 || m_pressIndex >= m_files.size() || !(event->buttons() & Qt::LeftButton))
+    if (!m_pressPath || !(event->buttons() & Qt::LeftButton))
         return;
     if ((event->position().toPoint() - m_pressPos).manhattanLength() <
         QApplication::startDragDistance())
         return;
+    const QString pressed = *std::exchange(m_pressPath, std::nullopt);
+    const auto found = std::find_if(m_files.cbegin(), m_files.cend(),
+                                    [&](const FileEntry& e) { return e.path() == pressed; });
+    if (found == m_files.cend())
+        return; // the pressed file went away: carrying a neighbour would move the wrong file
     // One file per drag, whatever else is selected: the receiver decides what happens to it.
-    const FileEntry entry = m_files[m_pressIndex];
-    m_pressIndex = -1;
+    const FileEntry entry = *found;
     auto* drag = new QDrag(this);
     drag->setMimeData(ZoneViewRules::dragMimeData({entry.url}));
+    Q_EMIT dragStarting(drag->mimeData());
     const int side = int(std::min(64.0, std::max(32.0, m_look.iconSize)));
     drag->setPixmap(
         IconCache::shared().icon(entry.url).pixmap(QSize(side, side), devicePixelRatioF()));
@@ -479,7 +489,7 @@ void ZoneFileView::mouseMoveEvent(QMouseEvent* event)
 
 void ZoneFileView::mouseReleaseEvent(QMouseEvent*)
 {
-    m_pressIndex = -1;
+    m_pressPath.reset();
 }
 
 void ZoneFileView::mouseDoubleClickEvent(QMouseEvent* event)

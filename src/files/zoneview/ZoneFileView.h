@@ -63,6 +63,8 @@ public:
     /// Paths whose icon or thumbnail has been asked for since the files were set.
     const QSet<QString>& builtPaths() const { return m_built; }
     int thumbnailRequests() const { return m_thumbnailRequests; }
+    /// Thumbnails and failures held, at most the loader's capacity each.
+    int heldThumbnails() const { return int(m_thumbs.size() + m_failed.size()); }
 
     /// A tile's label: at most two lines, shortened in the middle when longer.
     static QStringList tileLabelLines(const QString& text, const QFont& font, double width);
@@ -81,6 +83,8 @@ Q_SIGNALS:
     void droppedOnBackground(const QList<QUrl>& urls);
     /// A drag carrying files entered (true) or left or dropped (false).
     void dragOverChanged(bool over);
+    /// A drag out of the zone is about to start with this data.
+    void dragStarting(const QMimeData* data);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -118,14 +122,18 @@ private:
     std::optional<QString> m_dropOnItem;
     ZoneItemLayout m_layout;
 
-    // Thumbnails by their key; a null image means "asked, none to be had".
-    QHash<QString, QImage> m_thumbs;
-    QSet<QString> m_asked;
+    // Thumbnails by their key (path, size and modification time, so a changed file is asked
+    // for again), bounded as the loader's memory is; failures are kept as long, so a file with
+    // none is not asked for at every paint, and are asked again once evicted.
+    QCache<QString, QImage> m_thumbs;
+    QCache<QString, bool> m_failed;
+    QSet<QString> m_pending;
     QSet<QString> m_built;
     int m_thumbnailRequests = 0;
     QCache<QString, QStringList> m_labels{4000};
 
-    // Pointer state between a press and its release.
-    int m_pressIndex = -1;
+    // Pointer state between a press and its release. The pressed file is kept by its path: the
+    // list can change under the pointer (a download sorted before it) before the drag starts.
+    std::optional<QString> m_pressPath;
     QPoint m_pressPos;
 };

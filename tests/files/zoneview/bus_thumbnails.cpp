@@ -7,6 +7,7 @@
 #include <QDBusConnectionInterface>
 #include <QDir>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -201,6 +202,39 @@ private Q_SLOTS:
 
         QVERIFY(peer.unregisterService(u"org.freedesktop.thumbnails.Thumbnailer1"_qs));
         QDBusConnection::disconnectFromBus(u"thumbnailer"_qs);
+    }
+
+    // Two sizes of one file asked for at once: each is a job of its own, and both arrive.
+    void twoSizesOfOneFileAtOnce()
+    {
+        QDBusConnection peer =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"thumbnailer2"_qs);
+        FakeThumbnailer fake;
+        QVERIFY(peer.registerObject(u"/org/freedesktop/thumbnails/Thumbnailer1"_qs, &fake,
+                                    QDBusConnection::ExportAllSlots |
+                                        QDBusConnection::ExportAllSignals));
+        QVERIFY(peer.registerService(u"org.freedesktop.thumbnails.Thumbnailer1"_qs));
+        const auto gone = qScopeGuard([&peer] {
+            peer.unregisterService(u"org.freedesktop.thumbnails.Thumbnailer1"_qs);
+            QDBusConnection::disconnectFromBus(u"thumbnailer2"_qs);
+        });
+        ThumbnailLoader loader(QDBusConnection::sessionBus());
+        const QString video = path(u"two sizes.mp4"_qs);
+        QVERIFY(writeFile(video));
+        QList<double> delivered;
+        for (const double size : {44.0, 200.0})
+            loader.request(entryFor(video), size, nullptr,
+                           [&delivered, size](const std::optional<QImage>& image) {
+                               if (image)
+                                   delivered << size;
+                           });
+        // Well within the thumbnailer's time limit, after which a stranded job would be lost.
+        QTRY_COMPARE_WITH_TIMEOUT(delivered.size(), 2, ThumbnailLoader::thumbnailerTimeoutMs / 2);
+        QCOMPARE(loader.pending(), 0);
+        QCOMPARE(loader.thumbnailerRequests(), 2);
+        QStringList flavors = fake.flavors;
+        flavors.sort();
+        QCOMPARE(flavors, (QStringList{u"large"_qs, u"normal"_qs}));
     }
 
     void withoutThumbnailerPicturesAreDecoded()

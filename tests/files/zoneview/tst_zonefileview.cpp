@@ -219,6 +219,93 @@ private Q_SLOTS:
         QCoreApplication::sendEvent(port, &enter);
         QVERIFY(!enter.isAccepted());
     }
+
+    // A view that scrolls past more pictures than the loader keeps holds no more than that,
+    // thumbnails and failures alike.
+    void thumbnailsHeldAreBounded_data()
+    {
+        QTest::addColumn<bool>("broken");
+        QTest::newRow("thumbnails") << false;
+        QTest::newRow("failures") << true;
+    }
+    void thumbnailsHeldAreBounded()
+    {
+        QFETCH(bool, broken);
+        const QString folder = m_dir.filePath(broken ? u"broken"_qs : u"pictures"_qs);
+        QVERIFY(QDir().mkpath(folder));
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        QList<FileEntry> files;
+        const int count = ThumbnailLoader::capacity + 100;
+        for (int i = 0; i < count; ++i) {
+            const QString path = folder + QString::asprintf("/pic %04d.png", i);
+            if (broken) {
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write("not a picture");
+            } else {
+                QVERIFY(image.save(path));
+            }
+            files << entryFor(path);
+        }
+        ZoneFileView view(m_loader);
+        view.resize(1000, 800);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.setFiles(files);
+        QScrollBar* bar = view.verticalScrollBar();
+        for (int y = 0;; y += bar->pageStep()) {
+            bar->setValue(y);
+            view.viewport()->repaint();
+            QTRY_COMPARE_WITH_TIMEOUT(m_loader.pending(), 0, 10000);
+            QCoreApplication::processEvents();
+            if (y >= bar->maximum())
+                break;
+        }
+        view.viewport()->repaint();
+        QCOMPARE(view.thumbnailRequests(), count);
+        QVERIFY(view.heldThumbnails() > 0);
+        QVERIFY(view.heldThumbnails() <= ThumbnailLoader::capacity);
+    }
+
+    // The drag carries the file that was pressed, whatever happened to the list in between.
+    void dragCarriesThePressedFile_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("drags");
+        QTest::newRow("unchanged") << u"none"_qs << true;
+        QTest::newRow("a file sorted before it arrives") << u"insert"_qs << true;
+        QTest::newRow("the pressed file is gone") << u"remove"_qs << false;
+    }
+    void dragCarriesThePressedFile()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, drags);
+        ZoneFileView view(m_loader);
+        view.resize(300, 240);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QList<FileEntry> few = m_files.mid(1, 5);
+        view.setFiles(few);
+        const FileEntry pressed = few[1];
+        QList<QList<QUrl>> dragged;
+        connect(&view, &ZoneFileView::dragStarting, &view,
+                [&](const QMimeData* data) { dragged << data->urls(); });
+        QWidget* port = view.viewport();
+        const QPoint at = view.itemRect(1).center();
+        QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, at);
+        if (change == u"insert"_qs)
+            few.prepend(m_files[0]);
+        else if (change == u"remove"_qs)
+            few.removeAt(1);
+        view.setFiles(few);
+        QTest::mouseMove(port, at + QPoint(QApplication::startDragDistance() + 4, 0));
+        QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, at);
+        if (drags)
+            QCOMPARE(dragged, QList<QList<QUrl>>{{pressed.url}});
+        else
+            QVERIFY(dragged.isEmpty());
+    }
 };
 
 QTEST_MAIN(TestZoneFileView)
