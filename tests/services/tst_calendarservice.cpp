@@ -8,10 +8,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -555,6 +557,49 @@ private Q_SLOTS:
         QCOMPARE(QString::fromUtf8(python.readAllStandardError()), QString());
         QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()),
                  title + QStringLiteral("|NEEDS-ACTION|") + items.at(4).uid);
+    }
+
+    // Adding and completing read and write the files on a worker, never on the main thread;
+    // what they wrote shows in the list that follows.
+    void writesRunOnAWorker()
+    {
+        m_store->setRoot(root());
+        RemindersService reminders(*m_store, [this] { return m_now; });
+        QList<QThread*> threads;
+        std::mutex recording;
+        const auto record = [&] {
+            const std::lock_guard lock(recording);
+            threads.append(QThread::currentThread());
+        };
+        reminders.setWrites(
+            {[&](const QString& r, const QString& title, const QDateTime& now) {
+                 record();
+                 return ICalFiles::add(r, title, now);
+             },
+             [&](const QString& r, const ReminderItem& item, const QDateTime& now) {
+                 record();
+                 return ICalFiles::complete(r, item, now);
+             }});
+        reminders.start();
+        QCOMPARE(waitForItems(reminders).size(), 5);
+
+        reminders.add(QStringLiteral("Call the plumber"));
+        QList<ReminderItem> items = waitForItems(reminders);
+        QCOMPARE(items.size(), 6);
+        const auto plumber = std::find_if(items.begin(), items.end(), [](const ReminderItem& i) {
+            return i.title == QStringLiteral("Call the plumber");
+        });
+        QVERIFY(plumber != items.end());
+        reminders.complete(*plumber);
+        items = waitForItems(reminders);
+        QCOMPARE(items.size(), 5);
+
+        const std::lock_guard lock(recording);
+        QCOMPARE(threads.size(), 2);
+        for (QThread* thread : std::as_const(threads)) {
+            QVERIFY(thread != nullptr);
+            QVERIFY(thread != QCoreApplication::instance()->thread());
+        }
     }
 
     void addIntoAnEmptyRoot()
