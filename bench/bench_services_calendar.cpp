@@ -1,6 +1,7 @@
 // One calendar reload over 1,000 events in a vdir tree of iCalendar files: 700 single timed
 // events across two months, 200 weekly recurring events in a time zone (some with an
-// exception), 100 all-day events; the window is now - 30 min to 14 days ahead.
+// exception), 100 all-day events; the window is now - 30 min to 14 days ahead. And the walk of
+// one long counted series.
 #include "CalendarService.h"
 #include "CalendarStore.h"
 #include "ICalFiles.h"
@@ -87,6 +88,29 @@ static void BM_CalendarReload1000(benchmark::State& state)
     state.counters["occurrences"] = double(listed);
 }
 BENCHMARK(BM_CalendarReload1000)->Unit(benchmark::kMillisecond);
+
+// One event repeating daily since 2000 with COUNT=10000, read for a 14-day window in December
+// 2026: the rule is walked from its first instance (about 9,850 steps) to count exactly.
+static void BM_CountedDailySeriesWalk(benchmark::State& state)
+{
+    const QByteArray text =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//bench//EN\r\nBEGIN:VEVENT\r\n"
+        "UID:pills\r\nDTSTAMP:20000101T000000Z\r\nSUMMARY:Pills\r\n"
+        "DTSTART;TZID=Europe/Berlin:20000101T080000\r\n"
+        "DTEND;TZID=Europe/Berlin:20000101T081500\r\n"
+        "RRULE:FREQ=DAILY;COUNT=10000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    const auto [from, to] =
+        CalendarService::window(QDateTime(QDate(2026, 12, 16), QTime(10, 0)), 14);
+    qsizetype listed = 0;
+    for (auto _ : state) {
+        const QList<CalendarEvent> events =
+            ICalFiles::eventsIn(text, QStringLiteral("home"), from, to);
+        listed = events.size();
+        benchmark::DoNotOptimize(events.data());
+    }
+    state.counters["occurrences"] = double(listed);
+}
+BENCHMARK(BM_CountedDailySeriesWalk)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

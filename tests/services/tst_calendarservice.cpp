@@ -8,10 +8,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -215,6 +217,73 @@ private Q_SLOTS:
                    m_now.addSecs(startMinutes * 60), m_now.addSecs(endMinutes * 60));
         const auto [from, to] = CalendarService::window(m_now, days);
         QCOMPARE(ICalFiles::events(bare.path(), from, to).size(), listed ? 1 : 0);
+    }
+
+    // A series with COUNT is counted from its first instance, however far back that is: its
+    // instances in the window are listed, and none past its count.
+    void longCountedSeries_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QDate>("windowStart");
+        QTest::addColumn<QStringList>("listed"); // local dates of the instances in a week
+        const QDate march(2026, 3, 2);
+        QTest::newRow("daily, 10,000 from 2000, in 2026")
+            << "FREQ=DAILY;COUNT=10000" << march
+            << QStringList{"03-02", "03-03", "03-04", "03-05", "03-06", "03-07", "03-08"};
+        // 2000-01-01 plus 9,999 days is 2027-05-18, the last one.
+        QTest::newRow("daily, 10,000 from 2000, its last days")
+            << "FREQ=DAILY;COUNT=10000" << QDate(2027, 5, 16)
+            << QStringList{"05-16", "05-17", "05-18"};
+        QTest::newRow("daily, 9,000 from 2000, over in 2024")
+            << "FREQ=DAILY;COUNT=9000" << march << QStringList{};
+        // 2026-12-20 is day 9,850 of the series: instance 4,926.
+        QTest::newRow("every other day, its last one")
+            << "FREQ=DAILY;INTERVAL=2;COUNT=4927" << QDate(2026, 12, 20)
+            << QStringList{"12-20", "12-22"};
+        QTest::newRow("twice a week, 3,000 from 2000")
+            << "FREQ=WEEKLY;BYDAY=MO,TH;COUNT=3000" << march << QStringList{"03-02", "03-05"};
+    }
+    void longCountedSeries()
+    {
+        QFETCH(QString, rule);
+        QFETCH(QDate, windowStart);
+        QFETCH(QStringList, listed);
+        const QByteArray text =
+            ("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\nBEGIN:VEVENT\r\n"
+             "UID:long\r\nDTSTAMP:20000101T000000Z\r\nSUMMARY:Pills\r\n"
+             "DTSTART;TZID=Europe/Berlin:20000101T080000\r\n"
+             "DTEND;TZID=Europe/Berlin:20000101T081500\r\nRRULE:" +
+             rule + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
+                .toUtf8();
+        const QDateTime from(windowStart, QTime(0, 0));
+        QStringList found;
+        for (const CalendarEvent& e : ICalFiles::eventsIn(text, QStringLiteral("c"), from,
+                                                          from.addDays(7))) {
+            QCOMPARE(e.start.toLocalTime().time(), QTime(8, 0));
+            found.append(e.start.toLocalTime().toString(QStringLiteral("MM-dd")));
+        }
+        QCOMPARE(found, listed);
+    }
+
+    // A file of many long counted series costs a bounded walk: the first ones are listed, the
+    // rest are given up rather than walked for minutes.
+    void oneFileWalksABoundedNumberOfSteps()
+    {
+        QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\n";
+        for (int i = 0; i < 40; ++i)
+            text += QStringLiteral("BEGIN:VEVENT\r\nUID:e%1\r\nDTSTAMP:20000101T000000Z\r\n"
+                                   "DTSTART:20000101T080000Z\r\nDTEND:20000101T081500Z\r\n"
+                                   "RRULE:FREQ=DAILY;COUNT=10000\r\nEND:VEVENT\r\n")
+                        .arg(i)
+                        .toUtf8();
+        text += "END:VCALENDAR\r\n";
+        const QDateTime from(QDate(2026, 3, 2), QTime(0, 0));
+        QSet<QString> listed;
+        for (const CalendarEvent& e : ICalFiles::eventsIn(text, QStringLiteral("c"), from,
+                                                          from.addDays(1)))
+            listed.insert(e.uid);
+        QVERIFY(listed.size() >= 10);
+        QVERIFY(listed.size() < 40);
     }
 
     void followsChangesThroughInotify()
@@ -488,6 +557,49 @@ private Q_SLOTS:
         QCOMPARE(QString::fromUtf8(python.readAllStandardError()), QString());
         QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()),
                  title + QStringLiteral("|NEEDS-ACTION|") + items.at(4).uid);
+    }
+
+    // Adding and completing read and write the files on a worker, never on the main thread;
+    // what they wrote shows in the list that follows.
+    void writesRunOnAWorker()
+    {
+        m_store->setRoot(root());
+        RemindersService reminders(*m_store, [this] { return m_now; });
+        QList<QThread*> threads;
+        std::mutex recording;
+        const auto record = [&] {
+            const std::lock_guard lock(recording);
+            threads.append(QThread::currentThread());
+        };
+        reminders.setWrites(
+            {[&](const QString& r, const QString& title, const QDateTime& now) {
+                 record();
+                 return ICalFiles::add(r, title, now);
+             },
+             [&](const QString& r, const ReminderItem& item, const QDateTime& now) {
+                 record();
+                 return ICalFiles::complete(r, item, now);
+             }});
+        reminders.start();
+        QCOMPARE(waitForItems(reminders).size(), 5);
+
+        reminders.add(QStringLiteral("Call the plumber"));
+        QList<ReminderItem> items = waitForItems(reminders);
+        QCOMPARE(items.size(), 6);
+        const auto plumber = std::find_if(items.begin(), items.end(), [](const ReminderItem& i) {
+            return i.title == QStringLiteral("Call the plumber");
+        });
+        QVERIFY(plumber != items.end());
+        reminders.complete(*plumber);
+        items = waitForItems(reminders);
+        QCOMPARE(items.size(), 5);
+
+        const std::lock_guard lock(recording);
+        QCOMPARE(threads.size(), 2);
+        for (QThread* thread : std::as_const(threads)) {
+            QVERIFY(thread != nullptr);
+            QVERIFY(thread != QCoreApplication::instance()->thread());
+        }
     }
 
     void addIntoAnEmptyRoot()

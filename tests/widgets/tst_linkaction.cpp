@@ -1,5 +1,6 @@
 // What a link of the links widget does with its target, decided on real files: scripts,
 // executables, desktop entries, FIFOs and devices are revealed, never opened.
+#include "Catalogue.h"
 #include "links/LinkAction.h"
 
 #include <QDir>
@@ -56,6 +57,22 @@ private Q_SLOTS:
         QVERIFY(QFile::link(path("tool"), path("link-to-tool.txt")));
         QVERIFY(QFile::link(path("folder"), path("link-to-folder")));
         QVERIFY(QFile::link(path("nowhere.sh"), path("dangling.sh")));
+
+        // Desktop entries: the application folders are ours alone.
+        qputenv("XDG_DATA_HOME", path("home").toUtf8());
+        qputenv("XDG_DATA_DIRS", path("share").toUtf8());
+        QVERIFY(QDir().mkpath(path("share/applications")));
+        QVERIFY(QDir().mkpath(path("home/applications")));
+        const QByteArray entry = "[Desktop Entry]\nType=Application\nExec=true\n";
+        QVERIFY(writeFile(path("share/applications/nm-connection-editor.desktop"), entry));
+        QVERIFY(writeFile(path("home/applications/mine.desktop"), entry, 0600));
+        QVERIFY(writeFile(path("own-executable.desktop"), entry, 0755));
+        QVERIFY(writeFile(path("UPPER.DESKTOP"), entry));
+        if (::geteuid() == 0) {
+            QVERIFY(writeFile(path("foreign.desktop"), entry, 0755));
+            QVERIFY(::chown(QFile::encodeName(path("foreign.desktop")).constData(), 65534,
+                            65534) == 0);
+        }
     }
 
     void files_data()
@@ -81,7 +98,6 @@ private Q_SLOTS:
         QTest::newRow("others execute bit") << "other-exec.txt" << K::reveal;
         QTest::newRow("starts with #!") << "shebang" << K::reveal;
         QTest::newRow("#! behind a document name") << "shebang.txt" << K::reveal;
-        QTest::newRow("desktop entry") << "app.desktop" << K::reveal;
         QTest::newRow("AppImage") << "Thing.AppImage" << K::reveal;
         QTest::newRow("run installer") << "setup.run" << K::reveal;
         QTest::newRow("executable named .app") << "bundle.app" << K::reveal;
@@ -100,6 +116,49 @@ private Q_SLOTS:
         // Written by hand, with spaces around and the space in the name as it is typed.
         const QString typed = QStringLiteral(" \tfile://") + path(name) + QStringLiteral("\t ");
         QCOMPARE(LinkAction::of(typed).kind, kind);
+    }
+
+    // Desktop entries follow the launcher rule: the application folders and the user's own
+    // executable entries start; any other is revealed, saying why.
+    void desktopEntries_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<LinkAction::Kind>("kind");
+        using K = LinkAction::Kind;
+
+        QTest::newRow("system application folder")
+            << "share/applications/nm-connection-editor.desktop" << K::launch;
+        QTest::newRow("user's application folder") << "home/applications/mine.desktop"
+                                                   << K::launch;
+        QTest::newRow("own executable entry") << "own-executable.desktop" << K::launch;
+        QTest::newRow("download, not executable") << "app.desktop" << K::reveal;
+        QTest::newRow("upper-case extension") << "UPPER.DESKTOP" << K::reveal;
+        QTest::newRow("another user's executable entry") << "foreign.desktop" << K::reveal;
+        QTest::newRow("climbing out of a folder")
+            << "share/applications/../../app.desktop" << K::reveal;
+        QTest::newRow("missing entry") << "share/applications/gone.desktop" << K::open;
+    }
+    void desktopEntries()
+    {
+        QFETCH(QString, name);
+        QFETCH(LinkAction::Kind, kind);
+        if (name == QLatin1String("foreign.desktop") && ::geteuid() != 0)
+            QSKIP("giving a file to another user needs root");
+        const LinkAction action =
+            LinkAction::of(QStringLiteral("file://") + m_dir.path() + QLatin1Char('/') + name);
+        QCOMPARE(action.kind, kind);
+        // A revealed entry says why it was not started; nothing else carries a reason.
+        QCOMPARE(action.why.isEmpty(), kind != LinkAction::Kind::reveal);
+    }
+
+    // The catalogue's network settings link starts the settings, as its preset promises.
+    void catalogueSettingsLinkStarts()
+    {
+        const std::optional<QString> target = Catalogue::networkSettingsTarget();
+        QVERIFY(target);
+        QCOMPARE(*target, QStringLiteral("file://") +
+                              path("share/applications/nm-connection-editor.desktop"));
+        QCOMPARE(LinkAction::of(*target).kind, LinkAction::Kind::launch);
     }
 
     void devices()

@@ -384,9 +384,12 @@ private Q_SLOTS:
         QTemporaryDir files;
         const QString script = files.filePath("run.sh");
         QVERIFY(writeFile(script, "echo\n"));
+        const QString stray = files.filePath("stray.desktop");
+        QVERIFY(writeFile(stray, "[Desktop Entry]\nExec=sh\n"));
         const WidgetModelPtr model = add(
             "links", {{"links", ConfigValue(QStringList{"github|https://github.com", "Mail|",
-                                                        "Script|file://" + script})}});
+                                                        "Script|file://" + script,
+                                                        "Stray|file://" + stray})}});
         LinksWidget view(model);
         QList<LinkAction> done;
         view.setPerformer([&done](const LinkAction& a) { done << a; });
@@ -400,23 +403,28 @@ private Q_SLOTS:
         QVERIFY(view.cellRect(2).top() > view.cellRect(0).bottom());
         QVERIFY(view.cellRect(0).width() >= LinksWidget::minimumColumn);
 
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 4; ++i)
             click(&view, view.cellRect(i).center());
-        QCOMPARE(done.size(), 3);
-        QCOMPARE(done.at(0), (LinkAction{LinkAction::Kind::open, QUrl("https://github.com")}));
+        QCOMPARE(done.size(), 4);
+        QCOMPARE(done.at(0),
+                 (LinkAction{LinkAction::Kind::open, QUrl("https://github.com"), {}}));
         QCOMPARE(done.at(1).kind, LinkAction::Kind::invalid);
         QCOMPARE(done.at(2).kind, LinkAction::Kind::reveal);
+        QCOMPARE(done.at(3).kind, LinkAction::Kind::reveal);
+        QCOMPARE(view.toolTip(2), "file://" + script);
+        QVERIFY(view.toolTip(3).startsWith("file://" + stray + "\n"));
+        QVERIFY(view.toolTip(3).contains(QStringLiteral("not marked as executable")));
         // A press that leaves the cell is no click.
         QTest::mousePress(&view, Qt::LeftButton, {}, view.cellRect(0).center().toPoint());
         QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(view.width() - 2, view.height() - 2));
-        QCOMPARE(done.size(), 3);
+        QCOMPARE(done.size(), 4);
 
         model->setText("title", QStringLiteral("Favourites"));
         QVERIFY(view.titleRow()->isVisible());
         QCOMPARE(view.titleRow()->symbol().value_or(QString()), QStringLiteral("link"));
         QVERIFY(view.cellRect(0).top() > view.titleRow()->height());
         click(&view, view.cellRect(0).center());
-        QCOMPARE(done.size(), 4);
+        QCOMPARE(done.size(), 5);
     }
 
     // --- launcher ---
@@ -434,17 +442,25 @@ private Q_SLOTS:
         QVERIFY(writeFile(running, "[Desktop Entry]\nType=Application\nName=Runner\nExec=myprog %U\n"));
         QVERIFY(writeFile(idle, "[Desktop Entry]\nName=Idle\nExec=sh\n"));
         QVERIFY(writeFile(broken, "[Desktop Entry]\nName=Gone\nExec=no-such-program-xyz\n"));
+        // Outside the application folders: these two start because they are the user's own
+        // and executable; a stray entry that is not executable is only revealed.
+        const QString stray = apps.filePath("stray.desktop");
+        QVERIFY(writeFile(stray, "[Desktop Entry]\nName=Stray\nExec=sh\n"));
+        for (const QString& own : {running, idle})
+            QVERIFY(QFile::setPermissions(own, QFile::permissions(own) | QFile::ExeOwner));
         RunningApps index(proc.path(), {apps.path()});
 
         const WidgetModelPtr model =
-            add("launcher", {{"apps", ConfigValue(QStringList{running, idle, broken})},
+            add("launcher", {{"apps", ConfigValue(QStringList{running, idle, broken, stray})},
                              {"iconSize", ConfigValue(500.0)}});
         LauncherWidget view(model, index);
         QStringList launched;
+        QStringList revealed;
         view.setLauncher([&launched](const QString& p) {
             launched << p;
             return true;
         });
+        view.setRevealer([&revealed](const QString& p) { revealed << p; });
         view.resize(300, 400);
         QVERIFY(!view.holdsRunningApps());
         view.show();
@@ -461,6 +477,15 @@ private Q_SLOTS:
         QCOMPARE(launched, QStringList{idle});
         click(&view, view.itemRect(2).center()); // cannot start: only the alert
         QCOMPARE(launched, QStringList{idle});
+        QVERIFY(revealed.isEmpty());
+        QVERIFY(view.isTrusted(idle));
+        QVERIFY(!view.isTrusted(stray));
+        click(&view, view.itemRect(3).center()); // not trusted: shown, never started
+        QCOMPARE(launched, QStringList{idle});
+        QCOMPARE(revealed, QStringList{stray});
+        QCOMPARE(view.toolTip(idle), QStringLiteral("Idle"));
+        QVERIFY(view.toolTip(stray).startsWith(QStringLiteral("Stray\n")));
+        QVERIFY(view.toolTip(stray).contains(QStringLiteral("not marked as executable")));
 
         // The panel going off screen lets go of the running-apps polling.
         model->setVisible(false);
@@ -485,9 +510,9 @@ private Q_SLOTS:
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
         QApplication::sendEvent(&view, &drop);
         QVERIFY(!view.isDropping());
-        QCOMPARE(model->list("apps"), (QStringList{running, idle, broken, fresh}));
+        QCOMPARE(model->list("apps"), (QStringList{running, idle, broken, stray, fresh}));
         QApplication::sendEvent(&view, &drop);
-        QCOMPARE(model->list("apps").size(), 4);
+        QCOMPARE(model->list("apps").size(), 5);
 
         // "Remove from Launcher" in an item's menu.
         const QPoint at = view.itemRect(0).center().toPoint();
@@ -499,7 +524,7 @@ private Q_SLOTS:
         });
         QContextMenuEvent menu(QContextMenuEvent::Mouse, at, view.mapToGlobal(at));
         QApplication::sendEvent(&view, &menu);
-        QTRY_COMPARE(model->list("apps"), (QStringList{idle, broken, fresh}));
+        QTRY_COMPARE(model->list("apps"), (QStringList{idle, broken, stray, fresh}));
 
         model->setList("apps", {});
         QVERIFY(!view.holdsRunningApps());

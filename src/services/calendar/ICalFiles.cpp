@@ -18,8 +18,12 @@ namespace ICalFiles {
 namespace {
 
 // Bounds for rules that would otherwise run for a very long time (minutely rules, years back).
+// A rule with COUNT is walked from its start, so the step bound must reach a long series'
+// present: 100,000 steps are 270 years of a daily rule. A step costs a few microseconds, so one
+// file's rules share a budget: a file of many such rules costs no more than two long series.
 constexpr int occurrenceLimit = 5000;
 constexpr int ruleStepLimit = 100000;
+constexpr int fileStepLimit = 2 * ruleStepLimit;
 
 struct ComponentFree {
     void operator()(icalcomponent* component) const { icalcomponent_free(component); }
@@ -255,9 +259,11 @@ bool setPositionsReachable(const icalrecurrencetype& rule)
     return true;
 }
 
-/// Every start of a recurring (or single) event that begins before `to`.
+/// Every start of a recurring (or single) event that begins before `to` and may overlap `from`
+/// (and a few before it). Each rule step is taken from `steps`, the file's budget.
 QList<QDateTime> startsOf(icalcomponent* event, const icaltimetype& dtstart, const TimeBase& base,
-                          const Span& span, const QDateTime& from, const QDateTime& to)
+                          const Span& span, const QDateTime& from, const QDateTime& to,
+                          int& steps)
 {
     QList<QDateTime> starts;
     bool hasRule = false;
@@ -270,21 +276,30 @@ QList<QDateTime> startsOf(icalcomponent* event, const icaltimetype& dtstart, con
         icalrecur_iterator* iterator = icalrecur_iterator_new(rule, dtstart);
         if (!iterator)
             continue;
-        // Skip the years before the window where the rule allows it (not with COUNT, which
-        // needs every earlier instance counted).
+        // Skip the years before the window where the rule allows it. A rule with COUNT needs
+        // every earlier instance counted, so it is walked from its start and only the
+        // instances that can reach the window are kept.
         const QDateTime earliest = from.addSecs(-span.seconds).addDays(-span.days - 2);
+        const icaltimetype earliestInFrame = toFrameOf(earliest, dtstart, base);
+        const bool walked = rule.count > 0 && span.start < earliest;
         if (rule.count == 0 && span.start < earliest)
-            icalrecur_iterator_set_start(iterator, toFrameOf(earliest, dtstart, base));
-        for (int step = 0; step < ruleStepLimit && starts.size() < occurrenceLimit; ++step) {
+            icalrecur_iterator_set_start(iterator, earliestInFrame);
+        for (int step = 0; step < ruleStepLimit && steps > 0 && starts.size() < occurrenceLimit;
+             ++step, --steps) {
             icaltimetype next = icalrecur_iterator_next(iterator);
             if (icaltime_is_null_time(next))
                 break;
             next.zone = dtstart.zone;
             next.is_date = dtstart.is_date;
+            // Instances days before the window are only counted, compared in the rule's own
+            // frame: converting each one would cost more than the step.
+            if (walked && icaltime_compare(next, earliestInFrame) < 0)
+                continue;
             const QDateTime start = convert(next, base);
             if (!start.isValid() || start >= to)
                 break;
-            starts.append(start);
+            if (start >= earliest)
+                starts.append(start);
         }
         icalrecur_iterator_free(iterator);
     }
@@ -336,6 +351,7 @@ void collectEvents(icalcomponent* root, const QString& calendar, const QDateTime
                    const QDateTime& to, QList<CalendarEvent>& out)
 {
     const QList<icalcomponent*> all = components(root, ICAL_VEVENT_COMPONENT);
+    int steps = fileStepLimit;
     // Moved or cancelled instances, by their event and the instance they replace.
     QHash<QString, QList<QPair<QDateTime, icalcomponent*>>> overrides;
     QSet<QString> masters;
@@ -368,7 +384,7 @@ void collectEvents(icalcomponent* root, const QString& calendar, const QDateTime
         }
         const auto& moved = overrides.value(uid);
         int produced = 0;
-        for (const QDateTime& start : startsOf(event, dtstart, base, *span, from, to)) {
+        for (const QDateTime& start : startsOf(event, dtstart, base, *span, from, to, steps)) {
             if (excluded(start, event))
                 continue;
             const bool replaced = std::any_of(

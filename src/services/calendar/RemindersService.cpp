@@ -7,9 +7,12 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include <mutex>
+
 RemindersService::RemindersService(CalendarStore& store, Clock clock, QObject* parent)
     : QObject(parent), m_store(store),
       m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); })),
+      m_writes{&ICalFiles::add, &ICalFiles::complete},
       m_authorized(store.access() == CalendarAccess::fullAccess)
 {
 }
@@ -65,14 +68,46 @@ void RemindersService::reload()
 
 void RemindersService::complete(const ReminderItem& item)
 {
-    if (m_store.access() == CalendarAccess::fullAccess)
-        ICalFiles::complete(m_store.root(), item, m_clock());
-    reload();
+    if (m_store.access() != CalendarAccess::fullAccess) {
+        reload();
+        return;
+    }
+    write([complete = m_writes.complete, root = m_store.root(), item, now = m_clock()] {
+        if (complete)
+            complete(root, item, now);
+    });
 }
 
 void RemindersService::add(const QString& title)
 {
-    if (m_store.access() == CalendarAccess::fullAccess)
-        ICalFiles::add(m_store.root(), title, m_clock());
-    reload();
+    if (m_store.access() != CalendarAccess::fullAccess) {
+        reload();
+        return;
+    }
+    write([add = m_writes.add, root = m_store.root(), title, now = m_clock()] {
+        if (add)
+            add(root, title, now);
+    });
+}
+
+void RemindersService::write(std::function<void()> job)
+{
+    const QPointer<RemindersService> self(this);
+    WorkerPool::shared().start([self, job = std::move(job)] {
+        {
+            // One write at a time: two completions of one file must not both read it before
+            // either wrote it.
+            static std::mutex writing;
+            const std::lock_guard lock(writing);
+            job();
+        }
+        // The read after a write shows the true state, whether or not it succeeded.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self] {
+                if (self)
+                    self->reload();
+            },
+            Qt::QueuedConnection);
+    });
 }

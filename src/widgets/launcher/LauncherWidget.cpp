@@ -54,7 +54,9 @@ LauncherWidget::LauncherWidget(WidgetModelPtr model, QWidget* parent)
 
 LauncherWidget::LauncherWidget(WidgetModelPtr model, RunningApps& running, QWidget* parent)
     : QWidget(parent), m_model(std::move(model)), m_running(running),
-      m_launch(&ApplicationLaunch::launchDesktopFile)
+      m_launch(&ApplicationLaunch::launchDesktopFile), m_reveal([](const QString& path) {
+          FileActions::showInFileManager({QUrl::fromLocalFile(path)}, AutomationQueue::shared());
+      })
 {
     setAcceptDrops(true);
     connect(m_model.get(), &WidgetModel::configChanged, this, &LauncherWidget::reload);
@@ -103,6 +105,7 @@ const LauncherWidget::Item& LauncherWidget::item(const QString& path) const
         Item fresh;
         fresh.entry = DesktopEntry::read(path, QLocale().name());
         fresh.state = DesktopEntry::stateOf(fresh.entry);
+        fresh.trust = LaunchTrust::verdictOf(path);
         it = m_items.insert(path, fresh);
     }
     return *it;
@@ -111,6 +114,22 @@ const LauncherWidget::Item& LauncherWidget::item(const QString& path) const
 DesktopEntry::State LauncherWidget::stateOf(const QString& path) const
 {
     return item(path).state;
+}
+
+bool LauncherWidget::isTrusted(const QString& path) const
+{
+    return LaunchTrust::launches(item(path).trust);
+}
+
+QString LauncherWidget::toolTip(const QString& path) const
+{
+    QString tip = displayName(path);
+    QString why = reason(stateOf(path));
+    if (why.isEmpty())
+        why = LaunchTrust::reason(item(path).trust);
+    if (!why.isEmpty())
+        tip += QLatin1Char('\n') + why;
+    return tip;
 }
 
 QString LauncherWidget::displayName(const QString& path) const
@@ -209,7 +228,7 @@ void LauncherWidget::paintEvent(QPaintEvent*)
             if (cell.bottom() < 0 || cell.top() > height())
                 continue;
             const QString& path = m_apps.at(i);
-            const bool ready = stateOf(path) == DesktopEntry::State::ready;
+            const bool ready = stateOf(path) == DesktopEntry::State::ready && isTrusted(path);
             painter.setOpacity(ready ? (i == m_pressed ? 0.6 : 1.0) : 0.35);
             const QRectF iconRect(cell.center().x() - icon / 2, cell.top(), icon, icon);
             const QPixmap pixmap = IconCache::shared()
@@ -251,8 +270,12 @@ void LauncherWidget::activate(qsizetype index)
     const QString path = m_apps.at(index);
     // Read again at the click: the entry may have been installed or removed meanwhile.
     m_items.remove(path);
-    if (stateOf(path) != DesktopEntry::State::ready || !m_launch || !m_launch(path))
+    if (stateOf(path) == DesktopEntry::State::ready && !isTrusted(path)) {
+        if (m_reveal)
+            m_reveal(path);
+    } else if (stateOf(path) != DesktopEntry::State::ready || !m_launch || !m_launch(path)) {
         QApplication::beep();
+    }
     update();
 }
 
@@ -357,11 +380,7 @@ bool LauncherWidget::event(QEvent* event)
             QToolTip::hideText();
             return true;
         }
-        const QString path = m_apps.at(index);
-        QString tip = displayName(path);
-        if (const QString why = reason(stateOf(path)); !why.isEmpty())
-            tip += QLatin1Char('\n') + why;
-        QToolTip::showText(help->globalPos(), tip, this);
+        QToolTip::showText(help->globalPos(), toolTip(m_apps.at(index)), this);
         return true;
     }
     return QWidget::event(event);

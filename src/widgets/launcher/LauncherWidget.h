@@ -3,6 +3,7 @@
 #include "AppStore.h" // WidgetModel.h needs the complete type
 #include "DesktopEntry.h"
 #include "WidgetModel.h"
+#include "filemanager/LaunchTrust.h"
 #include "textkinds/AdaptiveGrid.h"
 
 #include <QHash>
@@ -16,11 +17,15 @@ class RunningApps;
 /// is on and a dot in the accent colour while the application runs. A click starts the
 /// application; its menu shows the entry in the file manager or removes it. Desktop entries
 /// dragged onto the widget are added. An entry that cannot start (gone, deleted, its program
-/// not installed) is drawn faded, says why in its tooltip and only sounds the alert.
+/// not installed) is drawn faded, says why in its tooltip and only sounds the alert. An entry
+/// the launcher rule does not trust (`LaunchTrust`: outside the application folders and not the
+/// user's own executable file) is drawn faded, says why in its tooltip and is shown in the file
+/// manager instead of started.
 class LauncherWidget final : public QWidget {
     Q_OBJECT
 public:
     using Launch = std::function<bool(const QString& path)>;
+    using Reveal = std::function<void(const QString& path)>;
 
     /// `running` is held (and its polling runs) only while the view is on screen.
     LauncherWidget(WidgetModelPtr model, RunningApps& running, QWidget* parent = nullptr);
@@ -29,6 +34,8 @@ public:
 
     /// Starts an entry; by default through the desktop's application launching.
     void setLauncher(Launch launch) { m_launch = std::move(launch); }
+    /// Shows an entry that is not started; by default in the file manager.
+    void setRevealer(Reveal reveal) { m_reveal = std::move(reveal); }
 
     QStringList apps() const;
     double iconSize() const;
@@ -38,6 +45,10 @@ public:
     /// Whether the dot of `path` is drawn.
     bool isRunning(const QString& path) const;
     DesktopEntry::State stateOf(const QString& path) const;
+    /// Whether a click on a ready entry starts it (else it is revealed).
+    bool isTrusted(const QString& path) const;
+    /// The item's tooltip: its name, and why it does not start, if it does not.
+    QString toolTip(const QString& path) const;
     QString displayName(const QString& path) const;
     QRectF itemRect(qsizetype index) const;
     AdaptiveGrid grid() const;
@@ -63,6 +74,7 @@ private:
     struct Item {
         std::optional<DesktopEntry> entry;
         DesktopEntry::State state = DesktopEntry::State::missing;
+        LaunchTrust::Verdict trust = LaunchTrust::Verdict::missing;
     };
     const Item& item(const QString& path) const;
     void reload();
@@ -76,6 +88,7 @@ private:
     WidgetModelPtr m_model; // shared with the store
     RunningApps& m_running;
     Launch m_launch;
+    Reveal m_reveal;
     mutable QHash<QString, Item> m_items; // read once per change of the list
     QStringList m_apps;
     double m_offset = 0;

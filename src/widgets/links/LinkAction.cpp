@@ -2,8 +2,10 @@
 
 #include "ConfigEdits.h"
 #include "RegularFile.h"
+#include "filemanager/LaunchTrust.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
 #include <sys/stat.h>
@@ -58,16 +60,23 @@ LinkAction LinkAction::of(const QString& target)
 {
     const QUrl url(trimmedBlanks(target), QUrl::TolerantMode);
     if (!url.isValid() || url.scheme().isEmpty())
-        return {Kind::invalid, url};
+        return {Kind::invalid, url, {}};
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("javascript") || scheme == QLatin1String("vbscript"))
-        return {Kind::invalid, url};
+        return {Kind::invalid, url, {}};
     if (url.isLocalFile()) {
         const QString path = url.toLocalFile();
+        if (!path.isEmpty() && extensionOf(path) == QLatin1String("desktop") &&
+            QFileInfo(path).isFile()) {
+            const LaunchTrust::Verdict verdict = LaunchTrust::verdictOf(path);
+            if (LaunchTrust::launches(verdict))
+                return {Kind::launch, url, {}};
+            return {Kind::reveal, url, LaunchTrust::reason(verdict)};
+        }
         if (!path.isEmpty() && wouldRun(path))
-            return {Kind::reveal, url};
+            return {Kind::reveal, url, {}};
     }
-    return {Kind::open, url};
+    return {Kind::open, url, {}};
 }
 
 LinkEntry LinkEntry::of(const QString& element)

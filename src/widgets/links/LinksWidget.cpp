@@ -4,6 +4,7 @@
 #include "Colour.h"
 #include "FileActions.h"
 #include "chrome/WidgetTitle.h"
+#include "filemanager/ApplicationLaunch.h"
 #include "textkinds/ContentLook.h"
 
 #include <QApplication>
@@ -37,6 +38,10 @@ void LinksWidget::perform(const LinkAction& action)
     case LinkAction::Kind::open:
         QDesktopServices::openUrl(action.url);
         break;
+    case LinkAction::Kind::launch:
+        if (!ApplicationLaunch::launchDesktopFile(action.url.toLocalFile()))
+            QApplication::beep();
+        break;
     case LinkAction::Kind::reveal:
         FileActions::showInFileManager({action.url}, AutomationQueue::shared());
         break;
@@ -44,6 +49,13 @@ void LinksWidget::perform(const LinkAction& action)
         QApplication::beep();
         break;
     }
+}
+
+QString LinksWidget::toolTip(qsizetype index) const
+{
+    const QString& target = m_entries.at(index).target;
+    const QString why = LinkAction::of(target).why;
+    return why.isEmpty() ? target : target + QLatin1Char('\n') + why;
 }
 
 QString LinksWidget::tileLetter(const QString& name)
@@ -201,7 +213,7 @@ bool LinksWidget::event(QEvent* event)
         auto* help = static_cast<QHelpEvent*>(event);
         const qsizetype index = indexAt(help->pos());
         if (index >= 0)
-            QToolTip::showText(help->globalPos(), m_entries.at(index).target, this);
+            QToolTip::showText(help->globalPos(), toolTip(index), this);
         else
             QToolTip::hideText();
         return true;

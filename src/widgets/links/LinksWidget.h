@@ -13,8 +13,9 @@ class WidgetTitle;
 
 /// The links list: the title with the link symbol when the widget has a title, then a grid of
 /// one cell per entry of "links": a tile in the name's colour with the name's first letter, and
-/// the name. Clicking a cell opens its target, reveals a file that would run, or sounds the
-/// alert for an address that cannot be used. The view never writes "links".
+/// the name. Clicking a cell opens its target, starts the application of a trusted desktop
+/// entry, reveals a file that would run, or sounds the alert for an address that cannot be
+/// used. The view never writes "links".
 class LinksWidget final : public QWidget {
     Q_OBJECT
 public:
@@ -22,8 +23,8 @@ public:
 
     explicit LinksWidget(WidgetModelPtr model, QWidget* parent = nullptr);
 
-    /// What a click does with the action; by default the system opens, the file manager
-    /// reveals, and an invalid link beeps.
+    /// What a click does with the action; by default the system opens, the desktop entry's
+    /// application starts, the file manager reveals, and an invalid link beeps.
     void setPerformer(Performer performer) { m_performer = std::move(performer); }
     static void perform(const LinkAction& action);
 
@@ -31,6 +32,8 @@ public:
     WidgetTitle* titleRow() const { return m_title; }
     /// Cell `index` in this view's coordinates, as drawn now.
     QRectF cellRect(qsizetype index) const;
+    /// The tooltip of cell `index`: the target, and why a desktop entry is only revealed.
+    QString toolTip(qsizetype index) const;
     /// The tile's letter for a name: its first character in upper case.
     static QString tileLetter(const QString& name);
 
