@@ -14,6 +14,7 @@
 #include "Organizer.h"
 #include "QtDisplayArrangement.h"
 #include "ScreenCoordinates.h"
+#include "SessionEndWatch.h"
 #include "SettingsCodec.h"
 #include "StatusItem.h"
 #include "SystemMonitor.h"
@@ -32,6 +33,7 @@
 #include "ZoneListing.h"
 #include "XInputClickMonitor.h"
 #include "iconhost/DesktopIconHosts.h"
+#include "iconhost/IconHostChangeWatch.h"
 #include "WorkerPool.h"
 
 #include <QApplication>
@@ -112,10 +114,19 @@ void Application::launch(bool /*control*/)
 
 void Application::startIconTakeover()
 {
-    m_iconTakeover = std::make_unique<DesktopIconTakeover>(
-        DesktopIconHosts::detect(DesktopIconHosts::thisEnvironment()), UserDefaults::path(),
-        TestMode::isOn());
+    std::unique_ptr<DesktopIconHost> host =
+        DesktopIconHosts::detect(DesktopIconHosts::thisEnvironment());
+    const QList<DesktopIconHost::ChangeSignal> changes = host->changeSignals();
+    m_iconTakeover = std::make_unique<DesktopIconTakeover>(std::move(host), UserDefaults::path(),
+                                                           TestMode::isOn());
     DesktopIconTakeover* takeover = m_iconTakeover.get();
+    // What the desktop shows is read on the takeover's worker, now and whenever the desktop
+    // announces a change; double-clicks only look at the answer.
+    takeover->refresh();
+    m_iconHostWatch =
+        std::make_unique<IconHostChangeWatch>(changes, QDBusConnection::sessionBus());
+    connect(m_iconHostWatch.get(), &IconHostChangeWatch::changed, takeover,
+            &DesktopIconTakeover::refresh);
     m_store->effects().setDesktopIconsShown = [takeover](bool shown) {
         takeover->setDesktopIconsShown(shown);
     };
@@ -317,19 +328,12 @@ void Application::wireChrome()
 void Application::watchPowerOff()
 {
     // Logging out or shutting down: desktop icons may stay hidden when we start again at login.
-    if (auto* gui = qobject_cast<QGuiApplication*>(qApp)) {
-        connect(gui, &QGuiApplication::commitDataRequest, this, [this] { m_poweringOff = true; });
-    }
-    QDBusConnection::systemBus().connect(
-        QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
-        QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForShutdown"),
-        this, SLOT(onPrepareForShutdown(bool)));
+    m_sessionEnd = std::make_unique<SessionEndWatch>(qApp, QDBusConnection::systemBus());
 }
 
-void Application::onPrepareForShutdown(bool starting)
+bool Application::poweringOff() const
 {
-    if (starting)
-        m_poweringOff = true;
+    return m_sessionEnd && m_sessionEnd->poweringOff();
 }
 
 void Application::shutdown()
@@ -344,7 +348,7 @@ void Application::shutdown()
             LoginItem(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
                       QCoreApplication::applicationFilePath())
                 .isEnabled();
-        m_iconTakeover->restoreAtQuit(m_store->restoreIconsOnQuit(), loginItem, m_poweringOff);
+        m_iconTakeover->restoreAtQuit(m_store->restoreIconsOnQuit(), loginItem, poweringOff());
     }
 }
 

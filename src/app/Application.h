@@ -11,12 +11,14 @@
 class AppStore;
 class DesktopClickWatcher;
 class DesktopIconTakeover;
+class IconHostChangeWatch;
 class DesktopWindowManager;
 class HotKeys;
 class Organizer;
 class StatusItem;
 class LogindSessionSignals;
 class QtDisplayArrangement;
+class SessionEndWatch;
 class Studio;
 class UnixSignals;
 
@@ -38,7 +40,7 @@ public:
     HotKeys* hotKeys() { return m_hotKeys.get(); }
     StatusItem* statusItem() { return m_statusItem.get(); }
     Organizer* organizer() { return m_organizer.get(); }
-    bool poweringOff() const { return m_poweringOff; }
+    bool poweringOff() const;
 
     // ControlActions
     ControlReply quit() override;
@@ -49,9 +51,6 @@ public:
     ControlReply addWidget(const QString& presetId) override;
     ControlReply widgets() override;
     ControlReply zones() override;
-
-private Q_SLOTS:
-    void onPrepareForShutdown(bool starting);
 
 private:
     void startIconTakeover();
@@ -73,6 +72,7 @@ private:
     std::unique_ptr<AppStore> m_store;
     std::unique_ptr<UnixSignals> m_signals;
     std::unique_ptr<DesktopIconTakeover> m_iconTakeover;
+    std::unique_ptr<IconHostChangeWatch> m_iconHostWatch;
     std::unique_ptr<QtDisplayArrangement> m_displays;
     std::unique_ptr<LogindSessionSignals> m_session;
     std::unique_ptr<DesktopWindowManager> m_windowManager;
@@ -81,6 +81,6 @@ private:
     std::unique_ptr<Studio> m_studio;
     std::unique_ptr<HotKeys> m_hotKeys;
     std::unique_ptr<StatusItem> m_statusItem;
-    bool m_poweringOff = false;
+    std::unique_ptr<SessionEndWatch> m_sessionEnd;
     bool m_shutDown = false;
 };

@@ -8,6 +8,7 @@
 #include "ControlClient.h"
 #include "ControlService.h"
 #include "Shortcuts.h"
+#include "StallWatch.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -69,6 +70,7 @@ int runInstance(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("tessaly"));
     QApplication::setApplicationVersion(QStringLiteral(TESSALY_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
+    StallWatch::installFromEnvironment();
 
     // Who owns the document is settled before anything that could write it exists.
     ControlService control;

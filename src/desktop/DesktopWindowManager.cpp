@@ -280,6 +280,10 @@ void DesktopWindowManager::displaysChanged(bool force)
             model->setFrame(target);
         }
     }
+    // A frame counts from the first screen's bottom edge: when that screen changed height,
+    // every panel moves on screen, not only those whose frame changed.
+    for (auto& [id, panel] : m_panels)
+        panel->refreshFrame();
     refreshMirrors();
 }
 

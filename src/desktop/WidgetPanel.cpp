@@ -51,6 +51,13 @@ CodableRect WidgetPanel::targetFrame() const
     return DisplayGeometry::mappedFrame(m_model->frame(), *m_mirrorOn, m_displays.arrangement());
 }
 
+double WidgetPanel::frameFlipHeight() const
+{
+    const ScreenArrangement screens = m_displays.arrangement();
+    return screens.screens.isEmpty() ? PanelWindow::flipHeight()
+                                     : screens.screens.first().frame.h;
+}
+
 void WidgetPanel::refreshFrame()
 {
     const CodableRect target = targetFrame();

@@ -43,6 +43,8 @@ public:
     static QRegion roundedRegion(const QSize& size, double radius);
 
 protected:
+    /// The first screen of the arrangement the window manager places widgets on.
+    double frameFlipHeight() const override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     /// Zones on any click (their search field and keyboard selection); other widgets when the

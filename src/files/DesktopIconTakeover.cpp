@@ -1,5 +1,6 @@
 #include "DesktopIconTakeover.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 #include <QThread>
 #include <QTimer>
@@ -43,32 +44,55 @@ void DesktopIconTakeover::setDesktopIconsShown(bool shown)
 {
     Q_ASSERT(onMainThread(this));
     if (!m_inert)
-        switchTo(shown);
+        switchTo(shown, false);
 }
 
-bool DesktopIconTakeover::switchTo(bool shown)
+void DesktopIconTakeover::switchTo(bool shown, bool clearMarker)
 {
-    std::optional<bool> current = m_lastRequested;
-    if (!current) {
-        // Only the first request asks the desktop; the worker is idle until then.
-        const Result<DesktopIconHost::Setting> setting = m_host->read(m_timing.callTimeout);
-        if (!setting) {
-            // Without knowing what the desktop shows, nothing is claimed (no marker): the
-            // same request is made again later, unless another has been made by then.
-            m_unreadRequest = shown;
-            finished(shown, setting.error());
-            return false;
-        }
-        current = m_host->showsIcons(setting.value());
-        m_knownShown = *current ? 1 : 0;
+    if (m_lastRequested) {
+        switchFrom(*m_lastRequested, shown, clearMarker);
+        return;
     }
+    // Only the first request asks the desktop what it shows, on the worker; the main thread
+    // never waits for the desktop's tools.
+    ++m_readsPending;
+    m_queue.post([this, shown, clearMarker] {
+        const Result<DesktopIconHost::Setting> setting = m_host->read(m_timing.callTimeout);
+        const std::optional<bool> current =
+            setting ? std::optional<bool>(m_host->showsIcons(setting.value())) : std::nullopt;
+        if (current)
+            m_knownShown = *current ? 1 : 0;
+        QMetaObject::invokeMethod(
+            this,
+            [this, shown, clearMarker, current, error = setting.error()] {
+                --m_readsPending;
+                if (m_lastRequested) {
+                    // A request made meanwhile already settled what was shown.
+                    switchFrom(*m_lastRequested, shown, clearMarker);
+                } else if (current) {
+                    switchFrom(*current, shown, clearMarker);
+                } else {
+                    // Without knowing what the desktop shows, nothing is claimed (no marker):
+                    // the same request is made again later, unless another has been made by
+                    // then.
+                    m_unreadRequest = shown;
+                    finished(shown, error);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void DesktopIconTakeover::switchFrom(bool current, bool shown, bool clearMarker)
+{
     m_unreadRequest.reset();
-    if (current == shown)
-        return true;
-    m_lastRequested = shown;
-    setMarker(!shown);
-    request(shown, false);
-    return true;
+    if (current != shown) {
+        m_lastRequested = shown;
+        setMarker(!shown);
+        request(shown, false);
+    }
+    if (clearMarker)
+        setMarker(false);
 }
 
 void DesktopIconTakeover::restoreIfHiddenByUs()
@@ -77,8 +101,7 @@ void DesktopIconTakeover::restoreIfHiddenByUs()
     if (m_inert || !markerSet())
         return;
     // The marker stays while the desktop could not even be read: a later try still knows.
-    if (switchTo(true))
-        setMarker(false);
+    switchTo(true, true);
 }
 
 void DesktopIconTakeover::request(bool shown, bool retry)
@@ -180,20 +203,35 @@ void DesktopIconTakeover::finished(bool shown, const QString& error)
 
 void DesktopIconTakeover::waitIdle()
 {
-    m_queue.wait();
+    Q_ASSERT(onMainThread(this));
+    // An answer taken in may post more work (a first read leads to a switch).
+    for (;;) {
+        m_queue.wait();
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        std::lock_guard lock(m_mutex);
+        if (!m_running && m_readsPending == 0)
+            return;
+    }
 }
 
-bool DesktopIconTakeover::iconsShown()
+bool DesktopIconTakeover::iconsShown() const
 {
     if (!m_host->canSwitch())
         return false;
-    if (const auto setting = m_host->read(1.0)) {
-        const bool shown = m_host->showsIcons(setting.value());
-        m_knownShown = shown ? 1 : 0;
-        return shown;
-    }
     // Unknown counts as shown: double-clicks then stay the desktop's.
     return m_knownShown != 0;
+}
+
+void DesktopIconTakeover::refresh()
+{
+    Q_ASSERT(onMainThread(this));
+    if (!m_host->canSwitch() || m_refreshQueued.exchange(true))
+        return;
+    m_queue.post([this] {
+        m_refreshQueued = false;
+        if (const auto setting = m_host->read(m_timing.callTimeout))
+            m_knownShown = m_host->showsIcons(setting.value()) ? 1 : 0;
+    });
 }
 
 void DesktopIconTakeover::restoreAtQuit(bool restoreRequested, bool loginItemEnabled,
@@ -202,7 +240,7 @@ void DesktopIconTakeover::restoreAtQuit(bool restoreRequested, bool loginItemEna
     Q_ASSERT(onMainThread(this));
     if (m_inert)
         return;
-    m_queue.wait();
+    waitIdle();
     if (!restoreRequested || !markerSet() || (loginItemEnabled && poweringOff))
         return;
     const Result<DesktopIconHost::Setting> current = m_host->read(m_timing.quitTimeout);

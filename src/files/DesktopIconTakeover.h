@@ -14,7 +14,8 @@
 /// Hides the desktop's own icons while zones show the Desktop, and gives them back.
 ///
 /// Requests come from the main thread and are carried out one at a time on the "tessaly.icons"
-/// worker, where a newer request replaces one not yet started. The marker
+/// worker, where a newer request replaces one not yet started. The desktop's tools are only
+/// ever run there: what the desktop shows is kept in memory, refreshed on the worker. The marker
 /// `MVDesktopIconsHiddenByUs` in the program's defaults file is set exactly while the icons
 /// are hidden because Tessaly hid them; beside it the setting found before hiding is kept, so
 /// showing puts back exactly what the user had. Icons the user hid some other way (no
@@ -59,13 +60,17 @@ public:
     /// Bounded; leaves the marker alone.
     void restoreAtQuit(bool restoreRequested, bool loginItemEnabled, bool poweringOff);
 
-    /// Whether the desktop draws its icons now (a fresh read, else the last known state). Off
-    /// when no host can switch them.
-    bool iconsShown();
+    /// Whether the desktop draws its icons, as last read or switched; unknown counts as shown.
+    /// Off when no host can switch them. Runs nothing: asked on every double-click.
+    bool iconsShown() const;
+    /// Main thread. Reads what the desktop shows again, on the worker (at start, and when the
+    /// desktop announces a change). A refresh already waiting covers this one.
+    void refresh();
     bool markerSet() const;
     /// The last failure in words (switching is tried again later); empty after a success.
     QString problem() const { return m_problem; }
-    /// Blocks until the worker has carried out every request made so far.
+    /// Main thread. Blocks until the worker has carried out every request made so far, and
+    /// its answers have been taken in.
     void waitIdle();
 
 Q_SIGNALS:
@@ -73,8 +78,11 @@ Q_SIGNALS:
 
 private:
     void setMarker(bool on) const;
-    /// False when the desktop could not be read, so nothing was asked of it.
-    bool switchTo(bool shown);
+    /// Brings the desktop to `shown`. The first request reads the desktop on the worker before
+    /// anything is claimed; `clearMarker` clears the marker once the desktop could be read.
+    void switchTo(bool shown, bool clearMarker);
+    /// Main thread: the rest of `switchTo` once what the desktop shows is known.
+    void switchFrom(bool current, bool shown, bool clearMarker);
     void request(bool shown, bool retry);
     void work();
     /// Worker: brings the desktop to `shown`.
@@ -92,12 +100,15 @@ private:
     /// A request made while the desktop could not be read, tried again later.
     std::optional<bool> m_unreadRequest;
     QString m_problem;
+    /// First requests whose read has not come back yet.
+    int m_readsPending = 0;
     // Shared with the worker.
     std::mutex m_mutex;
     std::optional<bool> m_pending;
     bool m_running = false;
     /// -1 unknown, else 0 or 1.
     std::atomic<int> m_knownShown{-1};
+    std::atomic<bool> m_refreshQueued{false};
     // Last, so its worker stops before anything it uses goes.
     SerialQueue m_queue{QStringLiteral("tessaly.icons")};
 };

@@ -64,13 +64,14 @@ double PanelWindow::flipHeight() { return ScreenCoordinates::firstScreenHeight()
 CodableRect PanelWindow::frame() const
 {
     const QMargins m(m_margin, m_margin, m_margin, m_margin);
-    return ScreenCoordinates::fromQt(QRectF(geometry().marginsRemoved(m)), flipHeight());
+    return ScreenCoordinates::fromQt(QRectF(geometry().marginsRemoved(m)), frameFlipHeight());
 }
 
 void PanelWindow::setFrame(const CodableRect& frame)
 {
     const QMargins m(m_margin, m_margin, m_margin, m_margin);
-    const QRect target = ScreenCoordinates::toQt(frame, flipHeight()).toRect().marginsAdded(m);
+    const QRect target =
+        ScreenCoordinates::toQt(frame, frameFlipHeight()).toRect().marginsAdded(m);
     if (target != geometry())
         setGeometry(target);
 }

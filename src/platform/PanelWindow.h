@@ -64,6 +64,8 @@ Q_SIGNALS:
     void marginChanged(int margin);
 
 protected:
+    /// The height `frame` and `setFrame` flip against, asked at each call: the first screen's.
+    virtual double frameFlipHeight() const { return flipHeight(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include "ScreenCoordinates.h"
 #include "WindowCoverage.h"
+#include "X11AtomCache.h"
 #include "X11WindowStack.h"
 #include "XcbReply.h"
 
@@ -33,15 +34,7 @@ xcb_window_t root(xcb_connection_t* c)
 
 xcb_atom_t atom(xcb_connection_t* c, const QByteArray& name)
 {
-    static QHash<QByteArray, xcb_atom_t> cache;
-    if (auto it = cache.constFind(name); it != cache.constEnd())
-        return *it;
-    Reply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, name.size(), name.constData()), nullptr));
-    const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    if (a != XCB_ATOM_NONE)
-        cache.insert(name, a);
-    return a;
+    return X11AtomCache::atom(c, name);
 }
 
 QByteArray atomName(xcb_connection_t* c, xcb_atom_t a)

@@ -1,5 +1,6 @@
 #include "X11WindowShape.h"
 
+#include "X11AtomCache.h"
 #include "X11Desktop.h"
 #include "XcbReply.h"
 
@@ -18,12 +19,7 @@ using Reply = XcbReply<T>;
 
 using X11Desktop::connection;
 
-xcb_atom_t atom(xcb_connection_t* c, const QByteArray& name)
-{
-    Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.constData()), nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
+using X11AtomCache::atom;
 
 bool hasShape(xcb_connection_t* c)
 {

@@ -4,6 +4,7 @@
 #include "FakeDisplayArrangement.h"
 #include "LastScreenSignature.h"
 #include "QuietRaise.h"
+#include "ScreenCoordinates.h"
 #include "SessionSignals.h"
 #include "TestMode.h"
 #include "Ticker.h"
@@ -151,6 +152,36 @@ private Q_SLOTS:
         m_manager->displaysChanged(false);
         QCOMPARE(widget(0)->frame(), onB);
         QCOMPARE(m_manager->panel(widget(0)->id())->frame(), onB);
+    }
+
+    void panelsFollowTheFirstScreensHeight_data()
+    {
+        QTest::addColumn<double>("height");
+        QTest::newRow("taller (docked)") << 1200.0;
+        QTest::newRow("shorter (lower resolution)") << 900.0;
+    }
+
+    // Frames count from the first screen's bottom edge: every panel moves with it, also those
+    // whose frame stays the same.
+    void panelsFollowTheFirstScreensHeight()
+    {
+        QFETCH(double, height);
+        startWith(both);
+        ScreenInfo first = screenA;
+        first.frame.h = height;
+        first.visibleFrame.h = height - 30;
+        m_displays->setArrangement({{first, screenB}, 0});
+        const auto placed = [this, height] {
+            for (const auto& model : m_store->widgets()) {
+                const QRect want = ScreenCoordinates::toQt(model->frame(), height).toRect();
+                if (m_manager->panel(model->id())->geometry() != want)
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY(placed());
+        for (const auto& model : m_store->widgets())
+            QCOMPARE(m_manager->panel(model->id())->frame(), model->frame());
     }
 
     void mirrorsComeAndGoWithDisplays()

@@ -31,6 +31,8 @@
 
 #include <memory>
 
+#include <xcb/xcb.h>
+
 namespace {
 bool xdotool(const QStringList& args, QByteArray* output = nullptr)
 {
@@ -286,6 +288,24 @@ private Q_SLOTS:
         QVERIFY(stacking().indexOf(zone->winId()) < stacking().indexOf(m_terminalWindow));
         QVERIFY(xdotool({"key", "Escape"}));
         QTRY_COMPARE(X11Desktop::activeWindow(), m_terminalWindow);
+    }
+
+    void blurStepsAskTheServerNothing()
+    {
+        // Each resize step of a translucent panel sets its blur region: one request, no round
+        // trip for the property's name. A no-op request's number counts what went between.
+        WidgetPanel* note = panel(m_note);
+        xcb_connection_t* c = X11Desktop::connection();
+        QVERIFY(c);
+        X11WindowShape::setBlurRegion(note->winId(), QRegion(0, 0, 10, 10));
+        for (int step = 1; step <= 3; ++step) {
+            const unsigned before = xcb_no_operation(c).sequence;
+            X11WindowShape::setBlurRegion(note->winId(), QRegion(0, 0, 10 + step, 10));
+            const unsigned after = xcb_no_operation(c).sequence;
+            QCOMPARE(after - before, 2u); // the property change, then the no-op itself
+        }
+        X11WindowShape::setBlurRegion(note->winId(), QRegion());
+        xcb_flush(c);
     }
 
     void aShadowMarginOnlyWhileACompositorRuns()

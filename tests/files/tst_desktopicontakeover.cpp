@@ -64,8 +64,8 @@ private Q_SLOTS:
         QVERIFY(takeover->iconsShown());
 
         takeover->setDesktopIconsShown(false);
-        QVERIFY(takeover->markerSet());
         takeover->waitIdle();
+        QVERIFY(takeover->markerSet());
         QCOMPARE(m_tools->value(style), QByteArray("0"));
         QVERIFY(!takeover->iconsShown());
         QCOMPARE(m_tools->writes(), QList<QStringList>{setStyle + QStringList{"0"}});
@@ -127,6 +127,7 @@ private Q_SLOTS:
         m_tools->set(style, "0");
         auto takeover = make();
         takeover->setDesktopIconsShown(false); // already hidden, not by us
+        takeover->waitIdle();
         QVERIFY(!takeover->markerSet());
         takeover->restoreIfHiddenByUs();
         takeover->restoreAtQuit(true, false, false);
@@ -230,7 +231,8 @@ private Q_SLOTS:
         m_tools->failing("read");
         auto next = make();
         next->restoreIfHiddenByUs();
-        QVERIFY(next->problem().startsWith("Couldn't show the desktop icons"));
+        QTRY_VERIFY_WITH_TIMEOUT(next->problem().startsWith("Couldn't show the desktop icons"),
+                                 20000);
         QVERIFY(next->markerSet()); // still ours to give back
         m_tools->failing("");
         QTRY_COMPARE_WITH_TIMEOUT(m_tools->value(style), QByteArray("1"), 30000);
@@ -251,6 +253,61 @@ private Q_SLOTS:
         QTest::qWait(600); // past the retry delay: the hide must not come back
         takeover->waitIdle();
         QCOMPARE(m_tools->value(style), QByteArray("2"));
+    }
+
+    void theDesktopsToolsRunOnlyOnTheWorker()
+    {
+        m_tools->set(style, "1");
+        auto log = std::make_shared<ThreadRecordingHost::Log>();
+        DesktopIconTakeover takeover(
+            std::make_unique<ThreadRecordingHost>(std::make_unique<XfceIconHost>(), log),
+            defaultsPath(), false, quickTiming());
+        takeover.refresh();
+        takeover.setDesktopIconsShown(false); // the first request reads what is shown
+        takeover.waitIdle();
+        takeover.restoreIfHiddenByUs();
+        takeover.waitIdle();
+        takeover.iconsShown();
+        QCOMPARE(m_tools->value(style), QByteArray("1"));
+        const QList<QThread*> threads = log->taken();
+        QVERIFY(threads.size() >= 4); // refresh, first read, hide, show
+        QVERIFY(!threads.contains(QThread::currentThread()));
+    }
+
+    void theDoubleClickQueryRunsNothing_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // empty: never set
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("hidden, then shown") << QByteArray("0") << false << QByteArray("2");
+        QTest::newRow("windows, then hidden") << QByteArray("1") << true << QByteArray("0");
+        QTest::newRow("never set, then hidden") << QByteArray() << true << QByteArray("0");
+    }
+
+    void theDoubleClickQueryRunsNothing()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(bool, shown);
+        QFETCH(QByteArray, after);
+        if (!before.isEmpty())
+            m_tools->set(style, before);
+        auto takeover = make();
+        takeover->refresh();
+        takeover->waitIdle();
+        m_tools->clearCalls();
+        for (int click = 0; click < 20; ++click)
+            QCOMPARE(takeover->iconsShown(), shown);
+        QVERIFY(m_tools->calls().isEmpty());
+
+        // Changed behind our back: the answer in memory stands until the next refresh.
+        m_tools->set(style, after);
+        QCOMPARE(takeover->iconsShown(), shown);
+        takeover->refresh();
+        takeover->refresh(); // covered by the one still waiting, or one more read
+        takeover->waitIdle();
+        QCOMPARE(takeover->iconsShown(), !shown);
+        QVERIFY(!m_tools->calls().isEmpty() && m_tools->calls().size() <= 2);
+        QVERIFY(m_tools->writes().isEmpty());
     }
 
     void inertChangesNothing_data()

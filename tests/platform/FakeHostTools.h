@@ -1,9 +1,15 @@
 #pragma once
 
+#include "iconhost/DesktopIconHost.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <memory>
+#include <mutex>
 
 /// The fake desktop tools of tests/platform/data/fakehost put first on PATH, with a fresh state
 /// folder: what they hold, how they misbehave, and the argument lists they were called with.
@@ -80,4 +86,53 @@ private:
     }
 
     QTemporaryDir m_state;
+};
+
+/// A desktop adapter that hands every call to a real one (which runs the fake tools) and
+/// records the thread each call was made on.
+class ThreadRecordingHost final : public DesktopIconHost {
+public:
+    struct Log final {
+        std::mutex mutex;
+        QList<QThread*> threads;
+        QList<QThread*> taken()
+        {
+            std::lock_guard lock(mutex);
+            return std::exchange(threads, {});
+        }
+    };
+
+    ThreadRecordingHost(std::unique_ptr<DesktopIconHost> real, std::shared_ptr<Log> log)
+        : m_real(std::move(real)), m_log(std::move(log))
+    {
+    }
+    QString id() const override { return m_real->id(); }
+    Result<Setting> read(double timeout) override
+    {
+        record();
+        return m_real->read(timeout);
+    }
+    bool showsIcons(const Setting& setting) const override { return m_real->showsIcons(setting); }
+    Setting hiddenSetting() const override { return m_real->hiddenSetting(); }
+    Setting shownSetting() const override { return m_real->shownSetting(); }
+    Result<void> write(const Setting& setting, double timeout) override
+    {
+        record();
+        return m_real->write(setting, timeout);
+    }
+    Result<void> reload(double timeout) override
+    {
+        record();
+        return m_real->reload(timeout);
+    }
+
+private:
+    void record()
+    {
+        std::lock_guard lock(m_log->mutex);
+        m_log->threads.append(QThread::currentThread());
+    }
+
+    std::unique_ptr<DesktopIconHost> m_real;
+    std::shared_ptr<Log> m_log;
 };

@@ -1,6 +1,10 @@
 // The XFCE adapter against the real xfconf-query and xfconf daemon on a private session bus:
 // a style never set, hidden, set back, and reset to never set again.
+#include "iconhost/IconHostChangeWatch.h"
 #include "iconhost/XfceIconHost.h"
+
+#include <QProcess>
+#include <QSignalSpy>
 
 #include <QTest>
 
@@ -26,6 +30,28 @@ private Q_SLOTS:
 
         QVERIFY(host.write(Setting(), 20).ok()); // back to never set
         QCOMPARE(host.read(20).value(), Setting());
+    }
+
+    void theDaemonAnnouncesEachChange()
+    {
+        XfceIconHost host;
+        IconHostChangeWatch watch(host.changeSignals(), QDBusConnection::sessionBus());
+        QCOMPARE(watch.watched(), 2);
+        QSignalSpy changed(&watch, &IconHostChangeWatch::changed);
+        QVERIFY(host.write(host.hiddenSetting(), 20).ok());
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 10000);
+        QVERIFY(host.write(Setting(), 20).ok()); // reset: removed
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 2, 10000);
+
+        // Another property of the same channel is none of our business.
+        QCOMPARE(QProcess::execute(QStringLiteral("xfconf-query"),
+                                   {"-c", "xfce4-desktop", "-p", "/desktop-icons/icon-size",
+                                    "-n", "-t", "int", "-s", "48"}),
+                 0);
+        QVERIFY(host.write(Setting("1"), 20).ok());
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 3, 10000);
+        QTest::qWait(200);
+        QCOMPARE(changed.count(), 3);
     }
 };
 

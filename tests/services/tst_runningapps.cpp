@@ -6,6 +6,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <mutex>
 
 class RunningAppsTest final : public QObject {
     Q_OBJECT
@@ -69,6 +72,9 @@ private Q_SLOTS:
     {
         RunningApps apps(m_dir.filePath(QStringLiteral("proc")),
                          {m_dir.filePath(QStringLiteral("apps"))});
+        QVERIFY(apps.paths().isEmpty()); // nothing read on the main thread
+        apps.refresh();
+        apps.waitIdle();
         QCOMPARE(apps.paths(), QSet<QString>({app(QStringLiteral("editor.desktop")),
                                               app(QStringLiteral("player.desktop")),
                                               app(QStringLiteral("viewer.desktop")),
@@ -79,11 +85,15 @@ private Q_SLOTS:
     {
         RunningApps apps(m_dir.filePath(QStringLiteral("proc")),
                          {m_dir.filePath(QStringLiteral("apps"))});
+        apps.refresh();
+        apps.waitIdle();
         QSignalSpy changed(&apps, &RunningApps::pathsChanged);
         apps.refresh();
+        apps.waitIdle();
         QCOMPARE(changed.size(), 0);
         QDir(m_dir.filePath(QStringLiteral("proc/101"))).removeRecursively();
         apps.refresh();
+        apps.waitIdle();
         QCOMPARE(changed.size(), 1);
         QVERIFY(!apps.paths().contains(app(QStringLiteral("player.desktop"))));
         apps.retain();
@@ -131,6 +141,8 @@ private Q_SLOTS:
                     QCoreApplication::applicationFilePath().toUtf8() + "\n");
         entry.close();
         RunningApps running(QStringLiteral("/proc"), {apps.path()});
+        running.refresh();
+        running.waitIdle();
         QCOMPARE(running.paths(), QSet<QString>({apps.filePath(QStringLiteral("me.desktop"))}));
     }
 
@@ -150,11 +162,14 @@ private Q_SLOTS:
         QVERIFY(put(QStringLiteral("proc/201/cmdline"), QByteArray("painter\0", 8)));
         RunningApps apps(dir.filePath(QStringLiteral("proc")),
                          {dir.filePath(QStringLiteral("apps"))});
+        apps.retain();
+        apps.waitIdle();
         QCOMPARE(apps.indexReads(), 1);
         QCOMPARE(apps.paths().size(), 1);
-        apps.retain();
         apps.refresh();
+        apps.waitIdle();
         apps.refresh();
+        apps.waitIdle();
         QCOMPARE(apps.indexReads(), 1);
 
         QSignalSpy changed(&apps, &RunningApps::pathsChanged);
@@ -168,6 +183,49 @@ private Q_SLOTS:
                                 dir.filePath(QStringLiteral("apps/graphics/painter.desktop"))}));
         QCOMPARE(apps.indexReads(), 3);
         apps.release();
+    }
+
+    // The folders and /proc are read on a worker only: the scanner records its thread.
+    void scansRunOffTheMainThread()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("apps")));
+        QFile entry(dir.filePath(QStringLiteral("apps/editor.desktop")));
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Editor\nExec=editor\n");
+        entry.close();
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("proc/300")));
+        QFile cmdline(dir.filePath(QStringLiteral("proc/300/cmdline")));
+        QVERIFY(cmdline.open(QIODevice::WriteOnly));
+        cmdline.write(QByteArray("editor\0", 7));
+        cmdline.close();
+
+        std::mutex mutex;
+        QList<QThread*> threads;
+        QList<bool> indexed;
+        RunningApps apps(
+            dir.filePath(QStringLiteral("proc")), {dir.filePath(QStringLiteral("apps"))},
+            [&](const QString& proc, const QStringList& folders,
+                const std::optional<RunningApps::Index>& index) {
+                {
+                    std::lock_guard lock(mutex);
+                    threads << QThread::currentThread();
+                    indexed << !index;
+                }
+                return RunningApps::scan(proc, folders, index);
+            });
+        apps.retain(); // the first scan, reading the folders
+        apps.refresh(); // asked while it runs: one more after it
+        apps.waitIdle();
+        QCOMPARE(apps.paths(),
+                 QSet<QString>({dir.filePath(QStringLiteral("apps/editor.desktop"))}));
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("apps/more"))); // read again, later
+        QTRY_COMPARE_WITH_TIMEOUT(apps.indexReads(), 2, 10000);
+        apps.release();
+        std::lock_guard lock(mutex);
+        QVERIFY(threads.size() >= 3);
+        QVERIFY(!threads.contains(QThread::currentThread()));
+        QCOMPARE(indexed.count(true), 2);
     }
 };
 

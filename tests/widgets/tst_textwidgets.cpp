@@ -466,6 +466,7 @@ private Q_SLOTS:
         view.show();
         QVERIFY(view.holdsRunningApps());
         QVERIFY(index.isRunning());
+        index.waitIdle(); // the first scan, on a worker
         QCOMPARE(view.iconSize(), 128.0);
         QVERIFY(view.grid().columnWidth() >= 140);
         QVERIFY(view.isRunning(running));

@@ -2,7 +2,9 @@
 
 #include "Result.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -16,6 +18,16 @@ public:
     /// The setting as the desktop's tool prints it (what is written back to restore it
     /// exactly); nothing when the setting is not set at all and the desktop uses its default.
     using Setting = std::optional<QString>;
+
+    /// A session-bus signal by which the desktop announces that the setting may have changed.
+    struct ChangeSignal final {
+        QString path;
+        QString interface;
+        QString name;
+        /// The leading string arguments it must carry (a D-Bus match rule's arg0, arg1, …).
+        QStringList arguments;
+        bool operator==(const ChangeSignal&) const = default;
+    };
 
     virtual ~DesktopIconHost() = default;
 
@@ -35,6 +47,8 @@ public:
     virtual Setting shownSetting() const = 0;
     /// Writes the setting, waiting at most `timeout` seconds.
     virtual Result<void> write(const Setting& setting, double timeout) = 0;
+    /// The signals that announce a change of the setting; none where the desktop has none.
+    virtual QList<ChangeSignal> changeSignals() const { return {}; }
     /// Makes a written setting take effect. Desktops that apply it live need nothing.
     virtual Result<void> reload(double /*timeout*/) { return {}; }
 };

@@ -25,6 +25,12 @@ public:
     Setting hiddenSetting() const override { return m_hidden; }
     Setting shownSetting() const override { return m_shown; }
     Result<void> write(const Setting& setting, double timeout) override;
+    /// dconf, which holds GSettings, announces every write.
+    QList<ChangeSignal> changeSignals() const override
+    {
+        return {{QStringLiteral("/ca/desrt/dconf/Writer/user"),
+                 QStringLiteral("ca.desrt.dconf.Writer"), QStringLiteral("Notify"), {}}};
+    }
 
 private:
     QString m_id;

@@ -14,4 +14,10 @@ public:
     Setting hiddenSetting() const override { return QStringLiteral("disabled"); }
     Setting shownSetting() const override { return QStringLiteral("enabled"); }
     Result<void> write(const Setting& setting, double timeout) override;
+    /// dconf, which holds GSettings, announces every write.
+    QList<ChangeSignal> changeSignals() const override
+    {
+        return {{QStringLiteral("/ca/desrt/dconf/Writer/user"),
+                 QStringLiteral("ca.desrt.dconf.Writer"), QStringLiteral("Notify"), {}}};
+    }
 };

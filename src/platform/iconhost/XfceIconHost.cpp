@@ -47,3 +47,14 @@ Result<void> XfceIconHost::write(const Setting& setting, double timeout)
         return Error{done.error()};
     return {};
 }
+
+QList<DesktopIconHost::ChangeSignal> XfceIconHost::changeSignals() const
+{
+    const QString path = QStringLiteral("/org/xfce/Xfconf");
+    const QString interface = QStringLiteral("org.xfce.Xfconf");
+    const QStringList which = {QStringLiteral("xfce4-desktop"),
+                               QStringLiteral("/desktop-icons/style")};
+    // Set, or reset to the default.
+    return {{path, interface, QStringLiteral("PropertyChanged"), which},
+            {path, interface, QStringLiteral("PropertyRemoved"), which}};
+}

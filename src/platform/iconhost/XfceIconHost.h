@@ -12,4 +12,6 @@ public:
     Setting hiddenSetting() const override { return QStringLiteral("0"); }
     Setting shownSetting() const override { return QStringLiteral("2"); }
     Result<void> write(const Setting& setting, double timeout) override;
+    /// The xfconf daemon's notices for this one property.
+    QList<ChangeSignal> changeSignals() const override;
 };

@@ -2,13 +2,16 @@
 
 #include "FolderWatcher.h"
 #include "RegularFile.h"
+#include "WorkerPool.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -78,9 +81,10 @@ QHash<QString, QString> desktopEntry(const QString& path)
 
 } // namespace
 
-RunningApps::RunningApps(QString procRoot, QStringList applicationFolders, QObject* parent)
+RunningApps::RunningApps(QString procRoot, QStringList applicationFolders, Scanner scanner,
+                         QObject* parent)
     : QObject(parent), m_procRoot(std::move(procRoot)),
-      m_applicationFolders(std::move(applicationFolders))
+      m_applicationFolders(std::move(applicationFolders)), m_scanner(std::move(scanner))
 {
     if (m_applicationFolders.isEmpty())
         m_applicationFolders =
@@ -91,8 +95,6 @@ RunningApps::RunningApps(QString procRoot, QStringList applicationFolders, QObje
     m_reindex.setSingleShot(true);
     m_reindex.setInterval(500);
     connect(&m_reindex, &QTimer::timeout, this, &RunningApps::refresh);
-    indexApplications();
-    m_paths = compute();
 }
 
 RunningApps::~RunningApps()
@@ -170,51 +172,49 @@ QString RunningApps::execProgram(const QString& exec)
     return program;
 }
 
-void RunningApps::indexApplications()
+RunningApps::Scan RunningApps::scan(const QString& procRoot,
+                                   const QStringList& applicationFolders,
+                                   const std::optional<Index>& index)
 {
-    m_byProgram.clear();
-    m_indexStale = false;
-    ++m_indexReads;
-    // Watched before reading, so a file added meanwhile is not missed.
-    QStringList watched;
-    for (const QString& folder : m_applicationFolders) {
-        if (!QFileInfo(folder).isDir())
-            continue;
-        watched << folder;
-        QDirIterator folders(folder, QDir::Dirs | QDir::NoDotAndDotDot,
-                             QDirIterator::Subdirectories);
-        while (folders.hasNext())
-            watched << folders.next();
-    }
-    watchFolders(watched);
-    for (const QString& folder : m_applicationFolders) {
-        QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QHash<QString, QString> entry = desktopEntry(path);
-            if (entry.value(QStringLiteral("Type")) != QLatin1String("Application"))
+    Scan out;
+    if (!index) {
+        Index byProgram;
+        for (const QString& folder : applicationFolders) {
+            if (!QFileInfo(folder).isDir())
                 continue;
-            const QString exec = entry.value(QStringLiteral("Exec"));
-            const QString program = execProgram(exec);
-            if (program.isEmpty())
-                continue;
-            const QString standardised = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-            m_byProgram[QFileInfo(program).fileName()].append(standardised);
-            if (QFileInfo(program).isAbsolute())
-                m_byProgram[QDir::cleanPath(program)].append(standardised);
-            else if (const QString found = QStandardPaths::findExecutable(program);
-                     !found.isEmpty())
-                m_byProgram[QFileInfo(found).canonicalFilePath()].append(standardised);
+            out.folders << folder;
+            QDirIterator folders(folder, QDir::Dirs | QDir::NoDotAndDotDot,
+                                 QDirIterator::Subdirectories);
+            while (folders.hasNext())
+                out.folders << folders.next();
         }
+        for (const QString& folder : applicationFolders) {
+            QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                const QHash<QString, QString> entry = desktopEntry(path);
+                if (entry.value(QStringLiteral("Type")) != QLatin1String("Application"))
+                    continue;
+                const QString exec = entry.value(QStringLiteral("Exec"));
+                const QString program = execProgram(exec);
+                if (program.isEmpty())
+                    continue;
+                const QString standardised = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+                byProgram[QFileInfo(program).fileName()].append(standardised);
+                if (QFileInfo(program).isAbsolute())
+                    byProgram[QDir::cleanPath(program)].append(standardised);
+                else if (const QString found = QStandardPaths::findExecutable(program);
+                         !found.isEmpty())
+                    byProgram[QFileInfo(found).canonicalFilePath()].append(standardised);
+            }
+        }
+        out.index = std::move(byProgram);
     }
-}
+    const Index& byProgram = index ? *index : *out.index;
 
-QSet<QString> RunningApps::compute() const
-{
-    QSet<QString> running;
     const uint me = ::getuid();
-    const QDir proc(m_procRoot);
+    const QDir proc(procRoot);
     for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool numeric = false;
         pid.toLongLong(&numeric);
@@ -241,20 +241,63 @@ QSet<QString> RunningApps::compute() const
         for (const QString& key : keys) {
             if (launchers.contains(key))
                 continue;
-            for (const QString& desktop : m_byProgram.value(key))
-                running.insert(desktop);
+            for (const QString& desktop : byProgram.value(key))
+                out.paths.insert(desktop);
         }
     }
-    return running;
+    return out;
 }
 
 void RunningApps::refresh()
 {
-    if (m_indexStale)
-        indexApplications();
-    QSet<QString> now = compute();
-    if (now == m_paths)
+    if (m_scanning) {
+        m_again = true;
         return;
-    m_paths = std::move(now);
-    Q_EMIT pathsChanged();
+    }
+    m_scanning = true;
+    m_again = false;
+    std::optional<Index> index;
+    if (!m_indexStale)
+        index = m_byProgram;
+    // A folder change noticed while this scan reads them marks the index stale again.
+    m_indexStale = false;
+    const QPointer<RunningApps> self(this);
+    WorkerPool::shared().start(
+        [self, scanner = m_scanner, procRoot = m_procRoot, folders = m_applicationFolders,
+         index = std::move(index)] {
+            Scan result = scanner(procRoot, folders, index);
+            QMetaObject::invokeMethod(
+                self, [self, result = std::move(result)]() mutable {
+                    if (self)
+                        self->takeIn(std::move(result));
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+void RunningApps::takeIn(Scan result)
+{
+    m_scanning = false;
+    if (result.index) {
+        m_byProgram = std::move(*result.index);
+        ++m_indexReads;
+        watchFolders(result.folders);
+    }
+    const bool changed = result.paths != m_paths;
+    if (changed)
+        m_paths = std::move(result.paths);
+    if (m_again)
+        refresh();
+    if (changed)
+        Q_EMIT pathsChanged();
+    Q_EMIT scanned();
+}
+
+void RunningApps::waitIdle()
+{
+    while (m_scanning) {
+        QEventLoop loop;
+        connect(this, &RunningApps::scanned, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
 }
