@@ -49,7 +49,7 @@ def key(name):
 
 
 def identity(acc):
-    return (acc.get_bus_name(), acc.get_path())
+    return (acc.app.bus_name if acc.app else "", acc.path)
 
 
 pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")

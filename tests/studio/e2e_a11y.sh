@@ -31,7 +31,8 @@ walk() { # SECTION: opens it, brings Studio to the front and walks it
     [ -n "$id" ] || { fail "no Studio window for $1"; return; }
     xdotool windowactivate --sync "$id" >/dev/null 2>&1
     sleep 0.3
-    check "every focus stop in $1 has a name" python3 "$here/atspi_tab_walk.py" tessaly "$1"
+    # Debian's interpreter: pyatspi is its package, not another Python's.
+    check "every focus stop in $1 has a name" /usr/bin/python3 "$here/atspi_tab_walk.py" tessaly "$1"
 }
 for section in welcome gallery desktop organizer appearance profiles privacy general; do
     walk "$section"
