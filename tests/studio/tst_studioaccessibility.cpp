@@ -3,6 +3,7 @@
 // gallery's buttons and symbol tiles say what they are in words.
 #include "AppStore.h"
 #include "Catalogue.h"
+#include "OrganizerRule.h"
 #include "SegmentedPicker.h"
 #include "Studio.h"
 #include "StudioWindow.h"
@@ -127,6 +128,9 @@ private Q_SLOTS:
         for (StudioSection section : allStudioSections())
             QTest::newRow(qPrintable(studioSectionName(section))) << int(section) << QString()
                                                                    << false;
+        // Rows that exist only with something to show: a rule, a second profile.
+        QTest::newRow("organizer: a rule") << int(StudioSection::organizer) << QString() << false;
+        QTest::newRow("profiles: two") << int(StudioSection::profiles) << QString() << false;
         // Every kind's form, and the look form with all its rows.
         for (const WidgetPreset& preset : Catalogue::presets())
             QTest::newRow(qPrintable(QStringLiteral("desktop: ") + preset.id))
@@ -139,6 +143,10 @@ private Q_SLOTS:
         QFETCH(int, section);
         QFETCH(QString, preset);
         QFETCH(bool, tintAndPicture);
+        if (QByteArray(QTest::currentDataTag()) == "organizer: a rule")
+            m_store->setRules({OrganizerRule{}});
+        if (QByteArray(QTest::currentDataTag()) == "profiles: two")
+            m_store->addProfile("Work", false);
         if (!preset.isEmpty()) {
             const WidgetModelPtr model = m_store->addWidget(*Catalogue::preset(preset));
             QVERIFY(model);
