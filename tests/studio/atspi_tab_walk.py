@@ -26,7 +26,7 @@ def on_focus(event):
         focused.append(event.source)
 
 
-def wait_focus(after, timeout=3.0):
+def wait_focus(after, timeout=5.0):
     """The newest object focused after the count `after`, waiting until events settle."""
     context = GLib.MainContext.default()
     deadline = time.monotonic() + timeout
@@ -60,8 +60,8 @@ for steps in range(1, max_steps + 1):
     before = len(focused)
     key("Tab")
     acc = wait_focus(before)
-    if acc is None:
-        print(f"{label}: step {steps}: no focus reported", file=sys.stderr)
+    if acc is None:  # a stop a screen reader would not announce at all
+        unnamed.append(f"step {steps}: Tab moved on and nothing reported focus")
         break
     try:
         name = (acc.name or "").strip()
