@@ -10,9 +10,9 @@
 #include "chrome/WidgetBackground.h"
 #include "symbols/FontDesign.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -116,7 +116,8 @@ void AppearanceSection::rebuild()
 {
     // A swatch chosen from the keyboard is rebuilt under the focus: the new one takes it over.
     const QWidget* focus = QApplication::focusWidget();
-    const bool swatchFocused = focus && focus->objectName() == s("themeSwatch") && isAncestorOf(focus);
+    const bool swatchFocused =
+        focus && focus->objectName() == s("themeSwatch") && isAncestorOf(focus);
     StudioStyle::clearLater(m_controls);
     ThemeStore& store = m_studio.store().theme();
     const Theme current = store.theme();

@@ -133,8 +133,7 @@ void ProfilesSection::rebuildRows()
         auto* symbolMenu = new QMenu(symbol);
         for (const QString& name : symbols()) {
             symbolMenu->addAction(SymbolGlyph::icon(name, StudioStyle::accent(), 16),
-                                  SymbolTile::spokenName(name), this,
-                                  [&store, id, name] {
+                                  SymbolTile::spokenName(name), this, [&store, id, name] {
                                       editProfile(store, id, [&](Profile& p) { p.symbol = name; });
                                   });
         }

@@ -126,8 +126,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("preset"); // My Desktop: a widget of this preset selected
         QTest::addColumn<bool>("tintAndPicture");
         for (StudioSection section : allStudioSections())
-            QTest::newRow(qPrintable(studioSectionName(section))) << int(section) << QString()
-                                                                   << false;
+            QTest::newRow(qPrintable(studioSectionName(section)))
+                << int(section) << QString() << false;
         // Rows that exist only with something to show: a rule, a second profile.
         QTest::newRow("organizer: a rule") << int(StudioSection::organizer) << QString() << false;
         QTest::newRow("profiles: two") << int(StudioSection::profiles) << QString() << false;
@@ -180,15 +180,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("to");
-        QTest::newRow("appearance: right") << "appearance" << "Appearance" << 0
-                                           << int(Qt::Key_Right) << 1;
-        QTest::newRow("appearance: down") << "appearance" << "Appearance" << 1
-                                          << int(Qt::Key_Down) << 2;
-        QTest::newRow("appearance: right wraps") << "appearance" << "Appearance" << 2
-                                                 << int(Qt::Key_Right) << 0;
-        QTest::newRow("font: left wraps") << "font" << "Font" << 0 << int(Qt::Key_Left) << 3;
-        QTest::newRow("font: up") << "font" << "Font" << 2 << int(Qt::Key_Up) << 1;
-        QTest::newRow("clock style: right") << "style" << "Style" << 0 << int(Qt::Key_Right) << 1;
+        QTest::newRow("appearance: right") << "appearance"
+                                           << "Appearance" << 0 << int(Qt::Key_Right) << 1;
+        QTest::newRow("appearance: down") << "appearance"
+                                          << "Appearance" << 1 << int(Qt::Key_Down) << 2;
+        QTest::newRow("appearance: right wraps") << "appearance"
+                                                 << "Appearance" << 2 << int(Qt::Key_Right) << 0;
+        QTest::newRow("font: left wraps") << "font"
+                                          << "Font" << 0 << int(Qt::Key_Left) << 3;
+        QTest::newRow("font: up") << "font"
+                                  << "Font" << 2 << int(Qt::Key_Up) << 1;
+        QTest::newRow("clock style: right") << "style"
+                                            << "Style" << 0 << int(Qt::Key_Right) << 1;
     }
     void segmentedPickersAreRadioGroups()
     {
@@ -269,10 +272,10 @@ private Q_SLOTS:
         }
         QCOMPARE(names.size(), buttons.size());
         buttons.first()->click();
-        QCOMPARE(spoken(buttons.first()),
-                 QStringLiteral("%1 Added to Desktop")
-                     .arg(Catalogue::preset(buttons.first()->property("presetId").toString())
-                              ->title));
+        QCOMPARE(
+            spoken(buttons.first()),
+            QStringLiteral("%1 Added to Desktop")
+                .arg(Catalogue::preset(buttons.first()->property("presetId").toString())->title));
         QCOMPARE(spoken(window->sectionView()->findChild<QLineEdit*>("search")),
                  QStringLiteral("Search Widgets"));
     }
@@ -303,12 +306,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("symbol");
         QTest::addColumn<QString>("words");
-        QTest::newRow("dotted, filled") << "tray.full.fill" << "Tray full";
-        QTest::newRow("with a size") << "square.grid.3x2.fill" << "Square grid 3x2";
-        QTest::newRow("one word") << "power" << "Power";
-        QTest::newRow("unfilled") << "macwindow.on.rectangle" << "Macwindow on rectangle";
-        QTest::newRow("only fill") << "fill" << "Fill";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("dotted, filled") << "tray.full.fill"
+                                        << "Tray full";
+        QTest::newRow("with a size") << "square.grid.3x2.fill"
+                                     << "Square grid 3x2";
+        QTest::newRow("one word") << "power"
+                                  << "Power";
+        QTest::newRow("unfilled") << "macwindow.on.rectangle"
+                                  << "Macwindow on rectangle";
+        QTest::newRow("only fill") << "fill"
+                                   << "Fill";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void symbolsInWords()
     {

@@ -62,7 +62,8 @@ bool namedByItself(const QWidget* w)
 /// Without a row label, the words a control shows of itself: its placeholder or its tool tip.
 QString ownWords(const QWidget* w)
 {
-    if (const auto* line = qobject_cast<const QLineEdit*>(w); line && !line->placeholderText().isEmpty())
+    if (const auto* line = qobject_cast<const QLineEdit*>(w);
+        line && !line->placeholderText().isEmpty())
         return line->placeholderText();
     if (const auto* text = qobject_cast<const QPlainTextEdit*>(w);
         text && !text->placeholderText().isEmpty())

@@ -75,7 +75,7 @@ void SegmentedPicker::updateTabStop()
     for (QAbstractButton* b : m_group->buttons()) {
         const int id = m_group->id(b);
         b->setFocusPolicy(id == chosen || (chosen < 0 && id == 0) ? Qt::StrongFocus
-                                                                   : Qt::ClickFocus);
+                                                                  : Qt::ClickFocus);
     }
 }
 
