@@ -10,9 +10,11 @@
 #include "chrome/WidgetBackground.h"
 #include "symbols/FontDesign.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -23,6 +25,8 @@
 
 namespace {
 QString s(const char* text) { return QString::fromUtf8(text); }
+
+constexpr int swatchColumns = 5;
 
 /// A small picture of a theme: its background with "12:30" in its font and accent.
 class ThemePreview final : public QWidget {
@@ -110,6 +114,10 @@ AppearanceSection::AppearanceSection(Studio& studio, QWidget* parent)
 
 void AppearanceSection::rebuild()
 {
+    // A swatch chosen from the keyboard is rebuilt under the focus: the new one takes it over.
+    const QWidget* focus = QApplication::focusWidget();
+    const bool swatchFocused =
+        focus && focus->objectName() == s("themeSwatch") && isAncestorOf(focus);
     StudioStyle::clearLater(m_controls);
     ThemeStore& store = m_studio.store().theme();
     const Theme current = store.theme();
@@ -125,12 +133,20 @@ void AppearanceSection::rebuild()
     auto* grid = new QWidget;
     auto* cells = new QGridLayout(grid);
     cells->setContentsMargins(0, 0, 0, 0);
+    grid->setAccessibleName(tr("Themes"));
     int i = 0;
+    QPushButton* tabStop = nullptr;
     for (const Theme& theme : builtInThemes()) {
         auto* swatch = new QPushButton;
         swatch->setObjectName(s("themeSwatch"));
         swatch->setCheckable(true);
+        // Exclusive, so it reads as a radio button; the arrow keys are handled here.
+        swatch->setAutoExclusive(true);
         swatch->setChecked(theme.name == current.name);
+        swatch->setFocusPolicy(Qt::ClickFocus);
+        swatch->installEventFilter(this);
+        if (swatch->isChecked() || !tabStop)
+            tabStop = swatch;
         swatch->setToolTip(theme.name);
         swatch->setAccessibleName(theme.name);
         auto* box = new QVBoxLayout(swatch);
@@ -142,8 +158,16 @@ void AppearanceSection::rebuild()
         box->addWidget(name);
         swatch->setMinimumSize(124, 96);
         connect(swatch, &QPushButton::clicked, this, [&store, theme] { store.setTheme(theme); });
-        cells->addWidget(swatch, i / 5, i % 5);
+        cells->addWidget(swatch, i / swatchColumns, i % swatchColumns);
         ++i;
+    }
+    if (tabStop) {
+        tabStop->setFocusPolicy(Qt::StrongFocus);
+        // Shown only once the layout gets round to it: the focus follows after.
+        if (swatchFocused)
+            QMetaObject::invokeMethod(
+                tabStop, [tabStop] { tabStop->setFocus(Qt::OtherFocusReason); },
+                Qt::QueuedConnection);
     }
     themes->addRow(grid);
     m_controls->addWidget(themes);
@@ -234,4 +258,41 @@ void AppearanceSection::rebuild()
     preview->setObjectName(s("livePreview"));
     previewSection->addRow(preview);
     m_controls->addWidget(previewSection);
+}
+
+bool AppearanceSection::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched->objectName() == s("themeSwatch")) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int forward = layoutDirection() == Qt::RightToLeft ? -1 : 1;
+        switch (key->key()) {
+        case Qt::Key_Right:
+            chooseSwatch(watched, forward);
+            return true;
+        case Qt::Key_Left:
+            chooseSwatch(watched, -forward);
+            return true;
+        case Qt::Key_Down:
+            chooseSwatch(watched, swatchColumns);
+            return true;
+        case Qt::Key_Up:
+            chooseSwatch(watched, -swatchColumns);
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AppearanceSection::chooseSwatch(QObject* from, int delta)
+{
+    auto* swatch = qobject_cast<QPushButton*>(from);
+    if (!swatch || !swatch->parentWidget())
+        return;
+    const QList<QPushButton*> swatches = swatch->parentWidget()->findChildren<QPushButton*>(
+        s("themeSwatch"), Qt::FindDirectChildrenOnly);
+    const qsizetype to = swatches.indexOf(swatch) + delta;
+    if (to >= 0 && to < swatches.size())
+        swatches[to]->click();
 }

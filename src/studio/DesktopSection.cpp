@@ -60,6 +60,19 @@ QWidget* rowWidget(const WidgetModel& model)
         badge("pin.fill", QObject::tr("Floating"));
     return row;
 }
+
+/// A row in words, as drawn: title, kind (unless the title says it), then its badges.
+QString rowSpokenText(const WidgetModel& model)
+{
+    QStringList parts{model.title()};
+    if (Catalogue::kindTitle(model.kind()) != model.title())
+        parts << Catalogue::kindTitle(model.kind());
+    if (model.hidden())
+        parts << QObject::tr("Hidden");
+    if (model.boolean(s("floating"), false))
+        parts << QObject::tr("Floating");
+    return parts.join(QStringLiteral(", "));
+}
 } // namespace
 
 DesktopSection::DesktopSection(Studio& studio, QWidget* parent)
@@ -77,6 +90,7 @@ DesktopSection::DesktopSection(Studio& studio, QWidget* parent)
     StudioStyle::heading(m_header, 16);
     left->addWidget(m_header);
     m_list->setObjectName(s("widgetList"));
+    m_list->setAccessibleName(tr("Widgets"));
     m_list->setFixedWidth(250);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     left->addWidget(m_list, 1);
@@ -87,6 +101,8 @@ DesktopSection::DesktopSection(Studio& studio, QWidget* parent)
     m_detail->setObjectName(s("detail"));
     // On a narrow screen a form wider than the pane scrolls rather than being cut off.
     m_detail->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Not a keyboard stop: the pane scrolls to whichever of its controls has focus.
+    m_detail->setFocusPolicy(Qt::NoFocus);
     row->addWidget(m_detail, 1);
 
     AppStore& store = m_studio.store();
@@ -123,6 +139,8 @@ void DesktopSection::fillList()
     for (const WidgetModelPtr& model : store.widgets()) {
         auto* item = new QListWidgetItem(m_list);
         item->setData(Qt::UserRole, model->id().toString());
+        // The row is drawn by a widget of its own; this is what a screen reader says of it.
+        item->setData(Qt::AccessibleTextRole, rowSpokenText(*model));
         QWidget* widget = rowWidget(*model);
         item->setSizeHint(QSize(0, 44));
         m_list->setItemWidget(item, widget);

@@ -47,6 +47,7 @@ GallerySection::GallerySection(Studio& studio, QWidget* parent)
     m_search->setObjectName(s("search"));
     m_search->setMaximumWidth(320);
     m_search->setClearButtonEnabled(true);
+    m_search->setAccessibleName(tr("Search Widgets"));
     m_search->setPlaceholderText(tr("Search %1 widgets").arg(Catalogue::presets().size()));
     column->addWidget(m_search);
 
@@ -124,6 +125,7 @@ void GallerySection::fill()
             button->setObjectName(s("add"));
             button->setProperty("prominent", true);
             button->setProperty("presetId", preset.id);
+            button->setProperty("presetTitle", preset.title);
             connect(button, &QPushButton::clicked, this, [this, id = preset.id] { add(id); });
             cardColumn->addWidget(button);
             grid->addWidget(card, i / columns, i % columns);
@@ -140,6 +142,10 @@ void GallerySection::refreshButtons()
     for (QPushButton* button : m_groups->findChildren<QPushButton*>(s("add"))) {
         const bool isAdded = added && *added == button->property("presetId").toString();
         button->setText(isAdded ? tr("Added") : tr("Add to Desktop"));
+        // Three dozen buttons read the same; the spoken name says which widget each adds.
+        const QString title = button->property("presetTitle").toString();
+        button->setAccessibleName(isAdded ? tr("%1 Added to Desktop").arg(title)
+                                          : tr("Add %1 to Desktop").arg(title));
         button->setIcon(SymbolGlyph::hasGlyphs()
                             ? SymbolGlyph::icon(isAdded ? s("checkmark") : s("plus"), Qt::white, 14)
                             : QIcon());

@@ -5,6 +5,7 @@
 #include "Studio.h"
 #include "StudioStyle.h"
 #include "SymbolGlyph.h"
+#include "SymbolTile.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +17,12 @@
 
 namespace {
 QString s(const char* text) { return QString::fromUtf8(text); }
+
+/// The symbol button's spoken name: what it shows.
+QString symbolButtonName(const QString& symbol)
+{
+    return ProfilesSection::tr("Symbol: %1").arg(SymbolTile::spokenName(symbol));
+}
 
 /// Changes one profile through the store's whole list.
 void editProfile(AppStore& store, const QUuid& id, const std::function<void(Profile&)>& edit)
@@ -62,6 +69,7 @@ ProfilesSection::ProfilesSection(Studio& studio, QWidget* parent)
     auto* name = new QLineEdit;
     name->setObjectName(s("newProfileName"));
     name->setPlaceholderText(tr("e.g. Work"));
+    name->setAccessibleName(tr("New Profile Name"));
     create->addRow(tr("Name"), name);
     auto* buttons = new QWidget;
     auto* line = new QHBoxLayout(buttons);
@@ -100,8 +108,10 @@ void ProfilesSection::rebuildRows()
     if (ids == m_shownIds && store.activeProfileID() == m_shownActive && m_rows->count() > 0) {
         for (int i = 0; i < m_rows->count(); ++i) {
             auto* symbol = m_rows->itemAt(i)->widget()->findChild<QToolButton*>(s("profileSymbol"));
-            if (symbol && i < store.profiles().size())
+            if (symbol && i < store.profiles().size()) {
                 symbol->setIcon(SymbolGlyph::icon(store.profiles()[i].symbol, StudioStyle::accent(), 18));
+                symbol->setAccessibleName(symbolButtonName(store.profiles()[i].symbol));
+            }
         }
         return;
     }
@@ -118,10 +128,12 @@ void ProfilesSection::rebuildRows()
         symbol->setObjectName(s("profileSymbol"));
         symbol->setIcon(SymbolGlyph::icon(profile.symbol, StudioStyle::accent(), 18));
         symbol->setPopupMode(QToolButton::InstantPopup);
+        symbol->setAccessibleName(symbolButtonName(profile.symbol));
+        symbol->setToolTip(tr("Choose a Symbol"));
         auto* symbolMenu = new QMenu(symbol);
         for (const QString& name : symbols()) {
-            symbolMenu->addAction(SymbolGlyph::icon(name, StudioStyle::accent(), 16), name, this,
-                                  [&store, id, name] {
+            symbolMenu->addAction(SymbolGlyph::icon(name, StudioStyle::accent(), 16),
+                                  SymbolTile::spokenName(name), this, [&store, id, name] {
                                       editProfile(store, id, [&](Profile& p) { p.symbol = name; });
                                   });
         }
@@ -129,6 +141,7 @@ void ProfilesSection::rebuildRows()
         line->addWidget(symbol);
         auto* name = new QLineEdit(profile.name);
         name->setObjectName(s("profileName"));
+        name->setAccessibleName(tr("Profile Name"));
         connect(name, &QLineEdit::textEdited, this, [&store, id](const QString& text) {
             editProfile(store, id, [&](Profile& p) { p.name = text; });
         });
@@ -147,6 +160,7 @@ void ProfilesSection::rebuildRows()
         auto* remove = new QPushButton(SymbolGlyph::icon(s("trash"), QColor(0xFF, 0x3B, 0x30)), {});
         remove->setObjectName(s("deleteProfile"));
         remove->setToolTip(tr("Delete Profile"));
+        remove->setAccessibleName(tr("Delete Profile"));
         remove->setFlat(true);
         connect(remove, &QPushButton::clicked, this, [&store, id] { store.deleteProfile(id); });
         line->addWidget(remove);

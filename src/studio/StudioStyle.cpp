@@ -157,6 +157,8 @@ QVBoxLayout* scrollingColumn(QWidget* section, const QMargins& margins, int spac
     scroll->setWidgetResizable(true);
     // Scrolls sideways too when the screen is narrower than the page can shrink.
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A keyboard stop with nothing to operate: the page scrolls to whichever control has focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(scroll);
     auto* page = new QWidget; // owned by the scroll area
     scroll->setWidget(page);

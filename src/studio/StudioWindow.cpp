@@ -161,6 +161,7 @@ QWidget* StudioWindow::buildSidebar()
 
     m_sidebar = new QListWidget(side);
     m_sidebar->setObjectName(s("sidebar"));
+    m_sidebar->setAccessibleName(tr("Sections"));
     m_sidebar->setFrameShape(QFrame::NoFrame);
     m_sidebar->setIconSize(QSize(18, 18));
     m_sidebar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

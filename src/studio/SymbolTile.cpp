@@ -9,7 +9,20 @@ SymbolTile::SymbolTile(const QString& symbol, const QString& colourHex, int size
     : QWidget(parent), m_symbol(symbol), m_colour(colourHex), m_fallback(fallbackText)
 {
     setFixedSize(size, size);
-    setToolTip(symbol);
+    setToolTip(spokenName(symbol));
+    setAccessibleName(spokenName(symbol));
+}
+
+QString SymbolTile::spokenName(const QString& symbol)
+{
+    // The trailing "fill" says how a symbol is drawn, not what it shows.
+    QStringList words = symbol.split(QLatin1Char('.'), Qt::SkipEmptyParts);
+    while (words.size() > 1 && words.last() == QLatin1String("fill"))
+        words.removeLast();
+    QString text = words.join(QLatin1Char(' '));
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
 }
 
 void SymbolTile::paintEvent(QPaintEvent*)

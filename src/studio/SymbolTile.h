@@ -12,6 +12,11 @@ public:
 
     QString colour() const { return m_colour; }
 
+    /// A symbol's name in words, for tool tips and screen readers: the dotted parts as words,
+    /// a trailing "fill" (how it is drawn) left out, the first word capitalised; e.g.
+    /// "tray.full.fill" is "Tray full".
+    static QString spokenName(const QString& symbol);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -43,6 +43,7 @@ FileMatchEditor::FileMatchEditor(QWidget* parent)
     extensions->addWidget(new QLabel(tr("Extra extensions"), this));
     m_extensions->setPlaceholderText(tr("e.g. sketch, fig, blend"));
     m_extensions->setObjectName(QStringLiteral("extensions"));
+    m_extensions->setAccessibleName(tr("Extra extensions"));
     extensions->addWidget(m_extensions, 1);
     column->addLayout(extensions);
     connect(m_extensions, &QLineEdit::textEdited, this, [this](const QString& text) {

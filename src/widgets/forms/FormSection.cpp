@@ -1,8 +1,11 @@
 #include "FormSection.h"
 
+#include <QAbstractButton>
 #include <QFormLayout>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 FormSection::FormSection(const QString& title, QWidget* parent)
@@ -41,14 +44,62 @@ QString FormSection::title() const
     return m_title->text();
 }
 
+namespace {
+bool takesTab(const QWidget* w)
+{
+    return (w->focusPolicy() & Qt::TabFocus) != 0;
+}
+
+/// A control that says what it is by itself: a name of its own or a button's words.
+bool namedByItself(const QWidget* w)
+{
+    if (!w->accessibleName().isEmpty())
+        return true;
+    const auto* button = qobject_cast<const QAbstractButton*>(w);
+    return button && !button->text().isEmpty();
+}
+
+/// Without a row label, the words a control shows of itself: its placeholder or its tool tip.
+QString ownWords(const QWidget* w)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(w);
+        line && !line->placeholderText().isEmpty())
+        return line->placeholderText();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(w);
+        text && !text->placeholderText().isEmpty())
+        return text->placeholderText();
+    return w->toolTip();
+}
+} // namespace
+
 void FormSection::addRow(const QString& label, QWidget* field)
 {
     m_rows->addRow(label, field);
+    nameRow(field, label);
+}
+
+void FormSection::nameRow(QWidget* field, const QString& label)
+{
+    // The row's label names the field only when the field itself takes the keyboard; a slider,
+    // a colour button or segments inside a row's container would be read without a name. A row
+    // without a label falls back on what each control shows (a placeholder, a tool tip).
+    QList<QWidget*> stops = field->findChildren<QWidget*>();
+    stops.prepend(field);
+    stops.removeIf([](const QWidget* w) { return !takesTab(w); });
+    if (stops.isEmpty())
+        return;
+    if (!label.isEmpty() && !takesTab(field) && field->accessibleName().isEmpty())
+        field->setAccessibleName(label); // the row as a group
+    for (QWidget* stop : stops) {
+        if (!namedByItself(stop))
+            stop->setAccessibleName(label.isEmpty() ? ownWords(stop) : label);
+    }
 }
 
 void FormSection::addRow(QWidget* field)
 {
     m_rows->addRow(field);
+    nameRow(field, {});
 }
 
 void FormSection::setHelp(const QString& text)

@@ -1,14 +1,22 @@
 #include "SegmentedPicker.h"
 
+#include "SegmentAccessible.h"
 #include "SymbolGlyph.h"
 
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QToolButton>
 
 SegmentedPicker::SegmentedPicker(const QList<Segment>& segments, QWidget* parent)
     : QWidget(parent), m_group(new QButtonGroup(this))
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(&SegmentAccessible::factory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -34,9 +42,11 @@ SegmentedPicker::SegmentedPicker(const QList<Segment>& segments, QWidget* parent
                                        : first       ? "first"
                                        : last        ? "last"
                                                      : "middle");
+        button->installEventFilter(this);
         m_group->addButton(button, i);
         row->addWidget(button);
     }
+    updateTabStop();
     connect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
         setCurrentIndex(id);
         Q_EMIT activated(id);
@@ -56,6 +66,62 @@ void SegmentedPicker::setCurrentIndex(int index)
 {
     for (QAbstractButton* b : m_group->buttons())
         b->setChecked(m_group->id(b) == index);
+    updateTabStop();
+}
+
+void SegmentedPicker::updateTabStop()
+{
+    const int chosen = currentIndex();
+    for (QAbstractButton* b : m_group->buttons()) {
+        const int id = m_group->id(b);
+        b->setFocusPolicy(id == chosen || (chosen < 0 && id == 0) ? Qt::StrongFocus
+                                                                  : Qt::ClickFocus);
+    }
+}
+
+void SegmentedPicker::step(int from, int delta)
+{
+    const int n = count();
+    for (int i = 1; i < n; ++i) {
+        const int to = ((from + delta * i) % n + n) % n;
+        QToolButton* next = segment(to);
+        if (!next->isEnabled())
+            continue;
+        setCurrentIndex(to);
+        next->setFocus(Qt::OtherFocusReason);
+        Q_EMIT activated(to);
+        return;
+    }
+}
+
+bool SegmentedPicker::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    const int from = button ? m_group->id(button) : -1;
+    if (from < 0)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return QWidget::eventFilter(watched, event);
+    const int forward = layoutDirection() == Qt::RightToLeft ? -1 : 1;
+    switch (key->key()) {
+    case Qt::Key_Right:
+        step(from, forward);
+        return true;
+    case Qt::Key_Left:
+        step(from, -forward);
+        return true;
+    case Qt::Key_Down:
+        step(from, 1);
+        return true;
+    case Qt::Key_Up:
+        step(from, -1);
+        return true;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
 }
 
 int SegmentedPicker::count() const

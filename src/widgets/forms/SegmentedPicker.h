@@ -7,7 +7,8 @@
 class QButtonGroup;
 class QToolButton;
 
-/// A row of mutually exclusive segments; `activated` reports a choice the user made.
+/// A row of mutually exclusive segments; `activated` reports a choice the user made. Operated
+/// as a radio group: only the chosen segment takes Tab, the arrow keys move the choice.
 class SegmentedPicker final : public QWidget {
     Q_OBJECT
 public:
@@ -28,6 +29,14 @@ public:
 Q_SIGNALS:
     void activated(int index);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    /// The chosen segment (the first when none is) is the group's one Tab stop.
+    void updateTabStop();
+    /// Chooses the enabled segment `delta` steps from `from`, around the ends, as the user.
+    void step(int from, int delta);
+
     QButtonGroup* m_group;
 };

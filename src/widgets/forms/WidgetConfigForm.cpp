@@ -329,6 +329,11 @@ QSpinBox* WidgetConfigForm::stepper(FormSection* section, const QString& key, in
     spin->setSingleStep(1);
     spin->setPrefix(prefix);
     spin->setSuffix(suffix);
+    // Its words are around the number ("Length: 25 min"): the first part names it.
+    QString name = prefix.trimmed();
+    if (name.endsWith(u':'))
+        name.chop(1);
+    spin->setAccessibleName(name.isEmpty() ? suffix.trimmed() : name);
     section->addRow(spin);
     connect(spin, &QSpinBox::valueChanged, this,
             [this, key](int value) { write(key, ConfigValue(value)); });
@@ -362,7 +367,11 @@ QPlainTextEdit* WidgetConfigForm::multiline(FormSection* section, const QString&
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    layout->addWidget(new QLabel(label));
+    auto* caption = new QLabel(label);
+    caption->setBuddy(edit);
+    if (!label.isEmpty())
+        edit->setAccessibleName(label);
+    layout->addWidget(caption);
     layout->addWidget(edit);
     section->addRow(column);
     return edit;

@@ -28,9 +28,11 @@ void buildWebRows(WidgetConfigForm& form, QVBoxLayout* column)
                              "compact pages and Custom CSS to hide everything except what "
                              "you want."));
     form.field(sec, WidgetConfigForm::tr("URL"), s("url"));
-    form.slider(sec, {}, s("zoom"), 0.4, 1.5, 0.05,
-                [](double v) { return QStringLiteral("Zoom %1%").arg(qRound64(v * 100)); })
-        ->setMinimumWidth(200);
+    NumberSlider* zoom = form.slider(sec, {}, s("zoom"), 0.4, 1.5, 0.05, [](double v) {
+        return QStringLiteral("Zoom %1%").arg(qRound64(v * 100));
+    });
+    zoom->setMinimumWidth(200);
+    FormSection::nameRow(zoom, WidgetConfigForm::tr("Zoom")); // its words are in its value
     form.toggle(sec, WidgetConfigForm::tr("Mobile layout (pretend to be an iPhone)"), s("mobile"));
     form.picker(sec, WidgetConfigForm::tr("Auto-refresh"), s("refresh"),
                 {ConfigValue(0), ConfigValue(1), ConfigValue(5), ConfigValue(15), ConfigValue(60)},
