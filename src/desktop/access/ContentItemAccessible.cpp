@@ -33,7 +33,7 @@ int ContentItemAccessible::indexOfChild(const QAccessibleInterface* child) const
 {
     if (const auto* item = dynamic_cast<const ContentItemAccessible*>(child))
         if (item->m_owner == m_owner && item->m_path.size() == m_path.size() + 1
-            && item->m_path.startsWith(m_path) && item->isValid())
+            && item->m_path.first(m_path.size()) == m_path && item->isValid())
             return item->m_path.last();
     return -1;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "AccessibleNode.h"
+#include "DescriptionPublisher.h"
 
 #include <QPointer>
 
-class DescriptionPublisher;
 class QWidget;
 
 /// A content view that tells assistive technologies what it draws. The view implements

@@ -7,6 +7,7 @@
 #include "timeshared/TimePaint.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -33,6 +34,28 @@ CalendarView::CalendarView(WidgetModelPtr model, const QColor& accent, Ticker& t
             }
         },
         ticker);
+    // The panel offers every key to the model first.
+    m_model->installKeyHandler(this, [this](QEvent* event) {
+        return event->type() == QEvent::KeyPress && typeKey(static_cast<QKeyEvent*>(event));
+    });
+}
+
+CalendarView::~CalendarView()
+{
+    m_model->removeKeyHandler(this);
+}
+
+bool CalendarView::typeKey(const QKeyEvent* event)
+{
+    if (event->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    if (event->key() == Qt::Key_PageUp)
+        setMonthOffset(m_monthOffset - 1);
+    else if (event->key() == Qt::Key_PageDown)
+        setMonthOffset(m_monthOffset + 1);
+    else
+        return false;
+    return true;
 }
 
 void CalendarView::setMonthOffset(int offset)

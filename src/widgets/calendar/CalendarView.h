@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <QWidget>
 
+class QKeyEvent;
 class Ticker;
 class WidgetTicks;
 
@@ -18,10 +19,13 @@ class CalendarView final : public QWidget, public DescribedView {
 public:
     CalendarView(WidgetModelPtr model, const QColor& accent, QWidget* parent = nullptr);
     CalendarView(WidgetModelPtr model, const QColor& accent, Ticker& ticker, QWidget* parent);
+    ~CalendarView() override;
 
     QDate today() const { return m_today; }
     int monthOffset() const { return m_monthOffset; }
     void setMonthOffset(int offset);
+    /// Page Up and Page Down page the months; true when used.
+    bool typeKey(const QKeyEvent* event);
 
     // Where the header's controls were last drawn, for clicks and tests.
     QRectF previousButton() const { return m_previous; }
