@@ -288,12 +288,19 @@ void WidgetHost::paintEvent(QPaintEvent*)
     }
 }
 
-void WidgetHost::changeEvent(QEvent* event)
+bool WidgetHost::event(QEvent* event)
 {
     // The keyboard came to this widget's window, or left it.
-    if (event->type() == QEvent::ActivationChange)
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+    case QEvent::ActivationChange:
         m_border->setFocusRing(isActiveWindow() ? m_accent : QColor());
-    QWidget::changeEvent(event);
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
 }
 
 void WidgetHost::enterEvent(QEnterEvent* event)
