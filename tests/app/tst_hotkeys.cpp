@@ -61,7 +61,7 @@ private Q_SLOTS:
         QCOMPARE(m_grabber->held.size(), 5);
         QCOMPARE(m_grabber->grabCalls, 10);
         // Rebinding while on leaves only the new list.
-        auto two = bindings().mid(2);
+        auto two = bindings().mid(2, 2);
         m_keys->setBindings(two);
         QCOMPARE(m_grabber->held.keys(), (QList<quint32>{3, 4}));
         QCOMPARE(m_keys->registeredLabels(), (QStringList{"Meta+Alt+G", "Meta+Alt+T"}));
@@ -73,7 +73,7 @@ private Q_SLOTS:
         m_keys->setBindings(bindings());
         QSignalSpy failures(m_keys.get(), &HotKeys::failuresChanged);
         m_keys->setEnabled(true);
-        QCOMPARE(m_grabber->held.keys(), (QList<quint32>{1, 2, 3}));
+        QCOMPARE(m_grabber->held.keys(), (QList<quint32>{1, 2, 3, 5}));
         QCOMPARE(m_keys->failedLabels(), QStringList{"Meta+Alt+T"});
         QCOMPARE(failures.count(), 1);
         m_grabber->takenElsewhere.clear();
