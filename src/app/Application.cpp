@@ -278,7 +278,8 @@ void Application::startHotKeys()
     m_hotKeys->setBindings(HotKeys::standardBindings([this] { toggleEdit(); },
                                                      [this] { toggleHideAll(); },
                                                      [this] { m_studio->open(std::nullopt); },
-                                                     [this] { tidyNow([](const QString&) {}); }));
+                                                     [this] { tidyNow([](const QString&) {}); },
+                                                     [this] { m_windowManager->enterWidgets(); }));
     m_hotKeys->setEnabled(m_store->hotkeysEnabled());
     if (!m_hotKeys->failedLabels().isEmpty()) {
         std::fprintf(stderr, "tessaly: another program holds %s; use Studio or 'tessaly edit|hide|"

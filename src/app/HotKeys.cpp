@@ -19,13 +19,15 @@ HotKeys::~HotKeys() = default;
 QList<HotKeys::Binding> HotKeys::standardBindings(std::function<void()> toggleEditing,
                                                   std::function<void()> toggleHidden,
                                                   std::function<void()> openStudio,
-                                                  std::function<void()> tidy)
+                                                  std::function<void()> tidy,
+                                                  std::function<void()> enterWidgets)
 {
     const Qt::KeyboardModifiers metaAlt = Qt::MetaModifier | Qt::AltModifier;
     return {{1, Qt::Key_E, metaAlt, QStringLiteral("Meta+Alt+E"), std::move(toggleEditing)},
             {2, Qt::Key_W, metaAlt, QStringLiteral("Meta+Alt+W"), std::move(toggleHidden)},
             {3, Qt::Key_G, metaAlt, QStringLiteral("Meta+Alt+G"), std::move(openStudio)},
-            {4, Qt::Key_T, metaAlt, QStringLiteral("Meta+Alt+T"), std::move(tidy)}};
+            {4, Qt::Key_T, metaAlt, QStringLiteral("Meta+Alt+T"), std::move(tidy)},
+            {5, Qt::Key_K, metaAlt, QStringLiteral("Meta+Alt+K"), std::move(enterWidgets)}};
 }
 
 void HotKeys::setBindings(const QList<Binding>& bindings)

@@ -10,7 +10,7 @@
 
 class HotKeyGrabber;
 
-/// The four desktop-wide shortcuts: holds the bindings, takes their combinations while enabled
+/// The five desktop-wide shortcuts: holds the bindings, takes their combinations while enabled
 /// (all or each one that no other program holds) and runs a binding's action on the next turn of
 /// the event loop after its press.
 class HotKeys final : public QObject {
@@ -28,11 +28,12 @@ public:
     HotKeys(std::unique_ptr<HotKeyGrabber> grabber, bool testMode, QObject* parent = nullptr);
     ~HotKeys() override;
 
-    /// Meta+Alt+E, W, G and T, in that order, with the given actions.
+    /// Meta+Alt+E, W, G, T and K, in that order, with the given actions.
     static QList<Binding> standardBindings(std::function<void()> toggleEditing,
                                            std::function<void()> toggleHidden,
                                            std::function<void()> openStudio,
-                                           std::function<void()> tidy);
+                                           std::function<void()> tidy,
+                                           std::function<void()> enterWidgets);
 
     const QList<Binding>& bindings() const { return m_bindings; }
     void setBindings(const QList<Binding>& bindings);

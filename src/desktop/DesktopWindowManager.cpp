@@ -1,5 +1,7 @@
 #include "DesktopWindowManager.h"
 
+#include "ReadingOrder.h"
+
 #include "AppStore.h"
 #include "DisplayArrangement.h"
 #include "DisplayGeometry.h"
@@ -180,8 +182,9 @@ void DesktopWindowManager::syncPanels()
     for (const WidgetModelPtr& model : widgets) {
         if (m_panels.count(model->id()))
             continue;
-        m_panels.emplace(model->id(),
-                         std::make_unique<WidgetPanel>(model, m_store, m_displays));
+        auto made = m_panels.emplace(model->id(),
+                                     std::make_unique<WidgetPanel>(model, m_store, m_displays));
+        watchTour(*made.first->second);
         std::weak_ptr<WidgetModel> weak = model;
         m_hiddenBags[model->id()] =
             connect(model.get(), &WidgetModel::hiddenChanged, this, [this, weak] {
@@ -308,8 +311,11 @@ void DesktopWindowManager::refreshMirrors(const WidgetModelPtr& model)
         it = mirrors.erase(it);
     }
     for (const QString& key : wanted) {
-        if (!mirrors.count(key))
-            mirrors.emplace(key, std::make_unique<WidgetPanel>(model, m_store, m_displays, key));
+        if (!mirrors.count(key)) {
+            auto made = mirrors.emplace(
+                key, std::make_unique<WidgetPanel>(model, m_store, m_displays, key));
+            watchTour(*made.first->second);
+        }
     }
     for (auto& [key, mirror] : mirrors)
         mirror->refreshFrame();
@@ -382,4 +388,45 @@ QList<WidgetPanel*> DesktopWindowManager::mirrors(const QUuid& id) const
     for (const auto& [key, mirror] : it->second)
         out.append(mirror.get());
     return out;
+}
+
+void DesktopWindowManager::watchTour(WidgetPanel& panel)
+{
+    connect(&panel, &WidgetPanel::keyboardTourRequested, this,
+            [this, from = &panel](bool forward, quint32 time) { moveKeyboard(from, forward, time); });
+}
+
+QList<WidgetPanel*> DesktopWindowManager::readingOrder() const
+{
+    QList<WidgetPanel*> shown;
+    for (const auto& [id, panel] : m_panels)
+        if (panel->isVisible())
+            shown.append(panel.get());
+    for (const auto& [id, mirrors] : m_mirrors)
+        for (const auto& [key, mirror] : mirrors)
+            if (mirror->isVisible())
+                shown.append(mirror.get());
+    QList<QRect> frames;
+    for (const WidgetPanel* panel : std::as_const(shown))
+        frames.append(panel->geometry());
+    QList<WidgetPanel*> ordered;
+    for (qsizetype i : ReadingOrder::order(frames))
+        ordered.append(shown.at(i));
+    return ordered;
+}
+
+void DesktopWindowManager::enterWidgets()
+{
+    const QList<WidgetPanel*> ordered = readingOrder();
+    if (!ordered.isEmpty())
+        ordered.first()->takeKeyboard(0);
+}
+
+void DesktopWindowManager::moveKeyboard(const WidgetPanel* from, bool forward, quint32 time)
+{
+    const QList<WidgetPanel*> ordered = readingOrder();
+    const qsizetype at = ordered.indexOf(const_cast<WidgetPanel*>(from));
+    const qsizetype next = ReadingOrder::step(ordered.size(), at, forward);
+    if (next >= 0 && next != at)
+        ordered.at(next)->takeKeyboard(time);
 }

@@ -48,6 +48,13 @@ public:
     /// Brings the panels to front in "layer" order, so higher layers cover lower ones.
     void restack();
 
+    /// Gives the keyboard to the first shown widget in reading order.
+    void enterWidgets();
+    /// Moves the keyboard from `from` to the next (or previous) shown widget in reading order.
+    void moveKeyboard(const WidgetPanel* from, bool forward, quint32 time);
+    /// The shown panels, mirrors included, in reading order.
+    QList<WidgetPanel*> readingOrder() const;
+
     WidgetPanel* panel(const QUuid& id) const;
     QList<WidgetPanel*> mirrors(const QUuid& id) const;
     bool isPaused() const { return m_displaysAsleep || m_sessionInactive || m_screenLocked; }
@@ -66,6 +73,7 @@ private:
     void applyPause();
     void watchMirrorSettings();
     void closePanel(WidgetPanel& panel);
+    void watchTour(WidgetPanel& panel);
 
     AppStore& m_store;
     DisplayArrangement& m_displays;

@@ -9,7 +9,11 @@
 #include "chrome/PanelShadow.h"
 #include "chrome/WidgetHost.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -147,4 +151,51 @@ bool WidgetPanel::wantsKeyboard(QPoint position) const
     return KeyboardDemand::wantsKeys(childAt(position), this);
 }
 
-bool WidgetPanel::handleKeyFirst(QKeyEvent* event) { return m_model->handleKey(event); }
+std::optional<bool> WidgetPanel::tourDirection(int key, Qt::KeyboardModifiers modifiers,
+                                               bool typesTabs)
+{
+    modifiers &= ~Qt::KeypadModifier;
+    if ((key == Qt::Key_Tab && modifiers == Qt::NoModifier) ||
+        (key == Qt::Key_F6 && modifiers == Qt::NoModifier))
+        return typesTabs && key == Qt::Key_Tab ? std::nullopt : std::optional<bool>(true);
+    if ((key == Qt::Key_Backtab || key == Qt::Key_Tab || key == Qt::Key_F6) &&
+        modifiers == Qt::ShiftModifier)
+        return typesTabs && key != Qt::Key_F6 ? std::nullopt : std::optional<bool>(false);
+    return std::nullopt;
+}
+
+bool WidgetPanel::opensMenu(int key, Qt::KeyboardModifiers modifiers)
+{
+    return (key == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+           (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+}
+
+namespace {
+/// Whether the focused widget types Tab into its text rather than leaving with it.
+bool typesTabs(const QWidget* focus)
+{
+    if (const auto* text = qobject_cast<const QTextEdit*>(focus))
+        return !text->isReadOnly() && !text->tabChangesFocus();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(focus))
+        return !plain->isReadOnly() && !plain->tabChangesFocus();
+    return false;
+}
+} // namespace
+
+bool WidgetPanel::handleKeyFirst(QKeyEvent* event)
+{
+    if (m_model->handleKey(event))
+        return true;
+    if (const auto forward =
+            tourDirection(event->key(), event->modifiers(), typesTabs(focusWidget()))) {
+        Q_EMIT keyboardTourRequested(*forward, quint32(event->timestamp()));
+        return true;
+    }
+    if (opensMenu(event->key(), event->modifiers())) {
+        const QPoint centre = m_content->rect().center();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, centre, m_content->mapToGlobal(centre));
+        QCoreApplication::sendEvent(m_content, &menu);
+        return true;
+    }
+    return false;
+}

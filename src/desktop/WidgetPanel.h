@@ -14,7 +14,9 @@ class DisplayArrangement;
 /// "floating" and "clickThrough" settings (click-through never applies in edit mode), and
 /// reports whether it can be seen into the model. The widget chrome inside places the regions
 /// that move and resize it. It takes the keyboard only when a click asks for it (any click on a
-/// zone), and offers key presses to the model's key handler first.
+/// zone, or the keyboard shortcut), and offers key presses to the model's key handler first;
+/// then Tab and Shift+Tab (except in a text that types tabs), F6 and Shift+F6 ask for the next
+/// or previous widget, and the Menu key or Shift+F10 opens the widget's context menu.
 class WidgetPanel final : public PanelWindow {
     Q_OBJECT
 public:
@@ -41,6 +43,17 @@ public:
     bool blursBehind() const { return m_blursBehind; }
     /// The rounded shape of a visible frame of `size`, as a region for the window system.
     static QRegion roundedRegion(const QSize& size, double radius);
+
+    /// Which way a key moves the keyboard between widgets, if it does: forward for Tab and F6,
+    /// back with Shift; Tab not while `typesTabs` (the focus is in a text that types them).
+    static std::optional<bool> tourDirection(int key, Qt::KeyboardModifiers modifiers,
+                                             bool typesTabs);
+    /// Whether a key opens the context menu: the Menu key, or Shift+F10.
+    static bool opensMenu(int key, Qt::KeyboardModifiers modifiers);
+
+Q_SIGNALS:
+    /// The keyboard should go to the next (forward) or previous widget in reading order.
+    void keyboardTourRequested(bool forward, quint32 time);
 
 protected:
     /// The first screen of the arrangement the window manager places widgets on.

@@ -152,7 +152,8 @@ GeneralSection::GeneralSection(Studio& studio, QWidget* parent) : QWidget(parent
         {"Edit layout", "Meta+Alt+E"},
         {"Hide / show all widgets", "Meta+Alt+W"},
         {"Open Studio", "Meta+Alt+G"},
-        {"Tidy up now (run rules)", "Meta+Alt+T"}};
+        {"Tidy up now (run rules)", "Meta+Alt+T"},
+        {"Keyboard to the widgets", "Meta+Alt+K"}};
     for (const auto& [what, combination] : shortcuts) {
         auto* label = new QLabel(s(combination));
         StudioStyle::secondary(label);

@@ -120,7 +120,7 @@ WelcomeSection::WelcomeSection(Studio& studio, QWidget* parent) : QWidget(parent
     column->addWidget(setup);
 
     auto* keys = new QLabel(tr("Shortcuts: Meta+Alt+E edit layout · Meta+Alt+W hide all · "
-                               "Meta+Alt+G Studio · double-click the desktop to hide everything"));
+                               "Meta+Alt+G Studio · Meta+Alt+K widgets from the keyboard · double-click the desktop to hide everything"));
     keys->setWordWrap(true);
     StudioStyle::secondary(keys, true);
     column->addWidget(keys);

@@ -1,4 +1,4 @@
-// The four shortcuts: what is registered as they are switched and rebound, per-binding failure,
+// The five shortcuts: what is registered as they are switched and rebound, per-binding failure,
 // and presses run after the event that carried them.
 #include "FakeHotKeyGrabber.h"
 #include "HotKeys.h"
@@ -16,7 +16,8 @@ class TestHotKeys final : public QObject {
     {
         return HotKeys::standardBindings([this] { m_ran << "edit"; }, [this] { m_ran << "hide"; },
                                          [this] { m_ran << "studio"; },
-                                         [this] { m_ran << "tidy"; });
+                                         [this] { m_ran << "tidy"; },
+                                         [this] { m_ran << "widgets"; });
     }
 
     void make(bool testMode)
@@ -30,13 +31,14 @@ class TestHotKeys final : public QObject {
 private Q_SLOTS:
     void init() { make(false); }
 
-    void theFourCombinations()
+    void theFiveCombinations()
     {
         const auto b = bindings();
-        QCOMPARE(b.size(), 4);
-        const QList<Qt::Key> keys{Qt::Key_E, Qt::Key_W, Qt::Key_G, Qt::Key_T};
-        const QStringList labels{"Meta+Alt+E", "Meta+Alt+W", "Meta+Alt+G", "Meta+Alt+T"};
-        for (int i = 0; i < 4; ++i) {
+        QCOMPARE(b.size(), 5);
+        const QList<Qt::Key> keys{Qt::Key_E, Qt::Key_W, Qt::Key_G, Qt::Key_T, Qt::Key_K};
+        const QStringList labels{"Meta+Alt+E", "Meta+Alt+W", "Meta+Alt+G", "Meta+Alt+T",
+                                 "Meta+Alt+K"};
+        for (int i = 0; i < 5; ++i) {
             QCOMPARE(b[i].id, quint32(i + 1));
             QCOMPARE(b[i].key, keys[i]);
             QCOMPARE(b[i].modifiers, Qt::MetaModifier | Qt::AltModifier);
@@ -50,16 +52,16 @@ private Q_SLOTS:
         m_keys->setBindings(bindings());
         QVERIFY(m_grabber->held.isEmpty());
         m_keys->setEnabled(true);
-        QCOMPARE(m_grabber->held.keys(), (QList<quint32>{1, 2, 3, 4}));
-        // Off and on again: still four, not eight.
+        QCOMPARE(m_grabber->held.keys(), (QList<quint32>{1, 2, 3, 4, 5}));
+        // Off and on again: still five, not ten.
         m_keys->setEnabled(false);
         QVERIFY(m_grabber->held.isEmpty());
         m_keys->setEnabled(true);
         m_keys->setEnabled(true);
-        QCOMPARE(m_grabber->held.size(), 4);
-        QCOMPARE(m_grabber->grabCalls, 8);
+        QCOMPARE(m_grabber->held.size(), 5);
+        QCOMPARE(m_grabber->grabCalls, 10);
         // Rebinding while on leaves only the new list.
-        auto two = bindings().mid(2);
+        auto two = bindings().mid(2, 2);
         m_keys->setBindings(two);
         QCOMPARE(m_grabber->held.keys(), (QList<quint32>{3, 4}));
         QCOMPARE(m_keys->registeredLabels(), (QStringList{"Meta+Alt+G", "Meta+Alt+T"}));
@@ -71,7 +73,7 @@ private Q_SLOTS:
         m_keys->setBindings(bindings());
         QSignalSpy failures(m_keys.get(), &HotKeys::failuresChanged);
         m_keys->setEnabled(true);
-        QCOMPARE(m_grabber->held.keys(), (QList<quint32>{1, 2, 3}));
+        QCOMPARE(m_grabber->held.keys(), (QList<quint32>{1, 2, 3, 5}));
         QCOMPARE(m_keys->failedLabels(), QStringList{"Meta+Alt+T"});
         QCOMPARE(failures.count(), 1);
         m_grabber->takenElsewhere.clear();

@@ -73,7 +73,8 @@ class X11HotKeysTest final : public QObject {
         auto keys = std::make_unique<HotKeys>(std::make_unique<X11HotKeyGrabber>(), false);
         keys->setBindings(HotKeys::standardBindings(
             [this] { m_ran << "edit"; }, [this] { m_ran << "hide"; },
-            [this] { m_ran << "studio"; }, [this] { m_ran << "tidy"; }));
+            [this] { m_ran << "studio"; }, [this] { m_ran << "tidy"; },
+            [this] { m_ran << "widgets"; }));
         return keys;
     }
 
@@ -90,13 +91,13 @@ private Q_SLOTS:
         QVERIFY(xdotool({"key", "Num_Lock"}));
         QVERIFY(xdotool({"key", "super+alt+w", "super+alt+g"}));
         QVERIFY(xdotool({"key", "Caps_Lock"}));
-        QVERIFY(xdotool({"key", "super+alt+t"}));
+        QVERIFY(xdotool({"key", "super+alt+t", "super+alt+k"}));
         QVERIFY(xdotool({"key", "Caps_Lock", "Num_Lock"}));
-        QTRY_COMPARE(m_ran, (QStringList{"edit", "hide", "studio", "tidy"}));
+        QTRY_COMPARE(m_ran, (QStringList{"edit", "hide", "studio", "tidy", "widgets"}));
         // Without Meta the letter is nobody's business of ours.
         QVERIFY(xdotool({"key", "alt+e"}));
         QVERIFY(xdotool({"key", "super+alt+e"}));
-        QTRY_COMPARE(m_ran.size(), 5);
+        QTRY_COMPARE(m_ran.size(), 6);
         QCOMPARE(m_ran.last(), QStringLiteral("edit"));
     }
 
@@ -110,10 +111,10 @@ private Q_SLOTS:
         keys->setEnabled(true);
         keys->setEnabled(false);
         keys->setEnabled(true);
-        for (char c : {'e', 'w', 'g', 't'})
+        for (char c : {'e', 'w', 'g', 't', 'k'})
             QVERIFY2(!other.grab(c), "held by us while enabled");
         keys->setEnabled(false);
-        for (char c : {'e', 'w', 'g', 't'}) {
+        for (char c : {'e', 'w', 'g', 't', 'k'}) {
             QVERIFY2(other.grab(c), "let go when disabled");
             other.ungrab(c);
         }
@@ -127,7 +128,7 @@ private Q_SLOTS:
         keys->setEnabled(true);
         QCOMPARE(keys->failedLabels(), QStringList{"Meta+Alt+T"});
         QCOMPARE(keys->registeredLabels(),
-                 (QStringList{"Meta+Alt+E", "Meta+Alt+W", "Meta+Alt+G"}));
+                 (QStringList{"Meta+Alt+E", "Meta+Alt+W", "Meta+Alt+G", "Meta+Alt+K"}));
         QVERIFY(xdotool({"key", "super+alt+g"}));
         QTRY_COMPARE(m_ran, QStringList{"studio"});
     }

@@ -11,10 +11,12 @@
 #include "Ticker.h"
 #include "WidgetPanel.h"
 #include "X11Desktop.h"
+#include "X11HotKeyGrabber.h"
 #include "X11Keyboard.h"
 #include "X11WindowShape.h"
 #include "chrome/ChromeHooks.h"
 #include "chrome/EditOverlay.h"
+#include "chrome/HairlineBorder.h"
 #include "chrome/PanelShadow.h"
 #include "chrome/WidgetHost.h"
 
@@ -232,6 +234,45 @@ private Q_SLOTS:
         QTRY_VERIFY(!note->hasKeyboard());
         QCOMPARE(X11Keyboard::inputHint(note->winId()), std::optional<bool>(false));
         m_note->removeKeyHandler(this);
+    }
+
+    void theShortcutTabAndF6TourTheWidgetsAndEscapeGoesBack()
+    {
+        // The shortcut's combination, grabbed for real and pressed with xdotool.
+        X11HotKeyGrabber grabber;
+        QVERIFY(grabber.grab(5, Qt::Key_K, Qt::MetaModifier | Qt::AltModifier));
+        connect(&grabber, &HotKeyGrabber::pressed, this, [this](quint32 id) {
+            if (id == 5)
+                m_manager->enterWidgets();
+        });
+        QTRY_COMPARE(xFocus(), m_terminalWindow);
+        // Reading order: the note (top 280), the clock (top 350), the zone (top 680).
+        const quint64 note = panel(m_note)->winId(), clock = panel(m_clock)->winId(),
+                      zone = panel(m_zone)->winId();
+        QVERIFY(xdotool({"key", "super+alt+k"}));
+        QTRY_COMPARE(X11Desktop::activeWindow(), note);
+        const auto ring = [this](const WidgetModelPtr& m) {
+            return panel(m)->findChild<HairlineBorder*>()->focusRing();
+        };
+        QTRY_VERIFY(ring(m_note).isValid());
+        QCOMPARE(ring(m_note), panel(m_note)->findChild<WidgetHost*>()->accent());
+        QVERIFY(xdotool({"key", "Tab"}));
+        QTRY_COMPARE(X11Desktop::activeWindow(), clock);
+        QTRY_VERIFY(!ring(m_note).isValid());
+        QTRY_VERIFY(ring(m_clock).isValid());
+        QVERIFY(xdotool({"key", "F6"}));
+        QTRY_COMPARE(X11Desktop::activeWindow(), zone);
+        QVERIFY(xdotool({"key", "F6"})); // round again to the first
+        QTRY_COMPARE(X11Desktop::activeWindow(), note);
+        QVERIFY(xdotool({"key", "shift+Tab"}));
+        QTRY_COMPARE(X11Desktop::activeWindow(), zone);
+        QVERIFY(xdotool({"key", "shift+F6"}));
+        QTRY_COMPARE(X11Desktop::activeWindow(), clock);
+        // Escape: back to the window the user worked in, however far the keyboard went.
+        QVERIFY(xdotool({"key", "Escape"}));
+        QTRY_COMPARE(X11Desktop::activeWindow(), m_terminalWindow);
+        QTRY_COMPARE(xFocus(), m_terminalWindow);
+        grabber.ungrab(5);
     }
 
     void aClickOnAnotherPanelGivesItBack()

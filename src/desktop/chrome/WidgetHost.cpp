@@ -172,12 +172,14 @@ void WidgetHost::applyAppearance()
     }
 
     m_border->setRadius(next.cornerRadius);
-    m_border->setVisible(next.border);
+    m_border->setHairline(next.border);
     m_overlay->setRadius(next.cornerRadius);
     m_overlay->setAccent(accent);
     m_handles->setAccent(accent);
     if (accent != m_accent) {
         m_accent = accent;
+        if (m_border->focusRing().isValid())
+            m_border->setFocusRing(accent);
         Q_EMIT accentChanged(accent);
     }
     layoutChildren();
@@ -284,6 +286,21 @@ void WidgetHost::paintEvent(QPaintEvent*)
                                     m_appearance.cornerRadius};
         image.paint(painter, area, rendered);
     }
+}
+
+bool WidgetHost::event(QEvent* event)
+{
+    // The keyboard came to this widget's window, or left it.
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+    case QEvent::ActivationChange:
+        m_border->setFocusRing(isActiveWindow() ? m_accent : QColor());
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
 }
 
 void WidgetHost::enterEvent(QEnterEvent* event)

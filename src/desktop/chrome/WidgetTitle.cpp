@@ -12,7 +12,7 @@ constexpr double symbolSize = 12;
 } // namespace
 
 WidgetTitle::WidgetTitle(const QString& text, std::optional<QString> symbol, QWidget* parent)
-    : QWidget(parent), m_text(text), m_symbol(std::move(symbol))
+    : QWidget(parent), DescribedView(this), m_text(text), m_symbol(std::move(symbol))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
@@ -80,4 +80,9 @@ void WidgetTitle::paintEvent(QPaintEvent*)
     const QRectF area(x, 0, width() - x, height());
     painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
                      metrics.elidedText(shownText(), Qt::ElideRight, area.width()));
+}
+
+AccessibleNode WidgetTitle::describe() const
+{
+    return AccessibleNode::text(m_text);
 }

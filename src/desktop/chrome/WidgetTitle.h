@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DescribedView.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -9,7 +11,7 @@
 /// The header row widgets open with: an optional symbol in the accent colour, then the text in
 /// upper case with 0.6 points of letter spacing, bold 10 points in the secondary colour, 5
 /// points between symbol and text.
-class WidgetTitle final : public QWidget {
+class WidgetTitle final : public QWidget, public DescribedView {
     Q_OBJECT
 public:
     WidgetTitle(const QString& text, std::optional<QString> symbol = std::nullopt,
@@ -29,6 +31,9 @@ public:
     QSize minimumSizeHint() const override;
 
     static constexpr double symbolGap = 5;
+
+    /// The title's words as a static text.
+    AccessibleNode describe() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

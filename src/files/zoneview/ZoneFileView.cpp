@@ -55,7 +55,7 @@ bool wrap(const QString& text, const QFont& font, double width, int maxLines, QS
 } // namespace
 
 ZoneFileView::ZoneFileView(ThumbnailLoader& thumbnails, QWidget* parent)
-    : QAbstractScrollArea(parent), m_thumbnails(thumbnails),
+    : QAbstractScrollArea(parent), DescribedView(this, viewport()), m_thumbnails(thumbnails),
       m_thumbs(ThumbnailLoader::capacity), m_failed(ThumbnailLoader::capacity)
 {
     setFrameShape(QFrame::NoFrame);
@@ -364,6 +364,29 @@ QString ZoneFileView::relativeDate(const QDateTime& modified, const QDateTime& n
         }
     }
     return u"now"_qs;
+}
+
+AccessibleNode ZoneFileView::describe() const
+{
+    AccessibleNode node;
+    node.role = QAccessible::List;
+    if (m_files.isEmpty() && !m_empty.text.isEmpty())
+        node.children.append(AccessibleNode::text(m_empty.text));
+    const QPoint offset = viewport()->geometry().topLeft();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (int i = 0; i < int(m_files.size()); ++i) {
+        const FileEntry& entry = m_files.at(i);
+        AccessibleNode item;
+        item.role = QAccessible::ListItem;
+        item.name = ZoneViewRules::displayName(entry, m_look.hideExtensions);
+        if (m_look.list && entry.modified != FileEntry::distantPast())
+            item.description = relativeDate(entry.modified, now);
+        item.selectable = true;
+        item.selected = m_selection.contains(entry.path());
+        item.rect = QRectF(itemRect(i).translated(offset)).intersected(QRectF(rect()));
+        node.children.append(item);
+    }
+    return node;
 }
 
 void ZoneFileView::paintRow(QPainter& painter, const FileEntry& entry, const QRectF& rect)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DescribedView.h"
 #include "FileEntry.h"
 #include "ZoneItemLayout.h"
 #include "ZoneViewRules.h"
@@ -21,7 +22,7 @@ class ThumbnailLoader;
 /// built lazily: only the items in view are laid out, get icons and ask for thumbnails, so a
 /// folder of thousands of files costs what one screenful costs. It draws and reports what the
 /// pointer does (clicks, double clicks, menus, drags out, drops in); the zone view decides.
-class ZoneFileView final : public QAbstractScrollArea {
+class ZoneFileView final : public QAbstractScrollArea, public DescribedView {
     Q_OBJECT
 
 public:
@@ -70,6 +71,10 @@ public:
     static QStringList tileLabelLines(const QString& text, const QFont& font, double width);
     /// Relative modification time as list rows show it ("5 min ago").
     static QString relativeDate(const QDateTime& modified, const QDateTime& now);
+
+    /// The files as a list of items named as their labels read, the selected ones selected;
+    /// the empty-state text when there are none.
+    AccessibleNode describe() const override;
 
 Q_SIGNALS:
     void clicked(const FileEntry& entry, Qt::KeyboardModifiers modifiers);

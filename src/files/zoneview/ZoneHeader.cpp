@@ -24,7 +24,7 @@ QFont sized(QFont font, double pixels, QFont::Weight weight)
 } // namespace
 
 ZoneHeader::ZoneHeader(const WidgetModelPtr& model, QWidget* parent)
-    : QWidget(parent), m_model(model)
+    : QWidget(parent), DescribedView(this), m_model(model)
 {
     setFixedHeight(height);
     m_drag = new DragRegionView(this);
@@ -174,4 +174,16 @@ void ZoneHeader::paintEvent(QPaintEvent*)
     painter.setFont(countFont);
     painter.setPen(accent);
     painter.drawText(capsule, Qt::AlignCenter, countText);
+}
+
+AccessibleNode ZoneHeader::describe() const
+{
+    AccessibleNode node;
+    node.role = QAccessible::Grouping;
+    node.name = m_title;
+    node.children.append(AccessibleNode::text(m_title));
+    AccessibleNode count = AccessibleNode::text(QString::number(m_count));
+    count.description = tr("Files");
+    node.children.append(count);
+    return node;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DescribedView.h"
 #include "WidgetModel.h"
 
 #include <QColor>
@@ -11,7 +12,7 @@ class HeaderButton;
 /// A zone's header row: the title area (mode symbol, title, file count) that moves the zone
 /// unless it is locked and rolls it up on a double click, then the filter button, the options
 /// button and the roll-up button.
-class ZoneHeader final : public QWidget {
+class ZoneHeader final : public QWidget, public DescribedView {
     Q_OBJECT
 public:
     static constexpr int height = 38;
@@ -37,6 +38,9 @@ public:
     static double dragThreshold(bool locked);
 
     QSize sizeHint() const override { return {200, height}; }
+
+    /// The title and the file count; the buttons are real children with their own names.
+    AccessibleNode describe() const override;
 
 Q_SIGNALS:
     void filterClicked();

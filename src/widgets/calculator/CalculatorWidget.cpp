@@ -30,7 +30,7 @@ KeyLook lookOf(const QString& key)
 } // namespace
 
 CalculatorWidget::CalculatorWidget(WidgetModelPtr model, QWidget* parent)
-    : QWidget(parent), m_model(std::move(model))
+    : QWidget(parent), DescribedView(this), m_model(std::move(model))
 {
     KeyboardDemand::declare(this, true);
     setFocusPolicy(Qt::ClickFocus);
@@ -124,6 +124,21 @@ void CalculatorWidget::keyPressEvent(QKeyEvent* event)
 {
     if (!typeKey(event))
         QWidget::keyPressEvent(event);
+}
+
+AccessibleNode CalculatorWidget::describe() const
+{
+    AccessibleNode node;
+    node.role = QAccessible::Grouping;
+    node.name = m_engine.display;
+    node.value = m_engine.display;
+    node.children.append(AccessibleNode::text(m_engine.display, displayRect()));
+    auto* self = const_cast<CalculatorWidget*>(this);
+    for (const QStringList& row : CalculatorEngine::rows())
+        for (const QString& key : row)
+            node.children.append(
+                AccessibleNode::button(key, [self, key] { self->press(key); }, keyRect(key)));
+    return node;
 }
 
 double CalculatorWidget::displayHeight() const

@@ -2,6 +2,7 @@
 
 #include "AppStore.h" // WidgetModel.h needs the complete type
 #include "CalculatorEngine.h"
+#include "DescribedView.h"
 #include "WidgetModel.h"
 
 #include <QWidget>
@@ -15,7 +16,7 @@ class QKeyEvent;
 /// the operators (+ - * / x %), "." or ",", Return, Enter or "=", Backspace and Delete or
 /// Escape work as the keys do. Escape on a cleared calculator hands the keyboard back. Too
 /// small for its keys, it shows the display alone and works from the keyboard.
-class CalculatorWidget final : public QWidget {
+class CalculatorWidget final : public QWidget, public DescribedView {
     Q_OBJECT
 public:
     explicit CalculatorWidget(WidgetModelPtr model, QWidget* parent = nullptr);
@@ -37,6 +38,9 @@ public:
 
     /// Shorter keys than this cannot be read: the calculator shows its display alone.
     bool isCompact() const;
+
+    /// The display as text and the keys as buttons.
+    AccessibleNode describe() const override;
 
     static constexpr double keyGap = 5;
     static constexpr double leastKeyHeight = 18;

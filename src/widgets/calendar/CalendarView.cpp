@@ -7,6 +7,7 @@
 #include "timeshared/TimePaint.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -19,7 +20,8 @@ CalendarView::CalendarView(WidgetModelPtr model, const QColor& accent, QWidget* 
 
 CalendarView::CalendarView(WidgetModelPtr model, const QColor& accent, Ticker& ticker,
                            QWidget* parent)
-    : QWidget(parent), m_model(std::move(model)), m_accent(accent), m_today(QDate::currentDate())
+    : QWidget(parent), DescribedView(this), m_model(std::move(model)), m_accent(accent),
+      m_today(QDate::currentDate())
 {
     connect(m_model.get(), &WidgetModel::configChanged, this, [this] { update(); });
     // Only a new day changes the grid.
@@ -32,6 +34,28 @@ CalendarView::CalendarView(WidgetModelPtr model, const QColor& accent, Ticker& t
             }
         },
         ticker);
+    // The panel offers every key to the model first.
+    m_model->installKeyHandler(this, [this](QEvent* event) {
+        return event->type() == QEvent::KeyPress && typeKey(static_cast<QKeyEvent*>(event));
+    });
+}
+
+CalendarView::~CalendarView()
+{
+    m_model->removeKeyHandler(this);
+}
+
+bool CalendarView::typeKey(const QKeyEvent* event)
+{
+    if (event->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    if (event->key() == Qt::Key_PageUp)
+        setMonthOffset(m_monthOffset - 1);
+    else if (event->key() == Qt::Key_PageDown)
+        setMonthOffset(m_monthOffset + 1);
+    else
+        return false;
+    return true;
 }
 
 void CalendarView::setMonthOffset(int offset)
@@ -44,14 +68,71 @@ void CalendarView::setMonthOffset(int offset)
     update();
 }
 
+Qt::DayOfWeek CalendarView::firstWeekday() const
+{
+    const bool mondayFirst = m_model->boolean(QStringLiteral("mondayFirst"),
+                                              CalendarMonth::mondayFirstByDefault(QLocale()));
+    return mondayFirst ? Qt::Monday : Qt::Sunday;
+}
+
+AccessibleNode CalendarView::describe() const
+{
+    const QLocale locale;
+    const QDate first = CalendarMonth::shownMonth(m_today, m_monthOffset);
+    const QString header = CalendarMonth::header(first, locale);
+    AccessibleNode node;
+    node.role = QAccessible::Grouping;
+    node.name = header;
+    node.children.append(AccessibleNode::text(header));
+    auto* self = const_cast<CalendarView*>(this);
+    node.children.append(AccessibleNode::button(
+        tr("Previous month"), [self] { self->setMonthOffset(self->monthOffset() - 1); },
+        m_previous));
+    node.children.append(AccessibleNode::button(
+        tr("Next month"), [self] { self->setMonthOffset(self->monthOffset() + 1); }, m_next));
+    if (m_monthOffset != 0)
+        node.children.append(
+            AccessibleNode::button(tr("Today"), [self] { self->setMonthOffset(0); }, m_todayButton));
+
+    AccessibleNode table;
+    table.role = QAccessible::Table;
+    table.name = header;
+    AccessibleNode names;
+    names.role = QAccessible::Row;
+    for (const QString& day : CalendarMonth::weekdaySymbols(locale, firstWeekday())) {
+        AccessibleNode cell = AccessibleNode::text(day);
+        cell.role = QAccessible::ColumnHeader;
+        names.children.append(cell);
+    }
+    table.children.append(names);
+    const QList<QDate> days = CalendarMonth::grid(first, firstWeekday());
+    for (qsizetype week = 0; week * 7 < days.size(); ++week) {
+        AccessibleNode row;
+        row.role = QAccessible::Row;
+        for (qsizetype i = week * 7; i < std::min(days.size(), week * 7 + 7); ++i) {
+            const QDate day = days.at(i);
+            AccessibleNode cell = AccessibleNode::text(QString::number(day.day()));
+            cell.role = QAccessible::Cell;
+            cell.selectable = true;
+            cell.selected = day == m_today;
+            if (day == m_today)
+                cell.description = tr("Today");
+            else if (day.month() != first.month())
+                cell.description = locale.standaloneMonthName(day.month());
+            row.children.append(cell);
+        }
+        table.children.append(row);
+    }
+    node.children.append(table);
+    return node;
+}
+
 void CalendarView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QLocale locale;
-    const bool mondayFirst = m_model->boolean(QStringLiteral("mondayFirst"),
-                                              CalendarMonth::mondayFirstByDefault(locale));
-    const Qt::DayOfWeek firstWeekday = mondayFirst ? Qt::Monday : Qt::Sunday;
+    const Qt::DayOfWeek firstWeekday = this->firstWeekday();
     const QDate first = CalendarMonth::shownMonth(m_today, m_monthOffset);
     const QList<QDate> days = CalendarMonth::grid(first, firstWeekday);
     const QColor ink = primary(*this);

@@ -22,7 +22,7 @@ ClockView::ClockView(WidgetModelPtr model, const QColor& accent, QWidget* parent
 }
 
 ClockView::ClockView(WidgetModelPtr model, const QColor& accent, Ticker& ticker, QWidget* parent)
-    : QWidget(parent), m_model(std::move(model)), m_accent(accent),
+    : QWidget(parent), DescribedView(this), m_model(std::move(model)), m_accent(accent),
       m_now(QDateTime::currentDateTime())
 {
     m_flip = new QVariantAnimation(this);
@@ -64,6 +64,26 @@ ClockView::Settings ClockView::settings() const
     s.timezone = m_model->text(QStringLiteral("timezone"));
     s.city = m_model->text(QStringLiteral("title"));
     return s;
+}
+
+AccessibleNode ClockView::describe() const
+{
+    const Settings s = settings();
+    const QTimeZone zone = ClockFormat::zone(s.timezone);
+    const QLocale locale;
+    QString time = ClockFormat::timeText(m_now, zone, s.use24h, s.seconds, locale);
+    if (!s.use24h)
+        time += QLatin1Char(' ') + ClockFormat::marker(m_now, zone, locale);
+    AccessibleNode node;
+    node.role = QAccessible::Clock;
+    node.name = time;
+    node.value = time;
+    if (!s.city.isEmpty())
+        node.children.append(AccessibleNode::text(s.city));
+    node.children.append(AccessibleNode::text(time));
+    if (s.showDate && (s.face == Face::digital || s.face == Face::stacked))
+        node.children.append(AccessibleNode::text(ClockFormat::dateLine(m_now, zone, locale)));
+    return node;
 }
 
 void ClockView::tick(const QDateTime& now)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppStore.h" // WidgetModel.h needs the complete type
+#include "DescribedView.h"
 #include "WidgetModel.h"
 
 #include <QDateTime>
@@ -14,7 +15,7 @@ class WidgetTicks;
 
 /// The clock widget: digital, flip, analog or stacked face, in the configured time zone. It
 /// repaints every second only while it shows seconds; otherwise once a minute.
-class ClockView final : public QWidget {
+class ClockView final : public QWidget, public DescribedView {
     Q_OBJECT
 public:
     ClockView(WidgetModelPtr model, const QColor& accent, QWidget* parent = nullptr);
@@ -27,6 +28,9 @@ public:
     /// The configured face; any unknown value is the digital one.
     enum class Face { digital, flip, analog, stacked };
     static Face faceOf(const QString& style);
+
+    /// The city, the time (with its AM/PM marker) and the date, as drawn.
+    AccessibleNode describe() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

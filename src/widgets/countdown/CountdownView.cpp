@@ -16,7 +16,7 @@ CountdownView::CountdownView(WidgetModelPtr model, const QColor& accent, QWidget
 
 CountdownView::CountdownView(WidgetModelPtr model, const QColor& accent, Ticker& ticker,
                              QWidget* parent)
-    : QWidget(parent), m_model(std::move(model)), m_accent(accent)
+    : QWidget(parent), DescribedView(this), m_model(std::move(model)), m_accent(accent)
 {
     refresh(QDateTime::currentDateTime(), true);
     m_ticks = new WidgetTicks(
@@ -41,6 +41,36 @@ void CountdownView::refresh(const QDateTime& now, bool force)
         m_ticks->setWanted(false);
 }
 
+QString CountdownView::titleText() const
+{
+    const QString title = m_model->text(QStringLiteral("title"));
+    return title.isEmpty() ? tr("Countdown") : title;
+}
+
+AccessibleNode CountdownView::describe() const
+{
+    AccessibleNode node;
+    node.role = QAccessible::Grouping;
+    node.name = titleText();
+    node.children.append(AccessibleNode::text(titleText()));
+    if (m_shown.reached) {
+        node.value = arrivedText();
+        node.children.append(AccessibleNode::text(arrivedText()));
+    } else {
+        const QStringList units = unitTexts();
+        const qint64 numbers[] = {m_shown.days, m_shown.hours, m_shown.minutes};
+        QStringList parts;
+        for (int i = 0; i < 3; ++i)
+            parts.append(QString::number(numbers[i]) + QLatin1Char(' ') + units.at(i));
+        node.value = parts.join(QLatin1Char(' '));
+        for (const QString& part : std::as_const(parts))
+            node.children.append(AccessibleNode::text(part));
+    }
+    if (height() >= 80)
+        node.children.append(AccessibleNode::text(CountdownMath::dateText(m_target, QLocale())));
+    return node;
+}
+
 void CountdownView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -48,9 +78,7 @@ void CountdownView::paintEvent(QPaintEvent*)
     const QRectF area = QRectF(rect());
     const QColor tint = accent(*this, m_accent);
     const QColor ink = primary(*this);
-    const QString title = m_model->text(QStringLiteral("title")).isEmpty()
-                              ? tr("Countdown")
-                              : m_model->text(QStringLiteral("title"));
+    const QString title = titleText();
     const double header = drawTitle(painter, *this, area, title, QStringLiteral("hourglass"), tint);
 
     const QFont dateFont = sized(font(), 11, QFont::Normal);
@@ -60,7 +88,7 @@ void CountdownView::paintEvent(QPaintEvent*)
                       area.height() - header - 4 - dateH);
 
     if (m_shown.reached) {
-        const QString text = tr("It's here! 🎉");
+        const QString text = arrivedText();
         const double size = std::min(
             fittedSize(rounded(26, QFont::Bold), text, 26, body.width(), 0.4), body.height() * 0.8);
         painter.setFont(rounded(size, QFont::Bold));
@@ -69,7 +97,7 @@ void CountdownView::paintEvent(QPaintEvent*)
     } else {
         const QString numbers[] = {QString::number(m_shown.days), QString::number(m_shown.hours),
                                    QString::number(m_shown.minutes)};
-        const QString units[] = {tr("days"), tr("hrs"), tr("min")};
+        const QStringList units = unitTexts();
         // Three baseline-aligned columns, 10 points apart, at 30 points when they fit.
         auto columnWidths = [&](double size, double* total) {
             const QFont nf = rounded(size, QFont::Bold);

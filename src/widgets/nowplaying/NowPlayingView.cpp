@@ -34,7 +34,7 @@ QFont sized(const QFont& base, double pixels, QFont::Weight weight = QFont::Norm
 } // namespace
 
 NowPlayingView::NowPlayingView(WidgetModelPtr model, NowPlaying& service, QWidget* parent)
-    : QWidget(parent), m_model(std::move(model)), m_service(service)
+    : QWidget(parent), DescribedView(this), m_model(std::move(model)), m_service(service)
 {
     m_artwork = new ArtworkLoader(this);
     connect(m_artwork, &ArtworkLoader::imageChanged, this, qOverload<>(&QWidget::update));
@@ -108,6 +108,33 @@ QString NowPlayingView::partName(const QPointF& at) const
     if (p.artwork.contains(at))
         return QStringLiteral("Open Player");
     return {};
+}
+
+AccessibleNode NowPlayingView::describe() const
+{
+    const NowPlayingState state = m_service.state();
+    const Parts p = parts();
+    NowPlaying& service = m_service;
+    AccessibleNode node;
+    node.role = QAccessible::Grouping;
+    node.name = NowPlayingText::title(state);
+    node.children.append(AccessibleNode::text(NowPlayingText::title(state), p.text));
+    node.children.append(AccessibleNode::text(NowPlayingText::subtitle(state), p.text));
+    node.children.append(AccessibleNode::button(
+        partName(p.artwork.center()), [&service] { service.openPlayer(); }, p.artwork));
+    node.children.append(AccessibleNode::button(
+        partName(p.previous.center()),
+        [&service] { service.send(QStringLiteral("previous track")); }, p.previous));
+    AccessibleNode playPause = AccessibleNode::button(
+        partName(p.playPause.center()), [&service] { service.send(QStringLiteral("playpause")); },
+        p.playPause);
+    playPause.checkable = true;
+    playPause.checked = state.isPlaying;
+    node.children.append(playPause);
+    node.children.append(AccessibleNode::button(
+        partName(p.next.center()), [&service] { service.send(QStringLiteral("next track")); },
+        p.next));
+    return node;
 }
 
 bool NowPlayingView::event(QEvent* event)

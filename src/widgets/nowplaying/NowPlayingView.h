@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppStore.h" // WidgetModel.h needs the complete type
+#include "DescribedView.h"
 #include "WidgetModel.h"
 
 #include <QRectF>
@@ -15,7 +16,7 @@ class OnScreen;
 /// The now playing widget: the artwork (or a stand-in), the title and artist, and previous,
 /// play/pause and next buttons. Clicking the artwork opens the player. It holds the now
 /// playing service while on screen, so nothing listens to the players otherwise.
-class NowPlayingView final : public QWidget {
+class NowPlayingView final : public QWidget, public DescribedView {
     Q_OBJECT
 public:
     NowPlayingView(WidgetModelPtr model, NowPlaying& service, QWidget* parent = nullptr);
@@ -36,6 +37,9 @@ public:
     /// away from the parts.
     QString partName(const QPointF& at) const;
     bool holdsService() const { return m_holding; }
+
+    /// The title and artist as texts, the parts as buttons named as their tooltips.
+    AccessibleNode describe() const override;
     const ArtworkLoader& artwork() const { return *m_artwork; }
 
 protected:

@@ -17,7 +17,7 @@ StopwatchView::StopwatchView(WidgetModelPtr model, const QColor& accent, QWidget
 
 StopwatchView::StopwatchView(WidgetModelPtr model, const QColor& accent, Ticker& ticker,
                              QWidget* parent)
-    : QWidget(parent), m_model(std::move(model)), m_accent(accent)
+    : QWidget(parent), DescribedView(this), m_model(std::move(model)), m_accent(accent)
 {
     m_clock.start();
     m_frames.setInterval(50);
@@ -70,6 +70,25 @@ void StopwatchView::lapReset()
     changed();
 }
 
+AccessibleNode StopwatchView::describe() const
+{
+    AccessibleNode node;
+    node.role = QAccessible::Clock;
+    node.name = Stopwatch::text(m_watch.elapsed(now()));
+    node.value = node.name;
+    node.children.append(AccessibleNode::text(node.name));
+    auto* self = const_cast<StopwatchView*>(this);
+    node.children.append(AccessibleNode::button(rightText(), [self] { self->startStop(); }, m_right));
+    node.children.append(AccessibleNode::button(leftText(), [self] { self->lapReset(); }, m_left));
+    const QList<double>& laps = m_watch.laps();
+    for (qsizetype i = 0; i < laps.size(); ++i) {
+        AccessibleNode lap = AccessibleNode::text(lapText(laps.size() - i));
+        lap.value = Stopwatch::text(laps.at(i));
+        node.children.append(lap);
+    }
+    return node;
+}
+
 void StopwatchView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -100,8 +119,8 @@ void StopwatchView::paintEvent(QPaintEvent*)
     m_left = QRectF(area.center().x() - gap / 2 - buttonW, by, buttonW, buttonH);
     m_right = QRectF(area.center().x() + gap / 2, by, buttonW, buttonH);
     const QFont buttonFont = sized(font(), std::min(13.0, buttonH * 0.5), QFont::DemiBold);
-    drawPill(painter, m_left, running ? tr("Lap") : tr("Reset"), faded(ink, 0.12), ink, buttonFont);
-    drawPill(painter, m_right, running ? tr("Stop") : tr("Start"),
+    drawPill(painter, m_left, leftText(), faded(ink, 0.12), ink, buttonFont);
+    drawPill(painter, m_right, rightText(),
              running ? QColor(0xFF, 0x45, 0x3A) : QColor(0x30, 0xB0, 0x50), Qt::white, buttonFont);
 
     // Laps, newest first, numbered so that the oldest is 1; as many as fit.
@@ -113,7 +132,7 @@ void StopwatchView::paintEvent(QPaintEvent*)
     for (int i = 0; i < laps.size() && y + lm.height() <= area.bottom() + 1; ++i) {
         const QRectF row(area.left() + 4, y, area.width() - 8, lm.height());
         painter.setPen(secondary(*this));
-        painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, tr("Lap %1").arg(laps.size() - i));
+        painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, lapText(laps.size() - i));
         painter.setPen(ink);
         const QString lapText = Stopwatch::text(laps.at(i));
         drawMonoDigits(painter, lapFont, lapText, row.right() - monoDigitWidth(lapFont, lapText),

@@ -2,6 +2,7 @@
 
 #include "AppStore.h" // WidgetModel.h needs the complete type
 #include "Stopwatch.h"
+#include "DescribedView.h"
 #include "WidgetModel.h"
 
 #include <QElapsedTimer>
@@ -15,7 +16,7 @@ class WidgetTicks;
 /// The stopwatch: the elapsed time in hundredths, Start/Stop and Lap/Reset, and the laps. While
 /// it runs and is on screen it redraws twenty times a second; stopped, it takes no ticks and
 /// draws nothing new. Its time is view state: it lasts as long as the widget.
-class StopwatchView final : public QWidget {
+class StopwatchView final : public QWidget, public DescribedView {
     Q_OBJECT
 public:
     StopwatchView(WidgetModelPtr model, const QColor& accent, QWidget* parent = nullptr);
@@ -34,11 +35,17 @@ public:
     QRectF leftButton() const { return m_left; }
     QRectF rightButton() const { return m_right; }
 
+    /// The elapsed time, the two buttons and the laps, as drawn.
+    AccessibleNode describe() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    QString leftText() const { return m_watch.isRunning() ? tr("Lap") : tr("Reset"); }
+    QString rightText() const { return m_watch.isRunning() ? tr("Stop") : tr("Start"); }
+    static QString lapText(qsizetype number) { return tr("Lap %1").arg(number); }
     double now() const { return double(m_clock.nsecsElapsed()) / 1e9; }
     void changed();
 

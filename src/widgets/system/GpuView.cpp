@@ -18,6 +18,22 @@ bool GpuView::differs(const SystemStats& a, const SystemStats& b) const
     return a.gpu != b.gpu || a.gpuMemory != b.gpuMemory || a.gpuHistory != b.gpuHistory;
 }
 
+AccessibleNode GpuView::describe() const
+{
+    AccessibleNode node;
+    node.role = QAccessible::Grouping;
+    node.name = QStringLiteral("GPU");
+    if (!stats().gpu) {
+        node.children.append(AccessibleNode::text(readingText()));
+        return node;
+    }
+    node.value = SystemFormat::percent(*stats().gpu);
+    node.children.append(AccessibleNode::text(node.value));
+    if (stats().gpuMemory > 0)
+        node.children.append(AccessibleNode::text(SystemFormat::memorySize(stats().gpuMemory)));
+    return node;
+}
+
 void GpuView::paintContent(QPainter& painter, const QRectF& body)
 {
     if (!stats().gpu) {

@@ -12,6 +12,8 @@ public:
 
     static QString readingText() { return QStringLiteral("Reading GPU…"); }
 
+    AccessibleNode describe() const override;
+
 protected:
     bool differs(const SystemStats& before, const SystemStats& after) const override;
     void paintContent(QPainter& painter, const QRectF& body) override;

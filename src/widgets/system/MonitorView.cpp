@@ -1,5 +1,7 @@
 #include "MonitorView.h"
 
+#include "SystemFormat.h"
+
 #include "OnScreen.h"
 #include "SystemMonitor.h"
 #include "chrome/WidgetHost.h"
@@ -10,7 +12,7 @@
 
 MonitorView::MonitorView(WidgetModelPtr model, SystemMonitor& monitor, bool gpu,
                          const QColor& accent, QWidget* parent)
-    : QWidget(parent), m_model(std::move(model)), m_monitor(monitor), m_gpu(gpu), m_accent(accent)
+    : QWidget(parent), DescribedView(this), m_model(std::move(model)), m_monitor(monitor), m_gpu(gpu), m_accent(accent)
 {
     m_drawn = m_monitor.stats();
     connect(&m_monitor, &SystemMonitor::statsChanged, this, [this](const SystemStats& next) {
@@ -117,4 +119,13 @@ void MonitorView::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     paintContent(painter, body());
+}
+
+QList<AccessibleNode> MonitorView::describeRates() const
+{
+    AccessibleNode in = AccessibleNode::text(SystemFormat::transferRate(stats().netIn));
+    in.description = tr("Received");
+    AccessibleNode out = AccessibleNode::text(SystemFormat::transferRate(stats().netOut));
+    out.description = tr("Sent");
+    return {in, out};
 }

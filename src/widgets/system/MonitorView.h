@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppStore.h" // WidgetModel.h needs the complete type
+#include "DescribedView.h"
 #include "SystemStats.h"
 #include "WidgetModel.h"
 
@@ -16,7 +17,7 @@ class WidgetTitle;
 /// The common part of the views of the system monitor's figures: it holds the monitor while
 /// on screen (as a GPU user when asked to), repaints when a figure the view shows changed, and
 /// gives the colours the host hands down.
-class MonitorView : public QWidget {
+class MonitorView : public QWidget, public DescribedView {
     Q_OBJECT
 public:
     ~MonitorView() override;
@@ -44,6 +45,8 @@ protected:
     virtual void paintContent(QPainter& painter, const QRectF& body) = 0;
 
     const SystemStats& stats() const;
+    /// The received and sent rates as drawn, for the views that show them.
+    QList<AccessibleNode> describeRates() const;
     QColor accent() const;
     bool isDark() const;
     QColor primaryText() const;

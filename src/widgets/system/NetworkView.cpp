@@ -27,6 +27,15 @@ bool NetworkView::differs(const SystemStats& a, const SystemStats& b) const
            (history() && (a.netInHistory != b.netInHistory || a.netOutHistory != b.netOutHistory));
 }
 
+AccessibleNode NetworkView::describe() const
+{
+    AccessibleNode node;
+    node.role = QAccessible::Grouping;
+    node.name = QStringLiteral("Network");
+    node.children = describeRates();
+    return node;
+}
+
 void NetworkView::paintContent(QPainter& painter, const QRectF& body)
 {
     const QColor orange = SystemColours::orange(isDark());

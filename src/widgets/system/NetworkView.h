@@ -10,6 +10,8 @@ public:
     NetworkView(WidgetModelPtr model, SystemMonitor& monitor, const QColor& accent,
                 QWidget* parent = nullptr);
 
+    AccessibleNode describe() const override;
+
 protected:
     bool differs(const SystemStats& before, const SystemStats& after) const override;
     void paintContent(QPainter& painter, const QRectF& body) override;

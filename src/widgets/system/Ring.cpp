@@ -71,7 +71,7 @@ void Ring::draw(QPainter& painter, const QRectF& cell, const QFont& base, const 
         SymbolFont::draw(painter, centre, *symbol, text, 13);
     } else {
         // 14 points, smaller when a wide design would spill over the ring ("100%").
-        const QString shown = SystemFormat::percent(v);
+        const QString shown = centreText();
         const double room = diameter - 2 * lineWidth - 4;
         QFont f = sized(base, 14, QFont::Bold);
         for (double size = 13; size >= 9 && QFontMetricsF(f).horizontalAdvance(shown) > room;
@@ -96,4 +96,9 @@ void Ring::draw(QPainter& painter, const QRectF& cell, const QFont& base, const 
     painter.drawText(detailRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
                      QFontMetricsF(detailFont).elidedText(detail, Qt::ElideRight, cell.width()));
     painter.restore();
+}
+
+QString Ring::centreText() const
+{
+    return symbol ? QString() : SystemFormat::percent(shownValue(value));
 }

@@ -29,6 +29,8 @@ struct Ring final {
 
     /// The height the ring, its label and its detail need with `base` as the view's font.
     static double height(const QFont& base);
+    /// What the middle shows: the percent, or nothing under a symbol.
+    QString centreText() const;
     /// Draws centred horizontally in `cell`, from its top.
     void draw(QPainter& painter, const QRectF& cell, const QFont& base, const QColor& text,
               const QColor& secondary) const;

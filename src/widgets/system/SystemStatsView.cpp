@@ -67,6 +67,34 @@ QRect SystemStatsView::changedArea(const SystemStats& before, const SystemStats&
     return area.isEmpty() ? QRect() : area.toAlignedRect().adjusted(-1, -1, 1, 1) & rect();
 }
 
+AccessibleNode SystemStatsView::describe() const
+{
+    AccessibleNode node;
+    node.role = QAccessible::Grouping;
+    switch (m_style) {
+    case StatsLayout::Style::rings:
+        for (const Ring& ring : StatsLayout::rings(stats(), accent(), isDark())) {
+            AccessibleNode figure = AccessibleNode::text(ring.label);
+            figure.value = ring.centreText();
+            figure.description = ring.detail;
+            node.children.append(figure);
+        }
+        break;
+    case StatsLayout::Style::bars:
+        for (const Bar& bar : StatsLayout::bars(stats(), accent(), isDark())) {
+            AccessibleNode figure = AccessibleNode::text(bar.label);
+            figure.value = bar.text;
+            node.children.append(figure);
+        }
+        break;
+    case StatsLayout::Style::network:
+        node.name = QStringLiteral("Network");
+        node.children = describeRates();
+        break;
+    }
+    return node;
+}
+
 void SystemStatsView::paintContent(QPainter& painter, const QRectF& body)
 {
     switch (m_style) {

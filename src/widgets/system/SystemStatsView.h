@@ -13,6 +13,8 @@ public:
 
     StatsLayout::Style style() const { return m_style; }
 
+    AccessibleNode describe() const override;
+
 protected:
     bool differs(const SystemStats& before, const SystemStats& after) const override;
     /// Rings: only the cells whose drawing changes.

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
-TodoListView::TodoListView(QWidget* parent) : QWidget(parent)
+TodoListView::TodoListView(QWidget* parent) : QWidget(parent), DescribedView(this)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
@@ -49,7 +49,46 @@ void TodoListView::setItems(const QList<TodoItem>& items)
         return;
     m_items = items;
     m_offset = std::clamp(m_offset, 0.0, maxOffset());
+    if (m_current >= m_items.size())
+        m_current = m_items.size() - 1;
     update();
+}
+
+void TodoListView::setCurrent(qsizetype index)
+{
+    index = m_items.isEmpty() || index < 0 ? -1 : std::min(index, m_items.size() - 1);
+    if (index == m_current)
+        return;
+    m_current = index;
+    if (index >= 0) {
+        const double top = index * pitch();
+        if (top < m_offset)
+            setScrollOffset(top);
+        else if (top + rowHeight() > m_offset + height())
+            setScrollOffset(top + rowHeight() - height());
+    }
+    update();
+}
+
+AccessibleNode TodoListView::describe() const
+{
+    AccessibleNode node;
+    node.role = QAccessible::List;
+    auto* self = const_cast<TodoListView*>(this);
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        AccessibleNode task;
+        task.role = QAccessible::CheckBox;
+        task.name = m_items.at(i).text;
+        task.checkable = true;
+        task.checked = m_items.at(i).done;
+        task.selectable = true;
+        task.selected = i == m_current;
+        const QRectF row(0, i * pitch() - m_offset, width(), rowHeight());
+        task.rect = row.intersected(QRectF(rect()));
+        task.press = [self, i] { Q_EMIT self->toggleRequested(i); };
+        node.children.append(task);
+    }
+    return node;
 }
 
 qsizetype TodoListView::rowAt(QPointF point) const
@@ -90,6 +129,14 @@ void TodoListView::paintEvent(QPaintEvent*)
     const auto drawRows = [&](QPainter& painter) {
         for (qsizetype i = std::max<qsizetype>(0, first); i <= last; ++i) {
             const TodoItem& item = m_items.at(i);
+            if (i == m_current) {
+                const QRectF row(-2, i * pitch() - m_offset - 1, width() + 4, rowHeight() + 2);
+                painter.setPen(Qt::NoPen);
+                QColor mark = accent;
+                mark.setAlphaF(0.22);
+                painter.setBrush(mark);
+                painter.drawRoundedRect(row, 5, 5);
+            }
             const QRectF symbol = symbolRect(i);
             ContentLook::symbol(painter, symbol.adjusted(-1, -1, 1, 1),
                                 item.done ? QStringLiteral("checkmark.circle.fill")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DescribedView.h"
 #include "TodoItems.h"
 
 #include <QWidget>
@@ -11,7 +12,7 @@
 /// circle for an open one), which flips the task, and the task's text on one line, struck
 /// through in the secondary colour when done. A row's context menu offers "Delete". Only the
 /// rows in view are drawn, so a list of thousands costs no more than a short one.
-class TodoListView final : public QWidget {
+class TodoListView final : public QWidget, public DescribedView {
     Q_OBJECT
 public:
     explicit TodoListView(QWidget* parent = nullptr);
@@ -35,6 +36,14 @@ public:
     /// Where row `index`'s check symbol is, in this view's coordinates.
     QRectF symbolRect(qsizetype index) const;
 
+    /// The task the keyboard is on (marked in the accent colour), or -1.
+    qsizetype current() const { return m_current; }
+    /// Puts the keyboard on a task (clamped to the list; -1 for none) and scrolls it into view.
+    void setCurrent(qsizetype index);
+
+    /// The tasks as check boxes, the current one selected.
+    AccessibleNode describe() const override;
+
 Q_SIGNALS:
     void toggleRequested(qsizetype index);
     void deleteRequested(qsizetype index);
@@ -52,4 +61,5 @@ private:
 
     QList<TodoItem> m_items;
     double m_offset = 0;
+    qsizetype m_current = -1;
 };

@@ -6,6 +6,7 @@
 #include "textkinds/ContentLook.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,7 +25,7 @@ constexpr double spacing = 6;
 } // namespace
 
 TodoWidget::TodoWidget(WidgetModelPtr model, QWidget* parent)
-    : QWidget(parent), m_model(std::move(model))
+    : QWidget(parent), DescribedView(this), m_model(std::move(model))
 {
     m_title = new WidgetTitle(QString(), std::nullopt, this);
     m_list = new TodoListView(this);
@@ -48,7 +49,68 @@ TodoWidget::TodoWidget(WidgetModelPtr model, QWidget* parent)
     connect(m_list, &TodoListView::deleteRequested, this,
             [this](qsizetype i) { write(TodoItems::removed(m_model->list(itemsKey), i)); });
     connect(m_model.get(), &WidgetModel::configChanged, this, &TodoWidget::reload);
+    // The panel offers every key to the model first, so the tasks answer wherever focus sits.
+    m_model->installKeyHandler(this, [this](QEvent* event) {
+        return event->type() == QEvent::KeyPress && typeKey(static_cast<QKeyEvent*>(event));
+    });
     reload();
+}
+
+TodoWidget::~TodoWidget()
+{
+    m_model->removeKeyHandler(this);
+}
+
+bool TodoWidget::typeKey(const QKeyEvent* event)
+{
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const qsizetype current = m_list->current();
+    switch (event->key()) {
+    case Qt::Key_Down:
+        if (m_items.isEmpty())
+            return false;
+        m_list->setCurrent(current < 0 ? 0 : current + 1);
+        return true;
+    case Qt::Key_Up:
+        if (m_items.isEmpty())
+            return false;
+        m_list->setCurrent(current < 0 ? m_items.size() - 1 : std::max<qsizetype>(0, current - 1));
+        return true;
+    case Qt::Key_Space:
+        if (current < 0)
+            return false; // a space in the add field
+        write(TodoItems::toggled(m_model->list(itemsKey), current));
+        return true;
+    case Qt::Key_Delete:
+        if (current < 0)
+            return false;
+        write(TodoItems::removed(m_model->list(itemsKey), current));
+        return true;
+    case Qt::Key_Escape:
+        if (current < 0)
+            return false; // nothing held: the panel hands the keyboard back
+        m_list->setCurrent(-1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+AccessibleNode TodoWidget::describe() const
+{
+    AccessibleNode node;
+    node.role = QAccessible::Grouping;
+    node.name = m_title->text();
+    node.children.append(AccessibleNode::text(countText()));
+    if (showsClearDone()) {
+        auto* self = const_cast<TodoWidget*>(this);
+        node.children.append(AccessibleNode::button(
+            tr("Clear done"),
+            [self] { self->write(TodoItems::clearedDone(self->m_model->list(itemsKey))); },
+            clearDoneRect()));
+    }
+    return node;
 }
 
 void TodoWidget::reload()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppStore.h" // WidgetModel.h needs the complete type
+#include "DescribedView.h"
 #include "TodoItems.h"
 #include "WidgetModel.h"
 
@@ -14,11 +15,13 @@ class WidgetTitle;
 /// "Clear done"; the tasks; and an add field at the bottom where Return appends a task. Every
 /// edit writes the whole "items" list back; the view keeps no copy beyond what it draws and
 /// re-reads the list on every change of the model. A click anywhere on it asks for the
-/// keyboard, which goes to the add field.
-class TodoWidget final : public QWidget {
+/// keyboard, which goes to the add field. From the keyboard, Up and Down move along the tasks,
+/// Space ticks the task the keyboard is on, Delete removes it and Escape leaves the tasks.
+class TodoWidget final : public QWidget, public DescribedView {
     Q_OBJECT
 public:
     explicit TodoWidget(WidgetModelPtr model, QWidget* parent = nullptr);
+    ~TodoWidget() override;
 
     TodoListView* list() const { return m_list; }
     QLineEdit* addField() const { return m_field; }
@@ -30,6 +33,11 @@ public:
     QRectF clearDoneRect() const;
 
     static constexpr double addRowRadius = 8;
+
+    /// A key for the tasks; true when used.
+    bool typeKey(const QKeyEvent* event);
+    /// The title, the count of open tasks and "Clear done" as a button.
+    AccessibleNode describe() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -44,7 +44,7 @@ QColor symbolColour(const QString& symbol, const QColor& text)
 } // namespace
 
 WeatherView::WeatherView(WidgetModelPtr model, WeatherService& weather, QWidget* parent)
-    : QWidget(parent), m_model(std::move(model)), m_weather(weather)
+    : QWidget(parent), DescribedView(this), m_model(std::move(model)), m_weather(weather)
 {
     m_spinner = new QVariantAnimation(this);
     m_spinner->setStartValue(0.0);
@@ -130,6 +130,35 @@ QColor WeatherView::secondary() const
     const WidgetHost* host = WidgetHost::of(const_cast<WeatherView*>(this));
     c.setAlphaF(!host || host->isDark() ? 0.6f : 0.55f);
     return c;
+}
+
+AccessibleNode WeatherView::describe() const
+{
+    AccessibleNode node;
+    node.role = QAccessible::Grouping;
+    if (!m_loop.data()) {
+        if (m_loop.error())
+            node.children.append(AccessibleNode::text(*m_loop.error()));
+        return node;
+    }
+    const WeatherData& data = *m_loop.data();
+    node.name = data.place;
+    node.value = WeatherText::degrees(data.temp);
+    node.children.append(AccessibleNode::text(data.place));
+    node.children.append(AccessibleNode::text(WeatherText::degrees(data.temp)));
+    node.children.append(AccessibleNode::text(WeatherDecoding::text(data.code)));
+    if (const std::optional<QString> highLow = WeatherText::highLow(data))
+        node.children.append(AccessibleNode::text(*highLow));
+    if (WeatherText::isCompact(width()))
+        return node;
+    for (const ForecastCell& cell : WeatherText::forecastRow(data)) {
+        AccessibleNode day;
+        day.role = QAccessible::Grouping;
+        day.name = cell.weekday;
+        day.children = {AccessibleNode::text(cell.high), AccessibleNode::text(cell.low)};
+        node.children.append(day);
+    }
+    return node;
 }
 
 void WeatherView::paintEvent(QPaintEvent*)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppStore.h" // WidgetModel.h needs the complete type
+#include "DescribedView.h"
 #include "WeatherLoop.h"
 #include "WidgetModel.h"
 
@@ -17,7 +18,7 @@ class WidgetTicks;
 /// when there is room, a spinner until the first answer and one failure text when the first
 /// answer fails. It asks the weather service every 30 minutes while on screen, and at once when
 /// its city or unit changes or it comes back on screen.
-class WeatherView final : public QWidget {
+class WeatherView final : public QWidget, public DescribedView {
     Q_OBJECT
 public:
     WeatherView(WidgetModelPtr model, WeatherService& weather, QWidget* parent = nullptr);
@@ -26,6 +27,9 @@ public:
     const WeatherLoop& loop() const { return m_loop; }
     QString city() const;
     bool fahrenheit() const;
+
+    /// The place, temperature, conditions and the forecast days, or the failure text.
+    AccessibleNode describe() const override;
 
 Q_SIGNALS:
     /// What is shown changed (weather, failure text or spinner).

@@ -3,6 +3,7 @@
 #include "ThumbnailLoader.h"
 #include "ZoneFileView.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDir>
@@ -73,6 +74,39 @@ private Q_SLOTS:
             }
             m_files << entryFor(path);
         }
+    }
+
+    void assistiveTechnologiesReadTheFiles()
+    {
+        ZoneFileView view(m_loader);
+        view.resize(300, 240);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QList<FileEntry> three = m_files.mid(0, 3);
+        view.setFiles(three);
+        view.setSelection({three.at(1).path()});
+        view.viewport()->repaint();
+        const auto read = [&] {
+            QStringList out;
+            QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&view);
+            if (!list || list->role() != QAccessible::List)
+                return out;
+            for (int i = 0; i < list->childCount(); ++i) {
+                QAccessibleInterface* item = list->child(i);
+                if (item->role() == QAccessible::ListItem)
+                    out << item->text(QAccessible::Name) +
+                               (item->state().selected ? u" [selected]"_qs : QString());
+            }
+            return out;
+        };
+        QCOMPARE(read(), (QStringList{"file 0000.png", "file 0001.txt [selected]",
+                                      "file 0002.txt"}));
+        // A file arrives and the selection moves to it: the list follows.
+        view.setFiles(m_files.mid(0, 4));
+        view.setSelection({m_files.at(3).path()});
+        view.viewport()->repaint();
+        QCOMPARE(read(), (QStringList{"file 0000.png", "file 0001.txt", "file 0002.txt",
+                                      "file 0003.txt [selected]"}));
     }
 
     void onlyVisibleTilesAreBuilt()

@@ -1,0 +1,104 @@
+#include "DescriptionPublisher.h"
+
+#include "ContentAccessible.h"
+#include "DescribedView.h"
+
+#include <QEvent>
+#include <QWidget>
+
+DescriptionPublisher::DescriptionPublisher(QWidget* view, QWidget* painted,
+                                           DescribedView& described)
+    : QObject(view), m_view(view), m_painted(painted), m_described(described)
+{
+    m_pending.setSingleShot(true);
+    connect(&m_pending, &QTimer::timeout, this, &DescriptionPublisher::publish);
+    painted->installEventFilter(this);
+}
+
+const AccessibleNode& DescriptionPublisher::current()
+{
+    if (m_stale) {
+        m_cache = m_described.describe();
+        m_stale = false;
+    }
+    return m_cache;
+}
+
+void DescriptionPublisher::refresh()
+{
+    m_stale = true;
+    publish();
+}
+
+bool DescriptionPublisher::eventFilter(QObject* watched, QEvent* event)
+{
+    // What is about to be drawn is what the view holds now.
+    if (watched == m_painted && event->type() == QEvent::Paint)
+        refresh();
+    return QObject::eventFilter(watched, event);
+}
+
+void DescriptionPublisher::publish()
+{
+    if (!QAccessible::isActive()) {
+        // Nobody listens: nothing is built, and a listener that comes later starts afresh.
+        m_published.reset();
+        m_pending.stop();
+        return;
+    }
+    const AccessibleNode& node = current();
+    if (!m_published) {
+        m_published = node;
+        return;
+    }
+    const QList<AccessibleChange> changes = accessibleChanges(*m_published, node);
+    if (changes.isEmpty())
+        return;
+    if (m_lastSent.isValid() && m_lastSent.elapsed() < leastInterval) {
+        if (!m_pending.isActive())
+            m_pending.start(int(leastInterval - m_lastSent.elapsed()));
+        return;
+    }
+    m_published = node;
+    m_lastSent.start();
+    send(node, changes);
+}
+
+void DescriptionPublisher::send(const AccessibleNode& node, const QList<AccessibleChange>& changes)
+{
+    auto* content = dynamic_cast<ContentAccessible*>(QAccessible::queryAccessibleInterface(m_view));
+    if (!content)
+        return;
+    for (const AccessibleChange& change : changes) {
+        QAccessibleInterface* iface = content->item(change.path);
+        const AccessibleNode* at = accessibleNodeAt(node, change.path);
+        if (!iface || !at)
+            continue;
+        switch (change.kind) {
+        case AccessibleChange::Kind::name: {
+            QAccessibleEvent event(iface, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&event);
+            break;
+        }
+        case AccessibleChange::Kind::value: {
+            QAccessibleValueChangeEvent event(iface, at->value);
+            QAccessible::updateAccessibility(&event);
+            break;
+        }
+        case AccessibleChange::Kind::state: {
+            QAccessible::State states;
+            states.checked = true;
+            states.selected = true;
+            states.focused = true;
+            QAccessibleStateChangeEvent event(iface, states);
+            QAccessible::updateAccessibility(&event);
+            break;
+        }
+        case AccessibleChange::Kind::structure: {
+            QAccessibleEvent event(iface, QAccessible::ObjectReorder);
+            QAccessible::updateAccessibility(&event);
+            break;
+        }
+        }
+    }
+}
