@@ -212,10 +212,10 @@ void RemindersView::paintEvent(QPaintEvent*)
                                                              Qt::ElideRight, titleRect.width()));
         if (item.due) {
             painter.setFont(dueFont);
-            painter.setPen(*item.due < now ? overdue : secondary);
+            painter.setPen(ReminderRows::isOverdue(item, now) ? overdue : secondary);
             painter.drawText(QRectF(textLeft, top + 20, width() - textLeft, 12),
                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                             ReminderRows::dueText(*item.due));
+                             ReminderRows::dueText(item));
         }
     }
 }
