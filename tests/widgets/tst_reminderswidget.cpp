@@ -1,5 +1,6 @@
 // The reminders widget over real task files in a temporary folder: list, complete, add.
 #include "CalendarStore.h"
+#include "FolderDialogPick.h"
 #include "RemindersService.h"
 #include "UserDefaults.h"
 #include "reminders/ReminderRows.h"
@@ -115,6 +116,25 @@ private Q_SLOTS:
                                   10000);
         QVERIFY(!view.allowButton()->isVisible());
         QVERIFY(view.field()->isVisible());
+    }
+
+    // The access button's folder chooser lists dot-folders, where task tools keep theirs.
+    void chooserShowsHiddenFolders()
+    {
+        writeTask(m_root->path() + "/.tasks/home/hidden.ics", "hidden", "Hidden task");
+        const QByteArray savedHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(m_root->path()));
+        RemindersView view(make(), *m_service);
+        view.resize(260, 240);
+        view.show();
+        QVERIFY(view.allowButton()->isVisible());
+        const auto pick = pickInNextFolderDialog(QStringLiteral(".tasks"));
+        QTest::mouseClick(view.allowButton(), Qt::LeftButton);
+        qputenv("HOME", savedHome);
+        QVERIFY(pick->answered);
+        QVERIFY2(pick->listed.contains(QStringLiteral(".tasks")),
+                 qPrintable(pick->listed.join(u", ")));
+        QTRY_COMPARE_WITH_TIMEOUT(titles(*m_service), QStringList{"Hidden task"}, 10000);
     }
 
     void circleCompletesItsTaskInItsFile()

@@ -5,7 +5,7 @@
 #include "chrome/WidgetTitle.h"
 #include "script/PillButton.h"
 
-#include <QFileDialog>
+#include "CalendarFolderDialog.h"
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLineEdit>
@@ -42,8 +42,8 @@ RemindersView::RemindersView(WidgetModelPtr model, RemindersService& service, QW
     m_field->setPalette(p);
     m_field->setTextMargins(8, 0, 8, 0);
     m_chooseFolder = [this] {
-        return QFileDialog::getExistingDirectory(this, tr("Choose Your Task Folder"),
-                                                 QDir::homePath());
+        return CalendarFolderDialog::choose(this, tr("Choose Your Task Folder"),
+                                            QDir::homePath());
     };
 
     connect(m_allow, &QAbstractButton::clicked, this, [this] {
