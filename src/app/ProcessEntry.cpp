@@ -7,6 +7,7 @@
 #include "CommandLine.h"
 #include "ControlClient.h"
 #include "ControlService.h"
+#include "IconThemeFallback.h"
 #include "Shortcuts.h"
 
 #include <QApplication>
@@ -69,6 +70,7 @@ int runInstance(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("tessaly"));
     QApplication::setApplicationVersion(QStringLiteral(TESSALY_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
+    IconThemeFallback::apply();
 
     // Who owns the document is settled before anything that could write it exists.
     ControlService control;
