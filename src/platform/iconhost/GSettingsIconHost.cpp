@@ -71,5 +71,27 @@ Result<void> GSettingsIconHost::write(const Setting& setting, double timeout)
     const Result<QString> done = HostProgram::output(tool, arguments, timeout);
     if (!done)
         return Error{done.error()};
-    return {};
+    if (!setting)
+        return {}; // the default is the schema's; nothing to compare with
+    const Result<QString> now =
+        HostProgram::output(tool, {QStringLiteral("get"), m_schema, m_key}, timeout);
+    if (!now)
+        return Error{now.error()};
+    if (now->trimmed() == setting->trimmed())
+        return {};
+    const QString reason =
+        QStringLiteral("Not available: gsettings accepted %1 %2 = %3 but the desktop still reads "
+                       "%4 (no dconf settings backend, or no session bus to reach it).")
+            .arg(m_schema, m_key, setting->trimmed(), now->trimmed());
+    {
+        const std::lock_guard lock(m_mutex);
+        m_unavailable = reason;
+    }
+    return Error{reason};
+}
+
+QString GSettingsIconHost::unavailableReason() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_unavailable;
 }

@@ -4,10 +4,12 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 /// A desktop whose icons follow one GSettings key, read and written with the `gsettings` tool
 /// in its own text form, so writing back what was read restores it exactly. The desktops apply
-/// the key live.
+/// the key live. gsettings exits with success when its write goes nowhere (no dconf module, no
+/// reachable bus), so each write is read back; one that did not take makes the host unavailable.
 class GSettingsIconHost final : public DesktopIconHost {
 public:
     /// Cinnamon: Nemo's `desktop-layout` ("'true::false'": icons on the primary screen or
@@ -20,6 +22,7 @@ public:
                       std::function<bool(const QString&)> showsIcons);
 
     QString id() const override { return m_id; }
+    QString unavailableReason() const override;
     Result<Setting> read(double timeout) override;
     bool showsIcons(const Setting& setting) const override;
     Setting hiddenSetting() const override { return m_hidden; }
@@ -33,4 +36,7 @@ private:
     QString m_hidden;
     QString m_shown;
     std::function<bool(const QString&)> m_showsIcons;
+    /// Set by the worker that writes, read from the main thread.
+    mutable std::mutex m_mutex;
+    QString m_unavailable;
 };
