@@ -185,8 +185,9 @@ void DesktopIconTakeover::waitIdle()
 
 bool DesktopIconTakeover::iconsShown()
 {
+    // A host that cannot switch says whether its desktop draws icons all the same.
     if (!m_host->canSwitch())
-        return false;
+        return m_host->showsIcons(DesktopIconHost::Setting());
     if (const auto setting = m_host->read(1.0)) {
         const bool shown = m_host->showsIcons(setting.value());
         m_knownShown = shown ? 1 : 0;

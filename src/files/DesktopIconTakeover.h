@@ -59,8 +59,9 @@ public:
     /// Bounded; leaves the marker alone.
     void restoreAtQuit(bool restoreRequested, bool loginItemEnabled, bool poweringOff);
 
-    /// Whether the desktop draws its icons now (a fresh read, else the last known state). Off
-    /// when no host can switch them.
+    /// Whether the desktop draws its icons now (a fresh read, else the last known state). When
+    /// the host cannot switch them: on where the desktop draws them but its tool is missing,
+    /// off where no supported host draws any.
     bool iconsShown();
     bool markerSet() const;
     /// The last failure in words (switching is tried again later); empty after a success.
