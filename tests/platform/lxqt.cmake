@@ -1,7 +1,12 @@
-# The LXQt desktop-icon adapter's reload while PCManFM-Qt's name is on a private session bus.
+# The LXQt desktop-icon adapter's reload while a stand-in PCManFM-Qt desktop owns its name on a
+# private session bus.
+add_executable(fake_pcmanfm_desktop ${CMAKE_CURRENT_SOURCE_DIR}/fake_pcmanfm_desktop.cpp)
+target_link_libraries(fake_pcmanfm_desktop PRIVATE Qt6::Core Qt6::DBus)
 add_executable(bus_lxqticonhost ${CMAKE_CURRENT_SOURCE_DIR}/bus_lxqticonhost.cpp)
 target_link_libraries(bus_lxqticonhost PRIVATE tessaly_platform Qt6::DBus Qt6::Test)
-target_compile_definitions(bus_lxqticonhost PRIVATE TESSALY_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+target_compile_definitions(bus_lxqticonhost PRIVATE TESSALY_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    FAKE_PCMANFM_DESKTOP="$<TARGET_FILE:fake_pcmanfm_desktop>")
+add_dependencies(bus_lxqticonhost fake_pcmanfm_desktop)
 add_test(NAME bus_lxqticonhost
     COMMAND dbus-run-session --config-file=${TESSALY_TEST_BUS_CONFIG} --
             $<TARGET_FILE:bus_lxqticonhost>)
