@@ -2,6 +2,10 @@
 
 #include "HostProgram.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QProcess>
+
 #include <memory>
 
 namespace {
@@ -34,10 +38,15 @@ std::unique_ptr<GSettingsIconHost> GSettingsIconHost::cinnamon()
 
 std::unique_ptr<GSettingsIconHost> GSettingsIconHost::mate()
 {
-    return std::make_unique<GSettingsIconHost>(
+    auto host = std::make_unique<GSettingsIconHost>(
         QStringLiteral("mate"), QStringLiteral("org.mate.background"),
         QStringLiteral("show-desktop-icons"), QStringLiteral("false"), QStringLiteral("true"),
         [](const QString& value) { return value.trimmed() != QLatin1String("false"); });
+    // A Caja started for the desktop alone quits when its icons are switched off, and the
+    // session does not always start it again.
+    host->setDrawer({QStringLiteral("org.mate.Caja"), QStringLiteral("caja"),
+                     {QStringLiteral("-n"), QStringLiteral("--force-desktop")}});
+    return host;
 }
 
 GSettingsIconHost::GSettingsIconHost(QString id, QString schema, QString key, QString hidden,
@@ -65,6 +74,8 @@ bool GSettingsIconHost::showsIcons(const Setting& setting) const
 
 Result<void> GSettingsIconHost::write(const Setting& setting, double timeout)
 {
+    m_written = setting;
+    m_wrote = true;
     const QStringList arguments =
         setting ? QStringList{QStringLiteral("set"), m_schema, m_key, *setting}
                 : QStringList{QStringLiteral("reset"), m_schema, m_key};
@@ -94,4 +105,20 @@ QString GSettingsIconHost::unavailableReason() const
 {
     const std::lock_guard lock(m_mutex);
     return m_unavailable;
+}
+
+Result<void> GSettingsIconHost::reload(double)
+{
+    if (!m_drawer || !m_wrote || !showsIcons(m_written))
+        return {};
+    const QDBusConnection session = QDBusConnection::sessionBus();
+    QDBusConnectionInterface* bus = session.interface();
+    if (!session.isConnected() || !bus || bus->isServiceRegistered(m_drawer->busName))
+        return {}; // the running one follows the key live
+    const QString program = HostProgram::path(m_drawer->program);
+    if (program.isEmpty())
+        return {}; // nothing on this machine draws the icons to begin with
+    if (!QProcess::startDetached(program, m_drawer->arguments))
+        return Error{QStringLiteral("%1 could not start the desktop's icons").arg(program)};
+    return {};
 }
