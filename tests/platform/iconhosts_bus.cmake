@@ -1,5 +1,5 @@
 # The desktop-icon adapters that talk to a running desktop: LXQt's reload while a stand-in
-# private session bus.
+# PCManFM-Qt desktop owns its name, MATE starting Caja; each on a private session bus.
 add_executable(fake_pcmanfm_desktop ${CMAKE_CURRENT_SOURCE_DIR}/fake_pcmanfm_desktop.cpp)
 target_link_libraries(fake_pcmanfm_desktop PRIVATE Qt6::Core Qt6::DBus)
 add_executable(bus_lxqticonhost ${CMAKE_CURRENT_SOURCE_DIR}/bus_lxqticonhost.cpp)
