@@ -14,11 +14,25 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
+/// Relative luminance of a colour, as contrast ratios use it.
+double luminance(QRgb pixel)
+{
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(pixel)) + 0.7152 * linear(qGreen(pixel)) +
+           0.0722 * linear(qBlue(pixel));
+}
 QStringList actionTexts(const QMenu& menu)
 {
     QStringList texts;
@@ -126,20 +140,26 @@ private Q_SLOTS:
             QVERIFY2(qAlpha(rest.pixel(centre)) > 200, qPrintable(QString::number(size)));
             QVERIFY2(qAlpha(editing.pixel(centre)) < 60, qPrintable(QString::number(size)));
         }
-        // Light ink and a dark rim: something to see on a light panel and on a dark one.
-        const QImage icon = StatusIcon::icon(false).pixmap(22).toImage();
-        int light = 0, dark = 0;
-        for (int y = 0; y < icon.height(); ++y) {
-            for (int x = 0; x < icon.width(); ++x) {
-                const QRgb p = icon.pixel(x, y);
-                if (qAlpha(p) > 200 && qGray(p) > 200)
-                    ++light;
-                if (qAlpha(p) > 60 && qGray(p) < 60)
-                    ++dark;
+        // On a light panel and on a dark one alike, the glyph stands out from what surrounds it
+        // inside the icon (the median of the icon's square over the panel).
+        for (const QColor& panel : {QColor(0xF0, 0xF0, 0xF0), QColor(0xDE, 0xDE, 0xDE),
+                                    QColor(0x20, 0x20, 0x20), QColor(0x3C, 0x3C, 0x3C)}) {
+            for (bool editing : {false, true}) {
+                QImage shown(22, 22, QImage::Format_RGB32);
+                shown.fill(panel);
+                QPainter(&shown).drawImage(0, 0, StatusIcon::icon(editing).pixmap(22).toImage());
+                QList<double> levels;
+                for (int y = 0; y < 22; ++y) {
+                    for (int x = 0; x < 22; ++x)
+                        levels << luminance(shown.pixel(x, y));
+                }
+                std::sort(levels.begin(), levels.end());
+                const double ink = levels.last();
+                const double ground = levels.at(levels.size() / 2);
+                QVERIFY2((ink + 0.05) / (ground + 0.05) >= 4.5,
+                         qPrintable(panel.name() + (editing ? " editing" : " at rest")));
             }
         }
-        QVERIFY(light > 20);
-        QVERIFY(dark > 20);
     }
 
     void popoverContents()
