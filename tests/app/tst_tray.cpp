@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -277,6 +278,34 @@ private Q_SLOTS:
         QVERIFY(item.isPopoverShown());
         item.statusClicked(QSystemTrayIcon::Trigger, Qt::NoModifier);
         QVERIFY(!item.isPopoverShown());
+    }
+
+    // The menu is attached to the icon, so a StatusNotifier host gets it over D-Bus; its texts
+    // follow the state without being opened (such a host may draw the layout it holds), and a
+    // tray that opened it itself on a right click does not get it a second time.
+    void menuAttachedToTheIcon()
+    {
+        StatusItem item(*m_store, hooks());
+        QCOMPARE(item.tray().contextMenu(), &item.menu());
+        QCOMPARE(actionTexts(item.menu()),
+                 (QStringList{"Open Studio", "Edit Layout", "Hide Widgets", "—", "Quit Tessaly"}));
+        m_store->edit().setEditing(true);
+        m_store->edit().setAllHidden(true);
+        QCOMPARE(actionTexts(item.menu()).mid(1, 2),
+                 (QStringList{"Done Editing Layout", "Show Widgets"}));
+        QVERIFY(!item.shownMenu());
+
+        QSignalSpy shows(&item.menu(), &QMenu::aboutToShow);
+        item.menu().popup(QPoint(100, 100)); // as an embedding tray does on a right click
+        QCOMPARE(shows.size(), 1);
+        item.statusClicked(QSystemTrayIcon::Context, Qt::NoModifier);
+        QCOMPARE(shows.size(), 1);
+        QCOMPARE(item.shownMenu(), &item.menu());
+        item.menu().close();
+        // Its Quit item quits.
+        m_calls.clear();
+        item.menu().actions().last()->trigger();
+        QCOMPARE(m_calls, QStringList{"quit"});
     }
 
     void iconFollowsEditModeByAnyRoute()
