@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# The desktop's own icons through the real desktop programs: the icon host runs, Tessaly's
+# launch switches its icons off in the host's own settings, and quit gives back exactly what
+# was there, the host drawing its desktop again (a screenshot of the icons' corner matches the
+# one taken before Tessaly started).
+#   peer_iconhosts.sh PATH_TO_TESSALY xfce|lxqt|mate|cinnamon
+# Run inside scripts/with-desktop --peer ca.desrt.dconf --peer org.xfce.Xfconf.
+set -uo pipefail
+. "$(dirname "$0")/e2e_common.sh" "$1"
+desktop="$2"
+# The settings daemons the bus starts keep their files where this script's tools read them.
+dbus-update-activation-environment HOME XDG_CONFIG_HOME XDG_DATA_HOME
+mkdir -p "$HOME/Desktop"
+for name in notes.txt report.pdf photos; do echo "$name" >"$HOME/Desktop/$name"; done
+
+eventually() { for _ in $(seq 200); do eval "$1" && return 0; sleep 0.1; done; return 1; }
+stopped() { ! kill -0 "$1" 2>/dev/null; }
+on_bus() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q "boolean true"
+}
+owner_pid() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.GetConnectionUnixProcessID "string:$1" 2>/dev/null |
+        sed -n 's/.*uint32 //p'
+}
+has_desktop() {
+    local w
+    for w in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*'); do
+        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DESKTOP &&
+            return 0
+    done
+    return 1
+}
+# The top-left corner, where each host puts its first icons.
+shot() { import -window root -crop 320x320+0+0 +repage "png:$1" 2>/dev/null; }
+# Differs from the picture taken before launch in under 1% of its pixels.
+same_as_before() {
+    shot "$work/now.png" || return 1
+    local differing
+    differing=$(compare -metric AE -fuzz 8% "$work/before.png" "$work/now.png" null: 2>&1)
+    [ "${differing%%.*}" -lt 1024 ] 2>/dev/null
+}
+host() {
+    "$@" >>"$work/host.log" 2>&1 &
+    host_pid=$!
+    pids+=("$host_pid")
+}
+run_tessaly() {
+    check "the host draws its desktop before launch" eventually has_desktop
+    sleep 1 # its icons
+    shot "$work/before.png"
+    start
+    check "launch hides the icons: $(current)" eventually "[ \"\$(current)\" = \"$1\" ]"
+    "$tessaly" quit
+    check "quit ends the instance" eventually "stopped $pid"
+    check "quit gives back the setting: $(current)" eventually "[ \"\$(current)\" = \"$2\" ]"
+    check "the host draws its desktop again" eventually has_desktop
+    check "its icons look as before launch" eventually same_as_before
+}
+
+case "$desktop" in
+xfce)
+    export XDG_CURRENT_DESKTOP=XFCE
+    current() { xfconf-query -c xfce4-desktop -p /desktop-icons/style 2>/dev/null; }
+    xfconf-query -c xfce4-desktop -p /desktop-icons/style -n -t int -s 2
+    host xfdesktop
+    run_tessaly 0 2
+    check "xfdesktop still runs" kill -0 "$host_pid"
+    ;;
+lxqt)
+    export XDG_CURRENT_DESKTOP=LXQt
+    current() { sed -n 's/^HideItems=//p' "$XDG_CONFIG_HOME/pcmanfm-qt/lxqt/settings.conf"; }
+    host pcmanfm-qt --desktop --profile=lxqt
+    check "PCManFM-Qt is on the bus" eventually 'on_bus org.pcmanfm.PCManFM'
+    run_tessaly true ""
+    check "PCManFM-Qt is on the bus again" eventually 'on_bus org.pcmanfm.PCManFM'
+    ;;
+mate)
+    export XDG_CURRENT_DESKTOP=MATE
+    current() { gsettings get org.mate.background show-desktop-icons; }
+    gsettings set org.mate.background show-desktop-icons true
+    # Caja started for the desktop alone quits when its icons are switched off.
+    host caja -n --force-desktop
+    run_tessaly false true
+    check "a Caja runs again" eventually 'on_bus org.mate.Caja'
+    kill -TERM "$(owner_pid org.mate.Caja)"
+    check "Caja gone" eventually '! on_bus org.mate.Caja'
+    # As the session starts it (caja.desktop, restarted whenever it exits).
+    (while [ ! -e "$work/stop" ]; do caja >>"$work/host.log" 2>&1; sleep 0.2; done) &
+    pids+=($!)
+    run_tessaly false true
+    touch "$work/stop"
+    ;;
+cinnamon)
+    export XDG_CURRENT_DESKTOP=X-Cinnamon
+    current() { gsettings get org.nemo.desktop desktop-layout; }
+    [ "$(id -u)" -eq 0 ] && gsettings set org.nemo.preferences treat-root-as-normal true
+    gsettings set org.nemo.desktop desktop-layout "'true::false'"
+    host nemo-desktop
+    run_tessaly "'false::false'" "'true::false'"
+    check "nemo-desktop still runs" kill -0 "$host_pid"
+    ;;
+*)
+    fail "unknown desktop $desktop"
+    ;;
+esac
+[ "$failures" -eq 0 ] || { echo "--- host log"; tail -20 "$work/host.log"; } >&2
+finish "desktop icons on $desktop: hidden in the host's own settings, drawn again after quit"
