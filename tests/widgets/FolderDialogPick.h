@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QListView>
+#include <QMetaObject>
 #include <QTimer>
 
 #include <memory>
@@ -36,9 +37,9 @@ inline std::shared_ptr<FolderDialogPick> pickInNextFolderDialog(const QString& n
         pick->answered = true;
         if (names.contains(name)) {
             dialog->selectFile(QDir(dialog->directory()).filePath(name));
-            dialog->accept();
+            QMetaObject::invokeMethod(dialog, "accept");
         } else {
-            dialog->reject();
+            QMetaObject::invokeMethod(dialog, "reject");
         }
     });
     timer->start(50);

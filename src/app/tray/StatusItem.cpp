@@ -59,6 +59,11 @@ void StatusItem::statusClicked(QSystemTrayIcon::ActivationReason reason,
         togglePopover();
 }
 
+QMenu* StatusItem::shownMenu() const
+{
+    return m_menu->isVisible() ? m_menu.get() : nullptr;
+}
+
 bool StatusItem::isPopoverShown() const { return m_popover->isVisible(); }
 
 void StatusItem::closePopover() { m_popover->close(); }

@@ -33,7 +33,7 @@ public:
     /// The status menu attached to the icon.
     QMenu& menu() { return *m_menu; }
     /// The status menu while it is open.
-    QMenu* shownMenu() const { return m_menu->isVisible() ? m_menu.get() : nullptr; }
+    QMenu* shownMenu() const;
 
     MenuBarView& popover() { return *m_popover; }
     QSystemTrayIcon& tray() { return m_tray; }
