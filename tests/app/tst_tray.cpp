@@ -142,23 +142,32 @@ private Q_SLOTS:
             QVERIFY2(qAlpha(editing.pixel(centre)) < 60, qPrintable(QString::number(size)));
         }
         // On a light panel and on a dark one alike, the glyph stands out from what surrounds it
-        // inside the icon (the median of the icon's square over the panel).
+        // within the icon's square: its ink against the mean of the pixels it leaves free.
         for (const QColor& panel : {QColor(0xF0, 0xF0, 0xF0), QColor(0xDE, 0xDE, 0xDE),
                                     QColor(0x20, 0x20, 0x20), QColor(0x3C, 0x3C, 0x3C)}) {
             for (bool editing : {false, true}) {
+                const QImage glyph = StatusIcon::image(editing, 22, Qt::white, Qt::transparent);
                 QImage shown(22, 22, QImage::Format_RGB32);
                 shown.fill(panel);
                 QPainter(&shown).drawImage(0, 0, StatusIcon::icon(editing).pixmap(22).toImage());
-                QList<double> levels;
+                double ink = 0, ground = 0;
+                int free = 0;
                 for (int y = 0; y < 22; ++y) {
-                    for (int x = 0; x < 22; ++x)
-                        levels << luminance(shown.pixel(x, y));
+                    for (int x = 0; x < 22; ++x) {
+                        const double level = luminance(shown.pixel(x, y));
+                        if (qAlpha(glyph.pixel(x, y)) == 255)
+                            ink = std::max(ink, level);
+                        else if (qAlpha(glyph.pixel(x, y)) == 0) {
+                            ground += level;
+                            ++free;
+                        }
+                    }
                 }
-                std::sort(levels.begin(), levels.end());
-                const double ink = levels.last();
-                const double ground = levels.at(levels.size() / 2);
-                QVERIFY2((ink + 0.05) / (ground + 0.05) >= 4.5,
-                         qPrintable(panel.name() + (editing ? " editing" : " at rest")));
+                QVERIFY(free > 100);
+                ground /= free;
+                QVERIFY2((std::max(ink, ground) + 0.05) / (std::min(ink, ground) + 0.05) >= 4.5,
+                         qPrintable(panel.name() + (editing ? " editing " : " at rest ") +
+                                    QString::number(ink) + " on " + QString::number(ground)));
             }
         }
     }

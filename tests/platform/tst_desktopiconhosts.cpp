@@ -328,7 +328,11 @@ private Q_SLOTS:
                  qPrintable(host->unavailableReason()));
         if (!host->canSwitch()) {
             QVERIFY(!host->unavailableReason().contains('\n')); // one line
-            QVERIFY(!host->showsIcons(host->read(1).value()));  // icons count as off
+            // Icons count as off where no supported host draws them; a desktop that only lacks
+            // its switching tool still draws them.
+            const bool drawn =
+                host->unavailableReason().contains(QLatin1String(", which is not installed"));
+            QCOMPARE(host->showsIcons(host->read(1).value()), drawn);
             QVERIFY(!host->write(Setting("x"), 1).ok());
         }
     }

@@ -36,7 +36,8 @@ inline std::shared_ptr<FolderDialogPick> pickInNextFolderDialog(const QString& n
         pick->listed = names;
         pick->answered = true;
         if (names.contains(name)) {
-            dialog->selectFile(QDir(dialog->directory()).filePath(name));
+            // Into the folder, then Choose: the folder the dialog is in is the one chosen.
+            dialog->setDirectory(QDir(dialog->directory()).filePath(name));
             QMetaObject::invokeMethod(dialog, "accept");
         } else {
             QMetaObject::invokeMethod(dialog, "reject");

@@ -73,10 +73,10 @@ QImage trayImage(bool editing, int pixels)
     QPainter p(&out);
     p.setRenderHint(QPainter::Antialiasing);
     // A thin rim alone is lost on a light panel: the plate gives the glyph its own dark ground.
-    const QRectF plate = QRectF(out.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF plate(out.rect());
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x26, 0x26, 0x28, 235));
-    p.drawRoundedRect(plate, pixels * 0.22, pixels * 0.22);
+    p.setBrush(QColor(0x1E, 0x1E, 0x20));
+    p.drawRoundedRect(plate, pixels * 0.18, pixels * 0.18);
     p.drawImage(0, 0, image(editing, pixels, QColor(0xF2, 0xF2, 0xF2), Qt::transparent));
     return out;
 }
