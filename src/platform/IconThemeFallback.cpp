@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QIcon>
+#include <QStandardPaths>
 
 QStringList IconThemeFallback::candidates()
 {
@@ -29,7 +30,19 @@ QString IconThemeFallback::themeFor(const QString& platformTheme, const QStringL
 
 void IconThemeFallback::apply()
 {
-    const QStringList paths = QIcon::themeSearchPaths();
+    // Some platforms search only the program's own resources: the system's themes are in the
+    // icons folder of each data folder.
+    QStringList paths = QIcon::themeSearchPaths();
+    const QStringList before = paths;
+    const QStringList dataFolders =
+        QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    for (const QString& data : dataFolders) {
+        const QString icons = data + QStringLiteral("/icons");
+        if (!paths.contains(icons) && QFileInfo(icons).isDir())
+            paths.append(icons);
+    }
+    if (paths != before)
+        QIcon::setThemeSearchPaths(paths);
     // Icons the named theme lacks come from the stand-in. Set first: Qt settles a theme's
     // fallback when it first looks in that theme.
     const QString standIn = installed(paths);

@@ -16,6 +16,7 @@ public:
     /// The theme to use when the platform names `platformTheme`: that one, unless it names none
     /// (or only hicolor, the base every theme falls back to), then the installed stand-in.
     static QString themeFor(const QString& platformTheme, const QStringList& searchPaths);
-    /// Sets Qt's theme and fallback theme by these rules; call once the application exists.
+    /// Sets Qt's theme and fallback theme by these rules, searching the data folders' icons too;
+    /// call once the application exists, before any icon is looked up.
     static void apply();
 };

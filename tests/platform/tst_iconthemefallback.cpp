@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,7 +57,9 @@ private Q_SLOTS:
     void documentIconsOnThisMachine()
     {
         QFETCH(QString, platform);
-        if (IconThemeFallback::installed(QIcon::themeSearchPaths()) != QLatin1String("Adwaita"))
+        if (QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                   QStringLiteral("icons/Adwaita/index.theme"))
+                .isEmpty())
             QSKIP("adwaita-icon-theme is not installed");
         QTemporaryDir icons;
         QVERIFY(QDir(icons.path()).mkpath(QStringLiteral("Lacking")));
