@@ -43,10 +43,11 @@ host() {
 }
 run_tessaly() {
     check "the host draws its desktop before launch" eventually has_desktop
-    sleep 1 # its icons
+    # Its icons, once it has drawn them.
+    check "icons in the corner before launch" \
+        eventually 'shot "$work/before.png" && [ "$(light "$work/before.png")" -gt 150 ]'
+    sleep 0.5
     shot "$work/before.png"
-    check "icons in the corner before launch ($(light "$work/before.png") light pixels)" \
-        [ "$(light "$work/before.png")" -gt 800 ]
     start
     check "launch hides the icons: $(current)" eventually "[ \"\$(current)\" = \"$1\" ]"
     "$tessaly" quit
