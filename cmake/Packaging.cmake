@@ -27,7 +27,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
     # the photo frame's webp and tiff pictures
     "qt6-image-formats-plugins, "
     # file kinds for zones and the organizer
-    "shared-mime-info")
+    "shared-mime-info, "
+    # file icons where the desktop names no icon theme (a bare window manager, LXQt)
+    "adwaita-icon-theme")
 string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DEPENDS "${CPACK_DEBIAN_PACKAGE_DEPENDS}")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     # the control commands and single instance talk over the session bus

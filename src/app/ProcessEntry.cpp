@@ -7,6 +7,7 @@
 #include "CommandLine.h"
 #include "ControlClient.h"
 #include "ControlService.h"
+#include "IconThemeFallback.h"
 #include "Shortcuts.h"
 #include "StallWatch.h"
 
@@ -71,6 +72,7 @@ int runInstance(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(TESSALY_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
     StallWatch::installFromEnvironment();
+    IconThemeFallback::apply();
 
     // Who owns the document is settled before anything that could write it exists.
     ControlService control;

@@ -216,8 +216,9 @@ void DesktopIconTakeover::waitIdle()
 
 bool DesktopIconTakeover::iconsShown() const
 {
+    // A host that cannot switch says whether its desktop draws icons all the same.
     if (!m_host->canSwitch())
-        return false;
+        return m_host->showsIcons(DesktopIconHost::Setting());
     // Unknown counts as shown: double-clicks then stay the desktop's.
     return m_knownShown != 0;
 }

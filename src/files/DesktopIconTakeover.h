@@ -61,7 +61,8 @@ public:
     void restoreAtQuit(bool restoreRequested, bool loginItemEnabled, bool poweringOff);
 
     /// Whether the desktop draws its icons, as last read or switched; unknown counts as shown.
-    /// Off when no host can switch them. Runs nothing: asked on every double-click.
+    /// When the host cannot switch them: on where the desktop draws them but its tool is
+    /// missing, off where no supported host draws any. Runs nothing: asked on every double-click.
     bool iconsShown() const;
     /// Main thread. Reads what the desktop shows again, on the worker (at start, and when the
     /// desktop announces a change). A refresh already waiting covers this one.

@@ -15,6 +15,8 @@
 #include <QStyle>
 #include <QThreadPool>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace {
@@ -199,6 +201,21 @@ std::optional<QImage> IconCache::makeThumbnail(const QString& path, int pixelSiz
     return decodedThumbnail(path, pixelSize);
 }
 
+bool IconCache::thumbnailTimeMatches(const QString& text, qint64 seconds)
+{
+    const qsizetype dot = text.indexOf(u'.');
+    const QStringView whole = QStringView(text).left(dot < 0 ? text.size() : dot);
+    if (dot >= 0) {
+        const QStringView fraction = QStringView(text).mid(dot + 1);
+        if (fraction.isEmpty() ||
+            !std::all_of(fraction.begin(), fraction.end(), [](QChar c) { return c.isDigit(); }))
+            return false;
+    }
+    bool ok = false;
+    const qint64 value = whole.toLongLong(&ok);
+    return ok && value == seconds;
+}
+
 std::optional<QImage> IconCache::freedesktopThumbnail(const QString& path, int pixelSize)
 {
     struct stat st;
@@ -228,7 +245,7 @@ std::optional<QImage> IconCache::freedesktopThumbnail(const QString& path, int p
         const QImage image =
             RegularFile::readImage(thumbPath, RegularFile::pictureLimit).value_or(QImage());
         if (image.isNull() ||
-            image.text(u"Thumb::MTime"_qs) != QString::number(qint64(st.st_mtim.tv_sec)))
+            !thumbnailTimeMatches(image.text(u"Thumb::MTime"_qs), qint64(st.st_mtim.tv_sec)))
             continue;
         const QString storedUri = image.text(u"Thumb::URI"_qs);
         if (!storedUri.isEmpty() && storedUri != uri)

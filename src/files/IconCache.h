@@ -42,6 +42,10 @@ public:
     static std::optional<QImage> makeThumbnail(const QString& path, int pixelSize);
     /// Blocking: a current thumbnail from the freedesktop cache only, or nothing.
     static std::optional<QImage> freedesktopThumbnail(const QString& path, int pixelSize);
+    /// Whether a thumbnail's Thumb::MTime text stands for the file time `seconds`: whole
+    /// seconds, as most thumbnailers write it, or with a fraction, as some do
+    /// ("1797514929.331743").
+    static bool thumbnailTimeMatches(const QString& text, qint64 seconds);
     /// Blocking: the file decoded as an image at most `pixelSize` on its longer side, or nothing.
     static std::optional<QImage> decodedThumbnail(const QString& path, int pixelSize);
     /// Where the freedesktop cache keeps a file's thumbnail of one size class.

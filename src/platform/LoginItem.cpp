@@ -70,7 +70,7 @@ Result<void> LoginItem::setEnabled(bool on)
                                          "Name=Tessaly\n"
                                          "Comment=Widgets and zones on the desktop\n"
                                          "Exec=%1\n"
-                                         "Icon=tessaly\n"
+                                         "Icon=io.tessaly.Tessaly\n"
                                          "Terminal=false\n"
                                          "X-GNOME-Autostart-enabled=true\n")
                               .arg(execValue(m_program));

@@ -113,6 +113,10 @@ GeneralSection::GeneralSection(Studio& studio, QWidget* parent) : QWidget(parent
     const QString noIcons =
         hooks.desktopIconsUnavailable ? hooks.desktopIconsUnavailable() : QString();
     if (!noIcons.isEmpty()) {
+        // Drawn as what is true (the icons are not replaced); the preference stays stored.
+        QObject::disconnect(&store, nullptr, zones, nullptr);
+        const QSignalBlocker block(zones);
+        zones->setChecked(false);
         zones->setEnabled(false);
         zones->setToolTip(noIcons);
         desktop->addNote(noIcons)->setObjectName(s("desktopIconsUnavailable"));

@@ -98,6 +98,10 @@ WelcomeSection::WelcomeSection(Studio& studio, QWidget* parent) : QWidget(parent
     const QString noIcons =
         hooks.desktopIconsUnavailable ? hooks.desktopIconsUnavailable() : QString();
     if (!noIcons.isEmpty()) {
+        // Drawn as what is true (the icons are not replaced); the preference stays stored.
+        QObject::disconnect(&store, nullptr, zones, nullptr);
+        const QSignalBlocker block(zones);
+        zones->setChecked(false);
         zones->setEnabled(false);
         zones->setToolTip(noIcons);
         setup->addNote(noIcons)->setObjectName(s("desktopIconsUnavailable"));

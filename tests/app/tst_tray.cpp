@@ -14,11 +14,26 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
+/// Relative luminance of a colour, as contrast ratios use it.
+double luminance(QRgb pixel)
+{
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(pixel)) + 0.7152 * linear(qGreen(pixel)) +
+           0.0722 * linear(qBlue(pixel));
+}
 QStringList actionTexts(const QMenu& menu)
 {
     QStringList texts;
@@ -126,20 +141,35 @@ private Q_SLOTS:
             QVERIFY2(qAlpha(rest.pixel(centre)) > 200, qPrintable(QString::number(size)));
             QVERIFY2(qAlpha(editing.pixel(centre)) < 60, qPrintable(QString::number(size)));
         }
-        // Light ink and a dark rim: something to see on a light panel and on a dark one.
-        const QImage icon = StatusIcon::icon(false).pixmap(22).toImage();
-        int light = 0, dark = 0;
-        for (int y = 0; y < icon.height(); ++y) {
-            for (int x = 0; x < icon.width(); ++x) {
-                const QRgb p = icon.pixel(x, y);
-                if (qAlpha(p) > 200 && qGray(p) > 200)
-                    ++light;
-                if (qAlpha(p) > 60 && qGray(p) < 60)
-                    ++dark;
+        // On a light panel and on a dark one alike, the glyph stands out from what surrounds it
+        // within the icon's square: its ink against the mean of the pixels it leaves free.
+        for (const QColor& panel : {QColor(0xF0, 0xF0, 0xF0), QColor(0xDE, 0xDE, 0xDE),
+                                    QColor(0x20, 0x20, 0x20), QColor(0x3C, 0x3C, 0x3C)}) {
+            for (bool editing : {false, true}) {
+                const QImage glyph = StatusIcon::image(editing, 22, Qt::white, Qt::transparent);
+                QImage shown(22, 22, QImage::Format_RGB32);
+                shown.fill(panel);
+                QPainter(&shown).drawImage(0, 0, StatusIcon::icon(editing).pixmap(22).toImage());
+                double ink = 0, ground = 0;
+                int free = 0;
+                for (int y = 0; y < 22; ++y) {
+                    for (int x = 0; x < 22; ++x) {
+                        const double level = luminance(shown.pixel(x, y));
+                        if (qAlpha(glyph.pixel(x, y)) == 255)
+                            ink = std::max(ink, level);
+                        else if (qAlpha(glyph.pixel(x, y)) == 0) {
+                            ground += level;
+                            ++free;
+                        }
+                    }
+                }
+                QVERIFY(free > 100);
+                ground /= free;
+                QVERIFY2((std::max(ink, ground) + 0.05) / (std::min(ink, ground) + 0.05) >= 4.5,
+                         qPrintable(panel.name() + (editing ? " editing " : " at rest ") +
+                                    QString::number(ink) + " on " + QString::number(ground)));
             }
         }
-        QVERIFY(light > 20);
-        QVERIFY(dark > 20);
     }
 
     void popoverContents()
@@ -257,6 +287,34 @@ private Q_SLOTS:
         QVERIFY(item.isPopoverShown());
         item.statusClicked(QSystemTrayIcon::Trigger, Qt::NoModifier);
         QVERIFY(!item.isPopoverShown());
+    }
+
+    // The menu is attached to the icon, so a StatusNotifier host gets it over D-Bus; its texts
+    // follow the state without being opened (such a host may draw the layout it holds), and a
+    // tray that opened it itself on a right click does not get it a second time.
+    void menuAttachedToTheIcon()
+    {
+        StatusItem item(*m_store, hooks());
+        QCOMPARE(item.tray().contextMenu(), &item.menu());
+        QCOMPARE(actionTexts(item.menu()),
+                 (QStringList{"Open Studio", "Edit Layout", "Hide Widgets", "—", "Quit Tessaly"}));
+        m_store->edit().setEditing(true);
+        m_store->edit().setAllHidden(true);
+        QCOMPARE(actionTexts(item.menu()).mid(1, 2),
+                 (QStringList{"Done Editing Layout", "Show Widgets"}));
+        QVERIFY(!item.shownMenu());
+
+        QSignalSpy shows(&item.menu(), &QMenu::aboutToShow);
+        item.menu().popup(QPoint(100, 100)); // as an embedding tray does on a right click
+        QCOMPARE(shows.size(), 1);
+        item.statusClicked(QSystemTrayIcon::Context, Qt::NoModifier);
+        QCOMPARE(shows.size(), 1);
+        QCOMPARE(item.shownMenu(), &item.menu());
+        item.menu().close();
+        // Its Quit item quits.
+        m_calls.clear();
+        item.menu().actions().last()->trigger();
+        QCOMPARE(m_calls, QStringList{"quit"});
     }
 
     void iconFollowsEditModeByAnyRoute()

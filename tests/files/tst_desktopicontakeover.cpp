@@ -4,6 +4,7 @@
 #include "../platform/FakeHostTools.h"
 
 #include "DesktopIconTakeover.h"
+#include "iconhost/DesktopIconHosts.h"
 #include "iconhost/NoIconHost.h"
 #include "iconhost/XfceIconHost.h"
 
@@ -337,6 +338,37 @@ private Q_SLOTS:
         QCOMPARE(takeover.unavailableReason().isEmpty(), testMode);
         if (!testMode)
             QVERIFY(!takeover.iconsShown()); // with no host, icons count as off
+    }
+
+    // A desktop that cannot be switched: its icons count as shown where it draws them and only
+    // its tool is missing (double-clicks there are its own), as off where no supported host
+    // draws any.
+    void iconsShownWithoutASwitch_data()
+    {
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("MATE without gsettings") << "MATE" << true;
+        QTest::newRow("XFCE without xfconf-query") << "XFCE" << true;
+        QTest::newRow("LXQt without pcmanfm-qt") << "LXQt" << true;
+        QTest::newRow("KDE Plasma") << "KDE" << false;
+        QTest::newRow("Budgie") << "Budgie" << false;
+        QTest::newRow("bare window manager") << "" << false;
+    }
+
+    void iconsShownWithoutASwitch()
+    {
+        QFETCH(QString, desktop);
+        QFETCH(bool, shown);
+        DesktopIconHosts::Environment environment;
+        environment.currentDesktop = desktop;
+        environment.hasTool = [](const QString&) { return false; };
+        DesktopIconTakeover takeover(DesktopIconHosts::detect(environment), defaultsPath(), false,
+                                     quickTiming());
+        QVERIFY(!takeover.unavailableReason().isEmpty());
+        QCOMPARE(takeover.iconsShown(), shown);
+        takeover.setDesktopIconsShown(false);
+        takeover.waitIdle();
+        QVERIFY(m_tools->calls().isEmpty());
     }
 
 private:

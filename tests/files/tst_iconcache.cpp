@@ -169,9 +169,26 @@ private Q_SLOTS:
         QCOMPARE(thumbnailOf(cache, small, 64)->size(), QSize(10, 5));
     }
 
-    // A current freedesktop thumbnail is used; a stale one is not.
+    // A current freedesktop thumbnail is used, its time in whole seconds or with a fraction; a
+    // stale or unreadable one is not.
+    void freedesktopCache_data()
+    {
+        QTest::addColumn<qint64>("offset");
+        QTest::addColumn<QByteArray>("fraction");
+        QTest::addColumn<bool>("used");
+        QTest::newRow("whole seconds") << qint64(0) << QByteArray() << true;
+        QTest::newRow("with a fraction") << qint64(0) << QByteArray(".331743") << true;
+        QTest::newRow("stale") << qint64(-100) << QByteArray() << false;
+        QTest::newRow("stale with a fraction") << qint64(-100) << QByteArray(".5") << false;
+        QTest::newRow("next second") << qint64(1) << QByteArray(".000001") << false;
+        QTest::newRow("not a number") << qint64(0) << QByteArray(".x") << false;
+    }
+
     void freedesktopCache()
     {
+        QFETCH(qint64, offset);
+        QFETCH(QByteArray, fraction);
+        QFETCH(bool, used);
         QTemporaryDir dir;
         const QString image = dir.filePath(u"photo.png"_qs);
         QVERIFY(filled(300, 300, Qt::red).save(image));
@@ -180,23 +197,16 @@ private Q_SLOTS:
         const QString thumbPath = IconCache::freedesktopThumbnailPath(image, u"normal"_qs);
         QVERIFY(thumbPath.startsWith(m_cacheHome.path() + u"/thumbnails/normal/"_qs));
         QVERIFY(QDir().mkpath(QFileInfo(thumbPath).path()));
-        auto writeThumb = [&](qint64 mtime) {
-            return writeFile(thumbPath,
-                             pngWithText(filled(128, 128, Qt::green),
-                                         {{"Thumb::URI", QUrl::fromLocalFile(image).toEncoded()},
-                                          {"Thumb::MTime", QByteArray::number(mtime)}}));
-        };
-        QVERIFY(writeThumb(st.st_mtim.tv_sec));
-        QCOMPARE(QImage(thumbPath).text(u"Thumb::MTime"_qs), QString::number(st.st_mtim.tv_sec));
-        const auto fromCache = IconCache::makeThumbnail(image, 64);
-        QVERIFY(fromCache);
-        QCOMPARE(fromCache->size(), QSize(64, 64));
-        QCOMPARE(fromCache->pixelColor(5, 5), QColor(Qt::green));
-
-        QVERIFY(writeThumb(st.st_mtim.tv_sec - 100));
-        const auto decoded = IconCache::makeThumbnail(image, 64);
-        QVERIFY(decoded);
-        QCOMPARE(decoded->pixelColor(5, 5), QColor(Qt::red));
+        const QByteArray mtime = QByteArray::number(qint64(st.st_mtim.tv_sec) + offset) + fraction;
+        QVERIFY(writeFile(thumbPath,
+                          pngWithText(filled(128, 128, Qt::green),
+                                      {{"Thumb::URI", QUrl::fromLocalFile(image).toEncoded()},
+                                       {"Thumb::MTime", mtime}})));
+        QCOMPARE(QImage(thumbPath).text(u"Thumb::MTime"_qs), QString::fromLatin1(mtime));
+        const auto thumbnail = IconCache::makeThumbnail(image, 64);
+        QVERIFY(thumbnail);
+        QCOMPARE(thumbnail->size(), QSize(64, 64));
+        QCOMPARE(thumbnail->pixelColor(5, 5), used ? QColor(Qt::green) : QColor(Qt::red));
     }
 
     // No thumbnail for other files, and nothing is cached for them.

@@ -35,6 +35,11 @@ public:
     /// "read", "write" or "any" calls fail, or hang; empty to behave again.
     void failing(const QByteArray& kind) const { toggle("fail", kind); }
     void hanging(const QByteArray& kind) const { toggle("hang", kind); }
+    /// Writes succeed but change nothing (gsettings without a backend that keeps them).
+    void ignoringWrites(bool on) const
+    {
+        on ? write("ignore", "on") : void(QFile::remove(path("ignore")));
+    }
     /// While closed, writes wait for it to open.
     void closeGate() const { write("gate", "closed"); }
     void openGate() const { QFile::remove(path("gate")); }

@@ -143,7 +143,8 @@ private Q_SLOTS:
     {
         // A bus of its own stands in for the system bus, so the two are never confused.
         m_systemDaemon.start(QStringLiteral("dbus-daemon"),
-                             {"--session", "--nofork", "--print-address=1"});
+                             {"--config-file=" TESSALY_TEST_BUS_CONFIG, "--nofork",
+                              "--print-address=1"});
         QVERIFY(m_systemDaemon.waitForStarted());
         QTRY_VERIFY(m_systemDaemon.canReadLine());
         m_systemAddress = QString::fromUtf8(m_systemDaemon.readLine().trimmed());

@@ -114,6 +114,44 @@ private Q_SLOTS:
         QVERIFY(adapter->reload(5).ok()); // these desktops apply the setting live
     }
 
+    // gsettings that exits with success but keeps nothing: the write is an error and the host
+    // says it is unavailable, with the reason.
+    void gsettingsWritesThatDoNotTake_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("stateFile");
+        QTest::addColumn<QByteArray>("before");
+        QTest::newRow("mate") << "mate"
+                              << "org.mate.background.show-desktop-icons" << QByteArray("true");
+        QTest::newRow("cinnamon") << "cinnamon"
+                                  << "org.nemo.desktop.desktop-layout"
+                                  << QByteArray("'true::false'");
+    }
+
+    void gsettingsWritesThatDoNotTake()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, stateFile);
+        QFETCH(QByteArray, before);
+        FakeHostTools tools;
+        tools.set(stateFile, before);
+        auto adapter = hostNamed(host);
+        QVERIFY(adapter->canSwitch());
+        QVERIFY(adapter->write(adapter->hiddenSetting(), 20).ok()); // a write that takes
+        QVERIFY(adapter->canSwitch());
+        QVERIFY(adapter->write(Setting(before), 20).ok());
+
+        tools.ignoringWrites(true);
+        const Result<void> written = adapter->write(adapter->hiddenSetting(), 20);
+        QVERIFY(!written.ok());
+        QVERIFY(!adapter->canSwitch());
+        QCOMPARE(adapter->unavailableReason(), written.error());
+        QVERIFY2(written.error().startsWith(QLatin1String("Not available")) &&
+                     written.error().contains(QString::fromLatin1(before)),
+                 qPrintable(written.error()));
+        QCOMPARE(tools.value(stateFile), before);
+    }
+
     void settingsThatMeanHidden_data()
     {
         QTest::addColumn<QString>("host");
@@ -290,7 +328,11 @@ private Q_SLOTS:
                  qPrintable(host->unavailableReason()));
         if (!host->canSwitch()) {
             QVERIFY(!host->unavailableReason().contains('\n')); // one line
-            QVERIFY(!host->showsIcons(host->read(1).value()));  // icons count as off
+            // Icons count as off where no supported host draws them; a desktop that only lacks
+            // its switching tool still draws them.
+            const bool drawn =
+                host->unavailableReason().contains(QLatin1String(", which is not installed"));
+            QCOMPARE(host->showsIcons(host->read(1).value()), drawn);
             QVERIFY(!host->write(Setting("x"), 1).ok());
         }
     }

@@ -42,6 +42,13 @@ private Q_SLOTS:
         QVERIFY(text.startsWith("[Desktop Entry]\n"));
         QVERIFY(text.contains("\nExec=\"/opt/my apps/tessaly\"\n"));
         QVERIFY(text.contains("\nType=Application\n"));
+        // The same icon as the menu entry, by the name the icon is installed under.
+        QFile menuEntry(QStringLiteral(TESSALY_SOURCE_DIR "/data/io.tessaly.Tessaly.desktop"));
+        QVERIFY(menuEntry.open(QIODevice::ReadOnly));
+        const QByteArray menuText = menuEntry.readAll();
+        QVERIFY(menuText.contains("\nIcon=io.tessaly.Tessaly\n"));
+        QVERIFY(QFile::exists(TESSALY_SOURCE_DIR "/data/icons/io.tessaly.Tessaly.svg"));
+        QVERIFY(text.contains("\nIcon=io.tessaly.Tessaly\n"));
 
         // A desktop's settings switch it off by adding Hidden=true.
         QVERIFY(file.open(QIODevice::Append));

@@ -55,7 +55,8 @@ private Q_SLOTS:
     {
         // A private session bus of our own: nothing here touches the user's.
         m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                       {QStringLiteral("--config-file=" TESSALY_TEST_BUS_CONFIG),
+                        QStringLiteral("--nofork"),
                         QStringLiteral("--print-address=1")});
         QVERIFY(m_daemon.waitForStarted(10000));
         while (!m_daemon.canReadLine())
@@ -217,6 +218,53 @@ private Q_SLOTS:
         m_service->send(QStringLiteral("playpause"));
         QTRY_COMPARE(m_opened.size(), 1);
         QCOMPARE(m_opened.first(), std::nullopt);
+    }
+
+    // When the shown player leaves the bus its state goes: what the remaining players say is
+    // shown, or nothing.
+    void aPlayerThatQuitsIsForgotten_data()
+    {
+        QTest::addColumn<bool>("otherRuns");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<std::optional<QString>>("player");
+        QTest::newRow("the only player") << false << QString() << std::optional<QString>();
+        QTest::newRow("another remains")
+            << true << QStringLiteral("Alpha")
+            << std::optional(QStringLiteral("org.mpris.MediaPlayer2.alpha"));
+    }
+
+    void aPlayerThatQuitsIsForgotten()
+    {
+        QFETCH(bool, otherRuns);
+        QFETCH(QString, title);
+        QFETCH(std::optional<QString>, player);
+        if (otherRuns)
+            m_alpha->properties = track(QStringLiteral("Paused"), QStringLiteral("Alpha"));
+        else
+            m_alpha.reset();
+        m_beta->properties = track(QStringLiteral("Playing"), QStringLiteral("Beta"));
+        m_service->retain();
+        QTRY_COMPARE(m_service->title(), QStringLiteral("Beta"));
+        QVERIFY(m_service->isPlaying());
+        m_beta.reset();
+        QTRY_COMPARE(m_service->player(), player);
+        QCOMPARE(m_service->title(), title);
+        QVERIFY(!m_service->isPlaying());
+    }
+
+    // A command for a player that quit while nobody listened opens one, as with no player.
+    void aCommandForAPlayerThatQuitOpensOne()
+    {
+        m_alpha.reset();
+        m_beta->properties = track(QStringLiteral("Playing"), QStringLiteral("Beta"));
+        m_service->retain();
+        QTRY_COMPARE(m_service->title(), QStringLiteral("Beta"));
+        m_service->release();
+        m_beta.reset();
+        m_service->send(QStringLiteral("playpause"));
+        QTRY_COMPARE(m_opened.size(), 1);
+        QCOMPARE(m_opened.first(), std::nullopt);
+        QCOMPARE(m_service->title(), QString());
     }
 
     void commandWithoutAKnownPlayerGoesToARunningOne()

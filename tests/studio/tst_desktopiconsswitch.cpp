@@ -17,11 +17,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<StudioSection>("section");
         QTest::addColumn<QString>("desktop"); // XDG_CURRENT_DESKTOP
+        QTest::addColumn<bool>("tools");      // whether the desktops' tools are installed
         for (const auto& [name, section] :
              {std::pair{"general", StudioSection::general}, {"welcome", StudioSection::welcome}}) {
-            QTest::addRow("%s, bare window manager", name) << section << "";
-            QTest::addRow("%s, KDE Plasma", name) << section << "KDE";
-            QTest::addRow("%s, XFCE", name) << section << "XFCE";
+            QTest::addRow("%s, bare window manager", name) << section << "" << true;
+            QTest::addRow("%s, KDE Plasma", name) << section << "KDE" << true;
+            QTest::addRow("%s, XFCE", name) << section << "XFCE" << true;
+            QTest::addRow("%s, MATE without its tool", name) << section << "MATE" << false;
         }
     }
 
@@ -29,9 +31,10 @@ private Q_SLOTS:
     {
         QFETCH(StudioSection, section);
         QFETCH(QString, desktop);
+        QFETCH(bool, tools);
         DesktopIconHosts::Environment environment;
         environment.currentDesktop = desktop;
-        environment.hasTool = [](const QString&) { return true; };
+        environment.hasTool = [tools](const QString&) { return tools; };
         const QString reason = DesktopIconHosts::detect(environment)->unavailableReason();
         QCOMPARE(reason.isEmpty(), desktop == "XFCE");
 
@@ -47,6 +50,11 @@ private Q_SLOTS:
         auto* zones = view->findChild<QCheckBox*>("zonesReplaceIcons");
         QVERIFY(zones);
         QCOMPARE(zones->isEnabled(), reason.isEmpty());
+        // Off limits, it is drawn as what is true: the icons are not replaced.
+        QCOMPARE(zones->isChecked(), reason.isEmpty());
+        store.setZonesReplaceIcons(false);
+        store.setZonesReplaceIcons(true);
+        QCOMPARE(zones->isChecked(), reason.isEmpty());
         auto* note = view->findChild<QLabel*>("desktopIconsUnavailable");
         QCOMPARE(note != nullptr, !reason.isEmpty());
         if (note) {

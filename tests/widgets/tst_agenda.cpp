@@ -2,6 +2,7 @@
 // in whole local days, the 30-row cap, calendar colours from the folders' "color" files, and
 // the view over a real calendar service (its access prompt, then the events).
 #include "CalendarService.h"
+#include "FolderDialogPick.h"
 #include "CalendarStore.h"
 #include "ICalFiles.h"
 #include "Ticker.h"
@@ -214,6 +215,36 @@ private Q_SLOTS:
         model->setNumber(QStringLiteral("days"), 9);
         QTRY_COMPARE_WITH_TIMEOUT(view.rows().size(), 2, 10000);
         QCOMPARE(service.days(), 9);
+    }
+
+    // The access prompt's folder chooser lists dot-folders, where calendar tools keep theirs.
+    void chooserShowsHiddenFolders()
+    {
+        QTemporaryDir home;
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral(".calendars/home")));
+        const QDateTime now = QDateTime::currentDateTime();
+        writeEvent(home.filePath(QStringLiteral(".calendars/home/soon.ics")),
+                   QStringLiteral("Soon"), now.addSecs(120), now.addSecs(600));
+        const QByteArray savedHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        CalendarStore store;
+        CalendarService service(store);
+        Ticker ticker;
+        ticker.setPaused(true);
+        AgendaView view(timeTestModel(WidgetKind::agenda, {{"days", 2}}), Qt::blue, service,
+                        ticker, nullptr);
+        view.resize(252, 192);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTRY_VERIFY(!view.accessButton().isEmpty());
+        const auto pick = pickInNextFolderDialog(QStringLiteral(".calendars"));
+        QTest::mouseClick(&view, Qt::LeftButton, {}, view.accessButton().center().toPoint());
+        qputenv("HOME", savedHome);
+        QVERIFY(pick->answered);
+        QVERIFY2(pick->listed.contains(QStringLiteral(".calendars")),
+                 qPrintable(pick->listed.join(u", ")));
+        QCOMPARE(store.root(), home.filePath(QStringLiteral(".calendars")));
+        QTRY_COMPARE_WITH_TIMEOUT(view.rows().size(), 1, 10000);
     }
 };
 

@@ -54,7 +54,8 @@ private Q_SLOTS:
     {
         // A private session bus of our own: nothing here touches the user's.
         m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                       {QStringLiteral("--config-file=" TESSALY_TEST_BUS_CONFIG),
+                        QStringLiteral("--nofork"),
                         QStringLiteral("--print-address=1")});
         QVERIFY(m_daemon.waitForStarted(10000));
         while (!m_daemon.canReadLine())

@@ -1,11 +1,13 @@
 // The reminders widget over real task files in a temporary folder: list, complete, add.
 #include "CalendarStore.h"
+#include "FolderDialogPick.h"
 #include "RemindersService.h"
 #include "UserDefaults.h"
 #include "reminders/ReminderRows.h"
 #include "reminders/RemindersView.h"
 #include "script/PillButton.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -19,6 +21,7 @@
 
 namespace {
 
+// `due`: the DUE property after its name, parameters included (";VALUE=DATE:20261217").
 void writeTask(const QString& path, const QString& uid, const QString& title,
                const QString& due = {})
 {
@@ -30,7 +33,7 @@ void writeTask(const QString& path, const QString& uid, const QString& title,
                                   "SUMMARY:%2\r\n")
                        .arg(uid, title);
     if (!due.isEmpty())
-        text += QStringLiteral("DUE:%1\r\n").arg(due);
+        text += QStringLiteral("DUE%1\r\n").arg(due);
     text += QStringLiteral("END:VTODO\r\nEND:VCALENDAR\r\n");
     file.write(text.toUtf8());
 }
@@ -81,8 +84,8 @@ private Q_SLOTS:
     {
         m_root = std::make_unique<QTemporaryDir>();
         const QString root = m_root->path();
-        writeTask(root + "/errands/milk.ics", "milk", "Buy milk", "20261217T090000Z");
-        writeTask(root + "/errands/overdue.ics", "late", "Pay the \"bill\"", "20200101T090000Z");
+        writeTask(root + "/errands/milk.ics", "milk", "Buy milk", ":20261217T090000Z");
+        writeTask(root + "/errands/overdue.ics", "late", "Pay the \"bill\"", ":20200101T090000Z");
         writeTask(root + "/work/report.ics", "report", "Write report");
         QFile colour(root + "/errands/color");
         QVERIFY(colour.open(QIODevice::WriteOnly));
@@ -113,6 +116,25 @@ private Q_SLOTS:
                                   10000);
         QVERIFY(!view.allowButton()->isVisible());
         QVERIFY(view.field()->isVisible());
+    }
+
+    // The access button's folder chooser lists dot-folders, where task tools keep theirs.
+    void chooserShowsHiddenFolders()
+    {
+        writeTask(m_root->path() + "/.tasks/home/hidden.ics", "hidden", "Hidden task");
+        const QByteArray savedHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(m_root->path()));
+        RemindersView view(make(), *m_service);
+        view.resize(260, 240);
+        view.show();
+        QVERIFY(view.allowButton()->isVisible());
+        const auto pick = pickInNextFolderDialog(QStringLiteral(".tasks"));
+        QTest::mouseClick(view.allowButton(), Qt::LeftButton);
+        qputenv("HOME", savedHome);
+        QVERIFY(pick->answered);
+        QVERIFY2(pick->listed.contains(QStringLiteral(".tasks")),
+                 qPrintable(pick->listed.join(u", ")));
+        QTRY_COMPARE_WITH_TIMEOUT(titles(*m_service), QStringList{"Hidden task"}, 10000);
     }
 
     void circleCompletesItsTaskInItsFile()
@@ -210,7 +232,63 @@ private Q_SLOTS:
             ReminderRows::dueText(QDateTime(QDate(2026, 12, 17), QTime(9, 5)), locale);
         QCOMPARE(shown.simplified(), text);
     }
+
+    // Dues in UTC or another zone show as the local clock reads them (the test runs in
+    // Berlin); a due day shows as the date alone and is overdue only once that day has ended.
+    void dueShowsLocalTime_data()
+    {
+        QTest::addColumn<QString>("due");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("overdue");
+        const QDateTime evening(QDate(2026, 12, 17), QTime(19, 30));
+        QTest::newRow("UTC") << ":20261217T190000Z" << evening << "17.12 20:00" << false;
+        QTest::newRow("UTC, passed") << ":20261217T190000Z" << evening.addSecs(3600)
+                                     << "17.12 20:00" << true;
+        QTest::newRow("UTC, the next local day") << ":20261217T233000Z" << evening
+                                                 << "18.12 00:30" << false;
+        QTest::newRow("other zone") << ";TZID=America/New_York:20261217T140000" << evening
+                                    << "17.12 20:00" << false;
+        QTest::newRow("day, late that day") << ";VALUE=DATE:20261217"
+                                            << QDateTime(QDate(2026, 12, 17), QTime(23, 59))
+                                            << "17.12" << false;
+        QTest::newRow("day, the day after") << ";VALUE=DATE:20261217"
+                                            << QDateTime(QDate(2026, 12, 18), QTime(0, 1))
+                                            << "17.12" << true;
+    }
+
+    void dueShowsLocalTime()
+    {
+        QFETCH(QString, due);
+        QFETCH(QDateTime, now);
+        QFETCH(QString, text);
+        QFETCH(bool, overdue);
+        QCOMPARE(qgetenv("TZ"), QByteArray("Europe/Berlin"));
+        writeTask(m_root->path() + "/work/due.ics", "due", "Due", due);
+        m_calendars->setRoot(m_root->path());
+        m_service->start();
+        const auto found = [&]() -> std::optional<ReminderItem> {
+            for (const ReminderItem& item : m_service->items()) {
+                if (item.uid == QLatin1String("due"))
+                    return item;
+            }
+            return std::nullopt;
+        };
+        QTRY_VERIFY(found().has_value());
+        const ReminderItem item = *found();
+        const QLocale german(QLocale::German, QLocale::Germany);
+        QCOMPARE(ReminderRows::dueText(item, german).simplified(), text);
+        QCOMPARE(ReminderRows::isOverdue(item, now), overdue);
+    }
 };
 
-QTEST_MAIN(TestRemindersWidget)
+int main(int argc, char** argv)
+{
+    // A fixed zone before Qt reads it.
+    qputenv("TZ", "Europe/Berlin");
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestRemindersWidget test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_reminderswidget.moc"

@@ -66,13 +66,26 @@ QImage image(bool editing, int pixels, const QColor& ink, const QColor& rim)
     return out;
 }
 
+QImage trayImage(bool editing, int pixels)
+{
+    QImage out(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::Antialiasing);
+    // A thin rim alone is lost on a light panel: the plate gives the glyph its own dark ground.
+    const QRectF plate(out.rect());
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x1E, 0x1E, 0x20));
+    p.drawRoundedRect(plate, pixels * 0.18, pixels * 0.18);
+    p.drawImage(0, 0, image(editing, pixels, QColor(0xF2, 0xF2, 0xF2), Qt::transparent));
+    return out;
+}
+
 QIcon icon(bool editing)
 {
     QIcon out;
-    const QColor ink(0xF2, 0xF2, 0xF2);
-    const QColor rim(0, 0, 0, 150);
     for (int size : {16, 22, 24, 32, 48, 64})
-        out.addPixmap(QPixmap::fromImage(image(editing, size, ink, rim)));
+        out.addPixmap(QPixmap::fromImage(trayImage(editing, size)));
     return out;
 }
 

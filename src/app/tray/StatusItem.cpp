@@ -20,6 +20,14 @@ StatusItem::StatusItem(AppStore& store, MenuBarHooks hooks, QObject* parent)
 
     setEditingIcon(m_store.edit().isEditing());
     connect(&m_store.edit(), &EditState::isEditingChanged, this, &StatusItem::setEditingIcon);
+
+    m_menu = buildMenu();
+    m_editAction = m_menu->actions().at(1);
+    m_hideAction = m_menu->actions().at(2);
+    connect(m_menu.get(), &QMenu::aboutToShow, this, &StatusItem::updateMenu);
+    connect(&m_store.edit(), &EditState::isEditingChanged, this, &StatusItem::updateMenu);
+    connect(&m_store.edit(), &EditState::allHiddenChanged, this, &StatusItem::updateMenu);
+    m_tray.setContextMenu(m_menu.get());
     m_tray.setToolTip(QStringLiteral("Tessaly: click for controls, right-click to quit"));
     connect(&m_tray, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
@@ -51,6 +59,11 @@ void StatusItem::statusClicked(QSystemTrayIcon::ActivationReason reason,
         togglePopover();
 }
 
+QMenu* StatusItem::shownMenu() const
+{
+    return m_menu->isVisible() ? m_menu.get() : nullptr;
+}
+
 bool StatusItem::isPopoverShown() const { return m_popover->isVisible(); }
 
 void StatusItem::closePopover() { m_popover->close(); }
@@ -73,6 +86,15 @@ void StatusItem::togglePopover()
     m_popover->move(PopoverPlacement::topLeft(anchor, m_popover->size(), available));
     m_popover->show();
     m_popover->activateWindow();
+}
+
+void StatusItem::updateMenu()
+{
+    const EditState& edit = m_store.edit();
+    m_editAction->setText(edit.isEditing() ? QStringLiteral("Done Editing Layout")
+                                           : QStringLiteral("Edit Layout"));
+    m_hideAction->setText(edit.allHidden() ? QStringLiteral("Show Widgets")
+                                           : QStringLiteral("Hide Widgets"));
 }
 
 std::unique_ptr<QMenu> StatusItem::buildMenu()
@@ -102,6 +124,10 @@ std::unique_ptr<QMenu> StatusItem::buildMenu()
 
 void StatusItem::showMenu()
 {
-    m_menu = buildMenu();
+    // A tray that embeds the icon (XEmbed) opens the attached menu itself on a right click and
+    // still reports the click: the menu is then open already.
+    if (m_menu->isVisible())
+        return;
+    updateMenu();
     m_menu->popup(QCursor::pos());
 }

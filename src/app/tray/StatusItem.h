@@ -11,8 +11,10 @@ class AppStore;
 class QMenu;
 
 /// The tray icon and what it opens: a left click toggles the popover beside the icon (beside the
-/// pointer when the tray gives no geometry), a right click or a Control-click the status menu,
-/// built afresh each time and never attached, so the next left click reaches the popover again.
+/// pointer when the tray gives no geometry), a right click or a Control-click the status menu.
+/// The menu is attached to the icon, so a StatusNotifier host (which draws menus itself and
+/// never asks the item) gets it over D-Bus; its texts follow the state whenever it changes and
+/// again as it is about to show, since such a host may draw the layout it already holds.
 class StatusItem final : public QObject {
     Q_OBJECT
 public:
@@ -28,8 +30,10 @@ public:
     void closePopover();
     /// Builds the status menu as it is now; the caller shows it.
     std::unique_ptr<QMenu> buildMenu();
-    /// The menu shown by the last right click, while it is open.
-    QMenu* shownMenu() const { return m_menu.get(); }
+    /// The status menu attached to the icon.
+    QMenu& menu() { return *m_menu; }
+    /// The status menu while it is open.
+    QMenu* shownMenu() const;
 
     MenuBarView& popover() { return *m_popover; }
     QSystemTrayIcon& tray() { return m_tray; }
@@ -38,12 +42,17 @@ public:
 
 private:
     void showMenu();
+    /// The attached menu's texts as things are now.
+    void updateMenu();
     void setEditingIcon(bool editing);
 
     AppStore& m_store;
     MenuBarHooks m_hooks;
+    /// Attached to the icon: declared before it, so it goes after it.
+    std::unique_ptr<QMenu> m_menu;
     QSystemTrayIcon m_tray;
     std::unique_ptr<MenuBarView> m_popover;
-    std::unique_ptr<QMenu> m_menu;
+    QAction* m_editAction = nullptr;
+    QAction* m_hideAction = nullptr;
     bool m_showsEditing = false;
 };

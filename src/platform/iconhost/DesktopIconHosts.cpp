@@ -14,10 +14,12 @@ namespace DesktopIconHosts {
 namespace {
 std::unique_ptr<DesktopIconHost> missingTool(const QString& desktop, const QString& tool)
 {
+    // The desktop still draws its icons; only switching them is out of reach.
     return std::make_unique<NoIconHost>(
         QStringLiteral("Not available: %1's desktop icons are switched with %2, which is not "
                        "installed.")
-            .arg(desktop, tool));
+            .arg(desktop, tool),
+        true);
 }
 
 /// The adapter for one desktop name; nothing when the name is not a desktop we know.

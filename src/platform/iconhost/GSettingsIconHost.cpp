@@ -2,6 +2,10 @@
 
 #include "HostProgram.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QProcess>
+
 #include <memory>
 
 namespace {
@@ -34,10 +38,15 @@ std::unique_ptr<GSettingsIconHost> GSettingsIconHost::cinnamon()
 
 std::unique_ptr<GSettingsIconHost> GSettingsIconHost::mate()
 {
-    return std::make_unique<GSettingsIconHost>(
+    auto host = std::make_unique<GSettingsIconHost>(
         QStringLiteral("mate"), QStringLiteral("org.mate.background"),
         QStringLiteral("show-desktop-icons"), QStringLiteral("false"), QStringLiteral("true"),
         [](const QString& value) { return value.trimmed() != QLatin1String("false"); });
+    // A Caja started for the desktop alone quits when its icons are switched off, and the
+    // session does not always start it again.
+    host->setDrawer({QStringLiteral("org.mate.Caja"), QStringLiteral("caja"),
+                     {QStringLiteral("-n"), QStringLiteral("--force-desktop")}});
+    return host;
 }
 
 GSettingsIconHost::GSettingsIconHost(QString id, QString schema, QString key, QString hidden,
@@ -65,11 +74,51 @@ bool GSettingsIconHost::showsIcons(const Setting& setting) const
 
 Result<void> GSettingsIconHost::write(const Setting& setting, double timeout)
 {
+    m_written = setting;
+    m_wrote = true;
     const QStringList arguments =
         setting ? QStringList{QStringLiteral("set"), m_schema, m_key, *setting}
                 : QStringList{QStringLiteral("reset"), m_schema, m_key};
     const Result<QString> done = HostProgram::output(tool, arguments, timeout);
     if (!done)
         return Error{done.error()};
+    if (!setting)
+        return {}; // the default is the schema's; nothing to compare with
+    const Result<QString> now =
+        HostProgram::output(tool, {QStringLiteral("get"), m_schema, m_key}, timeout);
+    if (!now)
+        return Error{now.error()};
+    if (now->trimmed() == setting->trimmed())
+        return {};
+    const QString reason =
+        QStringLiteral("Not available: gsettings accepted %1 %2 = %3 but the desktop still reads "
+                       "%4 (no dconf settings backend, or no session bus to reach it).")
+            .arg(m_schema, m_key, setting->trimmed(), now->trimmed());
+    {
+        const std::lock_guard lock(m_mutex);
+        m_unavailable = reason;
+    }
+    return Error{reason};
+}
+
+QString GSettingsIconHost::unavailableReason() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_unavailable;
+}
+
+Result<void> GSettingsIconHost::reload(double)
+{
+    if (!m_drawer || !m_wrote || !showsIcons(m_written))
+        return {};
+    const QDBusConnection session = QDBusConnection::sessionBus();
+    QDBusConnectionInterface* bus = session.interface();
+    if (!session.isConnected() || !bus || bus->isServiceRegistered(m_drawer->busName))
+        return {}; // the running one follows the key live
+    const QString program = HostProgram::path(m_drawer->program);
+    if (program.isEmpty())
+        return {}; // nothing on this machine draws the icons to begin with
+    if (!QProcess::startDetached(program, m_drawer->arguments))
+        return Error{QStringLiteral("%1 could not start the desktop's icons").arg(program)};
     return {};
 }

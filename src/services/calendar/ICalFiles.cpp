@@ -566,9 +566,12 @@ void collectOpenTasks(icalcomponent* root, const QString& calendar, const QStrin
         item.calendar = calendar;
         item.file = file;
         if (icalproperty* due = icalcomponent_get_first_property(todo, ICAL_DUE_PROPERTY)) {
-            const QDateTime when = convert(icalproperty_get_due(due), TimeBase{tzidOf(due)});
-            if (when.isValid())
+            const icaltimetype value = icalproperty_get_due(due);
+            const QDateTime when = convert(value, TimeBase{tzidOf(due)});
+            if (when.isValid()) {
                 item.due = when;
+                item.dueIsDate = value.is_date;
+            }
         }
         out.append(item);
     }

@@ -97,6 +97,10 @@ void NowPlaying::onNameOwnerChanged(const QString& name, const QString& oldOwner
         m_owners.remove(oldOwner);
     if (!newOwner.isEmpty())
         m_owners.insert(newOwner, name);
+    // The shown player quit (or was killed): the poll drops its state and shows what the
+    // others say, or nothing.
+    if (newOwner.isEmpty() && m_state.player == name)
+        poll();
 }
 
 void NowPlaying::onPropertiesChanged(const QDBusMessage& message)
@@ -162,7 +166,10 @@ void NowPlaying::poll()
 {
     const QPointer<NowPlaying> self(this);
     listPlayers([self](const QStringList& players) {
-        if (!self || players.isEmpty())
+        if (!self)
+            return;
+        self->dropIfGone(players);
+        if (players.isEmpty())
             return;
         auto answers = std::make_shared<QList<std::optional<PlayerReport>>>(players.size());
         auto pending = std::make_shared<int>(int(players.size()));
@@ -218,18 +225,27 @@ void NowPlaying::send(const QString& command)
     const QString method = methods.value(command);
     if (method.isEmpty())
         return;
-    if (m_state.player) {
-        call(*m_state.player, method);
-        return;
-    }
+    // The shown player may have quit since: a command for it goes to another running one,
+    // or opens one as when there was none.
     const QPointer<NowPlaying> self(this);
     listPlayers([self, method](const QStringList& players) {
         if (!self)
             return;
+        self->dropIfGone(players);
+        if (self->m_state.player)
+            return self->call(*self->m_state.player, method);
         if (players.isEmpty())
             return self->openPlayer();
         self->call(players.first(), method);
     });
+}
+
+bool NowPlaying::dropIfGone(const QStringList& players)
+{
+    if (!m_state.player || players.contains(*m_state.player))
+        return false;
+    publish(NowPlayingState{});
+    return true;
 }
 
 void NowPlaying::openPlayer()

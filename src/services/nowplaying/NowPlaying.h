@@ -67,6 +67,9 @@ private Q_SLOTS:
 
 private:
     void publish(const NowPlayingState& next);
+    /// Forgets the shown player's state when it is not among `players` (it left the bus);
+    /// true when it did.
+    bool dropIfGone(const QStringList& players);
     void listPlayers(std::function<void(QStringList)> done);
     void ask(const QString& service, std::function<void(std::optional<PlayerReport>)> done);
     void call(const QString& service, const QString& method);

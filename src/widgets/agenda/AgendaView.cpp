@@ -5,7 +5,7 @@
 #include "WidgetTicks.h"
 #include "timeshared/TimePaint.h"
 
-#include <QFileDialog>
+#include "CalendarFolderDialog.h"
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -160,7 +160,7 @@ void AgendaView::mouseReleaseEvent(QMouseEvent* event)
                                   ? QStandardPaths::writableLocation(QStandardPaths::HomeLocation)
                                   : m_service.store().root();
         const QString root =
-            QFileDialog::getExistingDirectory(this, tr("Choose Your Calendar Folder"), start);
+            CalendarFolderDialog::choose(this, tr("Choose Your Calendar Folder"), start);
         if (!root.isEmpty())
             m_service.requestAccess(root);
         return;

@@ -28,7 +28,10 @@ QColor listColour(const ReminderItem& item)
     return colour.isValid() ? colour : defaultColour();
 }
 
-QString dueText(const QDateTime& due, const QLocale& locale)
+namespace {
+
+/// The locale's short date without the year.
+QString monthDayFormat(const QLocale& locale)
 {
     QString date = locale.dateFormat(QLocale::ShortFormat);
     // The year and the separator that joins it to the rest.
@@ -41,11 +44,37 @@ QString dueText(const QDateTime& due, const QLocale& locale)
         date.remove(yearFirst);
     else
         date.remove(yearMiddle);
+    return date;
+}
+
+} // namespace
+
+QString dueText(const QDateTime& due, const QLocale& locale)
+{
     // Hour and minute only: some locales' short time carries seconds.
     QString time = locale.timeFormat(QLocale::ShortFormat);
     static const QRegularExpression seconds(QStringLiteral("[^hHmaApP]*s+"));
     time.remove(seconds);
-    return locale.toString(due, date + QLatin1Char(' ') + time);
+    // Dues written in UTC or another zone read as the user's own clock.
+    return locale.toString(due.toLocalTime(), monthDayFormat(locale) + QLatin1Char(' ') + time);
+}
+
+QString dueText(const ReminderItem& item, const QLocale& locale)
+{
+    if (!item.due)
+        return {};
+    if (item.dueIsDate)
+        return locale.toString(item.due->date(), monthDayFormat(locale));
+    return dueText(*item.due, locale);
+}
+
+bool isOverdue(const ReminderItem& item, const QDateTime& now)
+{
+    if (!item.due)
+        return false;
+    if (item.dueIsDate)
+        return now.toLocalTime().date() > item.due->date();
+    return *item.due < now;
 }
 
 QString draftTitle(const QString& typed)

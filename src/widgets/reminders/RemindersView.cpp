@@ -5,7 +5,7 @@
 #include "chrome/WidgetTitle.h"
 #include "script/PillButton.h"
 
-#include <QFileDialog>
+#include "CalendarFolderDialog.h"
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLineEdit>
@@ -42,8 +42,8 @@ RemindersView::RemindersView(WidgetModelPtr model, RemindersService& service, QW
     m_field->setPalette(p);
     m_field->setTextMargins(8, 0, 8, 0);
     m_chooseFolder = [this] {
-        return QFileDialog::getExistingDirectory(this, tr("Choose Your Task Folder"),
-                                                 QDir::homePath());
+        return CalendarFolderDialog::choose(this, tr("Choose Your Task Folder"),
+                                            QDir::homePath());
     };
 
     connect(m_allow, &QAbstractButton::clicked, this, [this] {
@@ -212,10 +212,10 @@ void RemindersView::paintEvent(QPaintEvent*)
                                                              Qt::ElideRight, titleRect.width()));
         if (item.due) {
             painter.setFont(dueFont);
-            painter.setPen(*item.due < now ? overdue : secondary);
+            painter.setPen(ReminderRows::isOverdue(item, now) ? overdue : secondary);
             painter.drawText(QRectF(textLeft, top + 20, width() - textLeft, 12),
                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                             ReminderRows::dueText(*item.due));
+                             ReminderRows::dueText(item));
         }
     }
 }

@@ -2,6 +2,8 @@
 #   calls.log   one line per call: the tool's name and each argument, separated by tabs
 #   fail, hang  "read", "write" or "any": calls of that kind fail, or never answer
 #   gate        while it exists, writes wait (at most 30 s) before doing anything
+#   ignore      while it exists, writes succeed without changing anything (a gsettings with no
+#               settings backend or no bus to reach it)
 state="${FAKEHOST_STATE:?FAKEHOST_STATE not set}"
 {
     printf '%s' "$(basename "$0")"

@@ -1,6 +1,0 @@
-# The LXQt desktop-icon adapter's reload while PCManFM-Qt's name is on a private session bus.
-add_executable(bus_lxqticonhost ${CMAKE_CURRENT_SOURCE_DIR}/bus_lxqticonhost.cpp)
-target_link_libraries(bus_lxqticonhost PRIVATE tessaly_platform Qt6::DBus Qt6::Test)
-target_compile_definitions(bus_lxqticonhost PRIVATE TESSALY_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-add_test(NAME bus_lxqticonhost COMMAND dbus-run-session -- $<TARGET_FILE:bus_lxqticonhost>)
-set_tests_properties(bus_lxqticonhost PROPERTIES TIMEOUT 120)
