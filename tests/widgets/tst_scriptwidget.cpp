@@ -311,6 +311,21 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(runsIn(m_mark), 2, 10000);
     }
 
+    void coveredWidgetWithoutOutputKeepsRunning()
+    {
+        // Prints nothing: the widget has nothing to show, so covering it pauses nothing.
+        const QString command = QStringLiteral("echo x >> '%1'").arg(m_mark);
+        auto model = make({{"command", ConfigValue(command)},
+                           {"approvedCommand", ConfigValue(command)},
+                           {"interval", ConfigValue(2)}});
+        ScriptView view(model);
+        view.show();
+        QTRY_COMPARE_WITH_TIMEOUT(runsIn(m_mark), 1, 10000);
+        model->setVisible(false); // covered
+        QTRY_VERIFY_WITH_TIMEOUT(runsIn(m_mark) >= 3, 15000);
+        QVERIFY(view.loop().output().isEmpty());
+    }
+
     void intervalPlansTheNextRun_data()
     {
         QTest::addColumn<double>("interval");
