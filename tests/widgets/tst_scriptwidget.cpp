@@ -175,7 +175,7 @@ private Q_SLOTS:
         ScriptLoop loop(model, recorder.runner());
         WidgetConfigForm form(model);
         form.show();
-        QApplication::setActiveWindow(&form);
+        form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QPlainTextEdit* field = commandField(form);
         QVERIFY(field);
