@@ -17,9 +17,8 @@ private Q_SLOTS:
         QTest::newRow("held, detectable auto-repeat: presses alone")
             << QStringList{"p100", "p760", "p800", "p840", "r900"} << 1;
         QTest::newRow("two quick taps") << QStringList{"p100", "r150", "p151", "r200"} << 2;
-        QTest::newRow("held twice") << QStringList{"p100", "r660", "p660", "r700", "p900", "r950",
-                                                   "p950", "r990"}
-                                    << 2;
+        QTest::newRow("held twice")
+            << QStringList{"p100", "r660", "p660", "r700", "p900", "r950", "p950", "r990"} << 2;
     }
     void onlyPhysicalPressesCount()
     {

@@ -4,8 +4,8 @@
 #include "AppearanceSection.h"
 #include "ColourButton.h"
 #include "FolderField.h"
-#include "NumberSlider.h"
 #include "GeneralSection.h"
+#include "NumberSlider.h"
 #include "Organizer.h"
 #include "OrganizerSection.h"
 #include "ProfilesSection.h"
@@ -25,7 +25,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QTemporaryDir>
 
 class TestSettingsSections final : public QObject {
     Q_OBJECT
@@ -210,8 +209,8 @@ private Q_SLOTS:
         QTest::addColumn<double>("stored");
         QTest::addColumn<QStringList>("choices");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("one of the list") << 20.0 << QStringList{"5 pt", "10 pt", "20 pt", "40 pt"}
-                                         << "20 pt";
+        QTest::newRow("one of the list")
+            << 20.0 << QStringList{"5 pt", "10 pt", "20 pt", "40 pt"} << "20 pt";
         QTest::newRow("between") << 12.0 << QStringList{"5 pt", "10 pt", "12 pt", "20 pt", "40 pt"}
                                  << "12 pt";
         QTest::newRow("fraction") << 7.5 << QStringList{"5 pt", "7.5 pt", "10 pt", "20 pt", "40 pt"}

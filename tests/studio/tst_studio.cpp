@@ -279,8 +279,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("typed"); // set key by key, as typing does
         QTest::addColumn<bool>("rebuilt");
-        QTest::newRow("a note's text") << "text" << "Milk, eggs and bread" << false;
-        QTest::newRow("its title") << "title" << "Shopping" << true;
+        QTest::newRow("a note's text") << "text"
+                                       << "Milk, eggs and bread" << false;
+        QTest::newRow("its title") << "title"
+                                   << "Shopping" << true;
     }
     void desktopRowsFollowOnlyWhatTheyShow()
     {

@@ -298,9 +298,9 @@ private Q_SLOTS:
         auto model = make(QStringLiteral("bitcoin"));
         CryptoView view(model, m_net.get());
         view.show();
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !view.feed().inFlight() && (view.feed().failed() || !view.feed().prices().isEmpty()),
-            10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!view.feed().inFlight() &&
+                                     (view.feed().failed() || !view.feed().prices().isEmpty()),
+                                 10000);
         QCOMPARE(view.feed().prices().isEmpty(), !allowNetwork);
         model->setVisible(false); // covered
         auto* ticks = view.findChild<WidgetTicks*>();

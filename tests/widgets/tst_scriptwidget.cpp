@@ -233,7 +233,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pidFile).size() > 0, 10000);
         QFile file(pidFile);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const QString proc = QStringLiteral("/proc/") + QString::fromLatin1(file.readAll().trimmed());
+        const QString proc =
+            QStringLiteral("/proc/") + QString::fromLatin1(file.readAll().trimmed());
         QVERIFY(QFileInfo::exists(proc));
         QVERIFY(view.loop().running());
 

@@ -10,8 +10,8 @@
 #include "SessionSignals.h"
 #include "TestMode.h"
 #include "Ticker.h"
-#include "WidgetContentFactory.h"
 #include "WidgetConfigForm.h"
+#include "WidgetContentFactory.h"
 #include "WidgetPanel.h"
 #include "X11Desktop.h"
 #include "calculator/CalculatorWidget.h"
@@ -235,7 +235,8 @@ private Q_SLOTS:
             QVERIFY(program.open(QIODevice::WriteOnly));
             program.write(QStringLiteral("#!/bin/sh\ntouch -- '%1/'\"$1\"\n").arg(marks).toUtf8());
         }
-        QVERIFY(QFile::setPermissions(mark, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(
+            QFile::setPermissions(mark, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         m_script->setNumber(QStringLiteral("interval"), 0);
         const auto made = [&] {
             return QDir(marks).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);

@@ -12,9 +12,9 @@ class QNetworkReply;
 
 /// Loads the album artwork the now playing service publishes, never blocking the main thread:
 /// a local file (a regular file only, bounded in size) or an HTTPS address on the artwork
-/// hosts while the network switch is on (the gate is asked at each load; no cookies, no cache, no redirects, the one
-/// "User-Agent: Tessaly" header, the body bounded). Pictures are decoded on a worker at no more
-/// than `side` pixels on their longest side. Any failure leaves no picture.
+/// hosts while the network switch is on (the gate is asked at each load; no cookies, no cache, no
+/// redirects, the one "User-Agent: Tessaly" header, the body bounded). Pictures are decoded on a
+/// worker at no more than `side` pixels on their longest side. Any failure leaves no picture.
 class ArtworkLoader final : public QObject {
     Q_OBJECT
 public:

@@ -40,8 +40,8 @@ void buildScriptRows(WidgetConfigForm& form, QVBoxLayout* column)
     // the user has finished typing, so no half-typed command (say "rm -rf ~" on the way to
     // "rm -rf ~/build/cache") ever runs.
     auto* typing = new FinishedTyping(command);
-    command->setToolTip(WidgetConfigForm::tr(
-        "Runs once you stop typing, leave the field or press Ctrl+Return."));
+    command->setToolTip(
+        WidgetConfigForm::tr("Runs once you stop typing, leave the field or press Ctrl+Return."));
     QObject::connect(typing, &FinishedTyping::finished, &form, [&form](const QString& text) {
         const ConfigMap next = ConfigEdits::withCommand(form.config(), text);
         if (next != form.config())
