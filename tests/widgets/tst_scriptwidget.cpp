@@ -216,6 +216,23 @@ private Q_SLOTS:
         QCOMPARE(recorder.commands.size(), 1);
     }
 
+    void closingTheFormKeepsTheCommandBeingTyped()
+    {
+        auto model = make({{"interval", ConfigValue(0)}});
+        RecordingRunner recorder;
+        ScriptLoop loop(model, recorder.runner());
+        {
+            WidgetConfigForm form(model);
+            form.show();
+            QPlainTextEdit* field = commandField(form);
+            QVERIFY(field);
+            QTest::keyClicks(field, QStringLiteral("uptime"));
+            QCOMPARE(recorder.commands, QStringList());
+        } // closed within the pause, the field still holding the text
+        QCOMPARE(model->text("command"), QStringLiteral("uptime"));
+        QCOMPARE(recorder.commands, QStringList{"uptime"});
+    }
+
     void committingANewCommandStopsTheOneRunning()
     {
         // The first command records its shell's process id and runs on.

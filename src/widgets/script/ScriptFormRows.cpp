@@ -42,11 +42,13 @@ void buildScriptRows(WidgetConfigForm& form, QVBoxLayout* column)
     auto* typing = new FinishedTyping(command);
     command->setToolTip(
         WidgetConfigForm::tr("Runs once you stop typing, leave the field or press Ctrl+Return."));
-    QObject::connect(typing, &FinishedTyping::finished, &form, [&form](const QString& text) {
-        const ConfigMap next = ConfigEdits::withCommand(form.config(), text);
-        if (next != form.config())
-            form.writeConfig(next);
-    });
+    // Through the model itself: the last edit may arrive while the form is being closed.
+    QObject::connect(typing, &FinishedTyping::finished, typing,
+                     [model = form.sharedModel()](const QString& text) {
+                         const ConfigMap next = ConfigEdits::withCommand(model->config(), text);
+                         if (next != model->config())
+                             model->setConfig(next);
+                     });
     form.addRefresher([&form, command, typing] {
         const QString value = form.readText(s("command"));
         // Text still being typed is the user's, not to be replaced by the stored one.
