@@ -32,16 +32,18 @@ CodableRect integral(const CodableRect& r)
 
 Result<void> AppStore::exportSettings(const QString& destination)
 {
+    const QString name = QFileInfo(destination).fileName();
+    if (!m_loaded || m_savingDisabled)
+        return Error{m_saveProblem.isEmpty()
+                         ? QStringLiteral("The settings document could not be written.")
+                         : m_saveProblem};
+    if (QFileInfo::exists(destination))
+        return Error{QStringLiteral("“%1” already exists.").arg(name)};
     flush();
-    if (!QFile::copy(layoutPath(), destination)) {
-        QFile source(layoutPath());
-        QFile target(destination);
-        if (!source.exists())
-            return Error{QStringLiteral("The settings document could not be written.")};
-        if (target.exists())
-            return Error{QStringLiteral("“%1” already exists.").arg(QFileInfo(destination).fileName())};
-        return Error{QStringLiteral("“%1” could not be written.").arg(QFileInfo(destination).fileName())};
-    }
+    // The document as it is now, through the encoder the saves use: a copy of layout.json would
+    // be stale while saves are failing.
+    if (!DocumentFile::write(destination, SettingsCodec::encode(snapshot())))
+        return Error{QStringLiteral("“%1” could not be written.").arg(name)};
     return {};
 }
 

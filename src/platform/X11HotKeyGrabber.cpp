@@ -174,6 +174,7 @@ void X11HotKeyGrabber::ungrab(quint32 id)
         return;
     const Grab grab = *it;
     m_grabs.erase(it);
+    m_repeats.clear();
     xcb_connection_t* c = connection();
     if (!c)
         return;
@@ -194,12 +195,23 @@ bool X11HotKeyGrabber::nativeEventFilter(const QByteArray& eventType, void* mess
     auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
     const quint16 locks = quint16(XCB_MOD_MASK_LOCK | m_numLockMask | m_scrollLockMask);
     const quint16 state = quint16(key->state & modifierBits & ~locks);
+    bool grabbedKey = false;
     for (auto it = m_grabs.cbegin(); it != m_grabs.cend(); ++it) {
-        if (it->keycode == key->detail && it->modifiers == state) {
-            if (type == XCB_KEY_PRESS)
-                Q_EMIT pressed(it.key());
+        if (it->keycode != key->detail)
+            continue;
+        grabbedKey = true;
+        if (it->modifiers == state) {
+            if (type == XCB_KEY_PRESS) {
+                if (m_repeats.press(key->detail, key->time))
+                    Q_EMIT pressed(it.key());
+            } else {
+                m_repeats.release(key->detail, key->time);
+            }
             return true; // ours: no window of this program should see it as typing
         }
     }
+    // A release after the modifiers were let go still ends the press.
+    if (grabbedKey && type == XCB_KEY_RELEASE)
+        m_repeats.release(key->detail, key->time);
     return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HotKeyGrabber.h"
+#include "KeyRepeatFilter.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QList>
@@ -35,4 +36,5 @@ private:
     quint16 m_numLockMask = 0;
     quint16 m_scrollLockMask = 0;
     QMap<quint32, quint8> m_keycodeOfKeysym;
+    KeyRepeatFilter m_repeats;
 };

@@ -170,19 +170,25 @@ QString CommandRunner::timedOutText(double timeout)
 }
 
 void CommandRunner::run(const QString& command, double timeout, QObject* context,
-                        std::function<void(const ShellResult&)> completion)
+                        std::function<void(const ShellResult&)> completion, Lifetime lifetime)
 {
-    run(shellCall(command), timeout, context, std::move(completion));
+    run(shellCall(command), timeout, context, std::move(completion), lifetime);
 }
 
 void CommandRunner::run(const ProgramCall& call, double timeout, QObject* context,
-                        std::function<void(const ShellResult&)> completion)
+                        std::function<void(const ShellResult&)> completion, Lifetime lifetime)
 {
     QPointer<QObject> guard(context);
     auto cancel = m_cancel;
-    m_pool->start([call, timeout, guard, cancel, completion = std::move(completion)] {
-        const ShellResult result = runBlocking(call, timeout, cancel.get());
-        if (cancel->isRaised() || !completion)
+    std::shared_ptr<Cancel> stop;
+    if (lifetime == Lifetime::context && context) {
+        stop = std::make_shared<Cancel>();
+        // Raising is thread-safe, so the signal may come from whichever thread deletes it.
+        QObject::connect(context, &QObject::destroyed, [stop] { stop->raise(); });
+    }
+    m_pool->start([call, timeout, guard, cancel, stop, completion = std::move(completion)] {
+        const ShellResult result = runBlocking(call, timeout, cancel.get(), stop.get());
+        if (cancel->isRaised() || (stop && stop->isRaised()) || !completion)
             return;
         QCoreApplication* app = QCoreApplication::instance();
         if (!app)
@@ -231,6 +237,15 @@ ShellResult CommandRunner::runBlocking(const QString& command, double timeout, c
 ShellResult CommandRunner::runBlocking(const ProgramCall& call, double timeout,
                                        const Cancel* cancel)
 {
+    return runBlocking(call, timeout, cancel, nullptr);
+}
+
+ShellResult CommandRunner::runBlocking(const ProgramCall& call, double timeout,
+                                       const Cancel* cancel, const Cancel* stop)
+{
+    const auto raised = [cancel, stop] {
+        return (cancel && cancel->isRaised()) || (stop && stop->isRaised());
+    };
     const QString program = programPath(call.program);
     if (program.isEmpty())
         return {QString::fromLocal8Bit(std::strerror(ENOENT)), false};
@@ -299,7 +314,7 @@ ShellResult CommandRunner::runBlocking(const ProgramCall& call, double timeout,
     Clock::time_point killAt;
     char chunk[16384];
     while (!eof) {
-        if (cancel && cancel->isRaised()) {
+        if (raised()) {
             timedOut = true;
             break;
         }
@@ -317,8 +332,10 @@ ShellResult CommandRunner::runBlocking(const ProgramCall& call, double timeout,
         if (killPending)
             wait =
                 std::min(wait, std::chrono::duration_cast<std::chrono::milliseconds>(killAt - now));
-        pollfd p[2] = {{readFd, POLLIN, 0}, {cancel ? cancel->fd : -1, POLLIN, 0}};
-        const int ready = ::poll(p, 2, int(wait.count()) + 1);
+        pollfd p[3] = {{readFd, POLLIN, 0},
+                       {cancel ? cancel->fd : -1, POLLIN, 0},
+                       {stop ? stop->fd : -1, POLLIN, 0}};
+        const int ready = ::poll(p, 3, int(wait.count()) + 1);
         if (ready < 0 && errno != EINTR)
             break;
         if (ready <= 0 || !(p[0].revents & (POLLIN | POLLHUP | POLLERR)))
@@ -348,7 +365,7 @@ ShellResult CommandRunner::runBlocking(const ProgramCall& call, double timeout,
     ::close(readFd);
 
     if (timedOut) {
-        if (cancel && cancel->isRaised()) {
+        if (raised()) {
             terminateAndReap(pid, pidfd);
         } else {
             // Nothing waits for the end of a timed-out command: a small reaper does.

@@ -47,13 +47,20 @@ public:
     /// The process-wide runner.
     static CommandRunner& shared();
 
+    /// What ends a run besides its deadline: only this runner's end, or also the end of the
+    /// run's context (for runs whose result is worthless once their owner moved on).
+    enum class Lifetime { runner, context };
+
     /// Starts `command` with a deadline of `timeout` seconds and returns at once; `completion`
-    /// is called on `context`'s thread (dropped when `context` is gone by then).
+    /// is called on `context`'s thread (dropped when `context` is gone by then). With
+    /// `Lifetime::context`, destroying `context` also stops the command, as a time-out would.
     void run(const QString& command, double timeout, QObject* context,
-             std::function<void(const ShellResult&)> completion);
+             std::function<void(const ShellResult&)> completion,
+             Lifetime lifetime = Lifetime::runner);
     /// The same for a program with its arguments, no shell in between.
     void run(const ProgramCall& call, double timeout, QObject* context,
-             std::function<void(const ShellResult&)> completion);
+             std::function<void(const ShellResult&)> completion,
+             Lifetime lifetime = Lifetime::runner);
 
     /// Ends the runs that share it early, as if they had timed out.
     struct Cancel;
@@ -79,6 +86,9 @@ public:
     static QString timedOutText(double timeout);
 
 private:
+    static ShellResult runBlocking(const ProgramCall& call, double timeout, const Cancel* cancel,
+                                   const Cancel* stop);
+
     std::unique_ptr<QThreadPool> m_pool;
     std::shared_ptr<Cancel> m_cancel;
 };

@@ -102,9 +102,10 @@ AppearanceSection::AppearanceSection(Studio& studio, QWidget* parent)
     m_controls->setSpacing(14);
     column->addWidget(host);
     column->addStretch(1);
-    // Choosing a theme replaces everything below; other edits keep their controls.
+    // Choosing a theme replaces everything below, and so does a change from elsewhere (an
+    // imported layout); this section's own edits keep their controls.
     connect(&studio.store().theme(), &ThemeStore::themeChanged, this, [this](const Theme& t) {
-        if (t.name != m_shownName || t.material != m_shownMaterial)
+        if (t.name != m_shownName || t.material != m_shownMaterial || !(t == m_shown))
             rebuild();
         if (auto* preview = findChild<QWidget*>(s("livePreview")))
             static_cast<ThemePreview*>(preview)->setTheme(t);
@@ -121,11 +122,13 @@ void AppearanceSection::rebuild()
     StudioStyle::clearLater(m_controls);
     ThemeStore& store = m_studio.store().theme();
     const Theme current = store.theme();
+    m_shown = current;
     m_shownName = current.name;
     m_shownMaterial = current.material;
-    auto edit = [&store](const std::function<void(Theme&)>& change) {
+    auto edit = [this, &store](const std::function<void(Theme&)>& change) {
         Theme t = store.theme();
         change(t);
+        m_shown = t; // what the controls show now
         store.setTheme(t);
     };
 
@@ -215,7 +218,8 @@ void AppearanceSection::rebuild()
     const auto percent = [](double v) { return QStringLiteral("%1%").arg(std::lround(v * 100)); };
     slider(material, tr("Tint strength"), "tintOpacity", 0, 0.9, 0.05, current.tintOpacity,
            &Theme::tintOpacity, percent);
-    auto* appearance = new SegmentedPicker({{tr("Auto"), {}}, {tr("Light"), {}}, {tr("Dark"), {}}});
+    auto* appearance =
+        new SegmentedPicker({{tr("Match System"), {}}, {tr("Light"), {}}, {tr("Dark"), {}}});
     appearance->setObjectName(s("appearance"));
     appearance->setCurrentIndex(int(current.appearance));
     connect(appearance, &SegmentedPicker::activated, this, [edit](int index) {

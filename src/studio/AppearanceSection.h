@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Theme.h"
 #include "ThemeEnums.h"
 
 #include <QWidget>
@@ -29,4 +30,5 @@ private:
     /// What the controls were built for: another theme or material needs other controls.
     QString m_shownName;
     MaterialStyle m_shownMaterial = MaterialStyle::glass;
+    Theme m_shown;
 };

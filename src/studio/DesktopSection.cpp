@@ -23,6 +23,14 @@ QString s(const char* text)
     return QString::fromUtf8(text);
 }
 
+/// What a row shows of its widget besides the fixed kind: a change of anything else (a note's
+/// text typed key by key) leaves the list alone.
+QString rowShows(const WidgetModel& model)
+{
+    return model.title() + QLatin1Char('\n') + QLatin1Char(model.hidden() ? '1' : '0') +
+           QLatin1Char(model.boolean(s("floating"), false) ? '1' : '0');
+}
+
 QWidget* rowWidget(const WidgetModel& model)
 {
     auto* row = new QWidget;
@@ -126,6 +134,7 @@ DesktopSection::DesktopSection(Studio& studio, QWidget* parent)
 
 void DesktopSection::fillList()
 {
+    m_fillQueued = false;
     AppStore& store = m_studio.store();
     const auto profile = store.profile(store.activeProfileID());
     m_header->setText(tr("On ") + (profile ? profile->name : tr("Desktop")));
@@ -146,7 +155,16 @@ void DesktopSection::fillList()
         m_list->setItemWidget(item, widget);
         if (selected && *selected == model->id())
             m_list->setCurrentItem(item);
-        const auto refresh = [this] { QTimer::singleShot(0, this, &DesktopSection::fillList); };
+        const auto refresh = [this, model = model.get(), shown = rowShows(*model)] {
+            if (rowShows(*model) == shown || m_fillQueued)
+                return;
+            // One rebuild for any number of changes in this turn of the event loop.
+            m_fillQueued = true;
+            QTimer::singleShot(0, this, [this] {
+                if (m_fillQueued)
+                    fillList();
+            });
+        };
         connect(model.get(), &WidgetModel::configChanged, m_rowWatch, refresh);
         connect(model.get(), &WidgetModel::hiddenChanged, m_rowWatch, refresh);
     }

@@ -31,4 +31,5 @@ private:
     QListWidget* m_list;
     QScrollArea* m_detail;
     QObject* m_rowWatch = nullptr;
+    bool m_fillQueued = false;
 };

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 QString s(const char* text) { return QString::fromUtf8(text); }
@@ -42,6 +43,30 @@ QCheckBox* boundSwitch(AppStore& store, const QString& title, const char* name,
     return box;
 }
 } // namespace
+
+QString GeneralSection::loginErrorText(const QString& error)
+{
+    QString reason = error.trimmed();
+    while (reason.endsWith(u'.'))
+        reason.chop(1);
+    return tr("Couldn't change this: ") + reason +
+           tr(". Check that ~/.config/autostart is writable and try again.");
+}
+
+QList<double> GeneralSection::gridSizeChoices(double stored)
+{
+    QList<double> sizes{5, 10, 20, 40};
+    if (std::isfinite(stored) && !sizes.contains(stored)) {
+        sizes.append(stored);
+        std::sort(sizes.begin(), sizes.end());
+    }
+    return sizes;
+}
+
+QString GeneralSection::gridSizeText(double size)
+{
+    return QStringLiteral("%1 pt").arg(QString::number(size, 'g', 6));
+}
 
 GeneralSection::GeneralSection(Studio& studio, QWidget* parent) : QWidget(parent), m_studio(studio)
 {
@@ -74,8 +99,7 @@ GeneralSection::GeneralSection(Studio& studio, QWidget* parent) : QWidget(parent
         connect(login, &QCheckBox::toggled, this, [login, loginError, &studio](bool on) {
             const QString error = studio.hooks().setLoginItemEnabled(on);
             loginError->setVisible(!error.isEmpty());
-            loginError->setText(tr("Couldn't change this: ") + error +
-                                tr(". Check that ~/.config/autostart is writable and try again."));
+            loginError->setText(loginErrorText(error));
             const QSignalBlocker block(login);
             login->setChecked(studio.hooks().loginItemEnabled());
         });
@@ -92,11 +116,22 @@ GeneralSection::GeneralSection(Studio& studio, QWidget* parent) : QWidget(parent
                                &AppStore::setSnapToGrid, &AppStore::snapToGridChanged));
     auto* grid = new QComboBox;
     grid->setObjectName(s("gridSize"));
-    for (int size : {5, 10, 20, 40})
-        grid->addItem(QStringLiteral("%1 pt").arg(size), size);
-    grid->setCurrentIndex(std::max(0, grid->findData(int(store.gridSize()))));
+    // Shows the stored size whatever it is, so choosing what is shown never changes it.
+    const auto showGrid = [grid, &store] {
+        const QSignalBlocker block(grid);
+        grid->clear();
+        const double stored = store.gridSize();
+        for (double size : gridSizeChoices(stored)) {
+            grid->addItem(gridSizeText(size), size);
+            if (size == stored)
+                grid->setCurrentIndex(grid->count() - 1);
+        }
+    };
+    showGrid();
+    // Queued: the change may come from the box's own choice, still being reported.
+    connect(&store, &AppStore::gridSizeChanged, grid, showGrid, Qt::QueuedConnection);
     connect(grid, &QComboBox::activated, this,
-            [grid, &store](int index) { store.setGridSize(grid->itemData(index).toInt()); });
+            [grid, &store](int index) { store.setGridSize(grid->itemData(index).toDouble()); });
     layout->addRow(tr("Grid size"), grid);
     layout->addRow(boundSwitch(store, tr("Magnetic edges (align to other widgets and screen edges)"),
                                "magneticEdges", &AppStore::magneticEdges,

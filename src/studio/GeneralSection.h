@@ -15,6 +15,14 @@ public:
     /// Samples the memory and CPU figures again.
     void refreshPerformance();
 
+    /// The note under "Open at login" for the error text a change gave, one full stop between.
+    static QString loginErrorText(const QString& error);
+    /// The grid sizes offered, in points: 5, 10, 20 and 40, and the stored one when it is none of
+    /// them (a layout may hold any size), in ascending order.
+    static QList<double> gridSizeChoices(double stored);
+    /// "10 pt", "7.5 pt".
+    static QString gridSizeText(double size);
+
 private:
     Studio& m_studio;
     QLabel* m_memory = nullptr;

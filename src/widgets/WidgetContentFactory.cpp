@@ -49,7 +49,7 @@ QWidget* makeWidgetContent(const WidgetModelPtr& model, const QColor& accent, QW
     case WidgetKind::weather: return services ? new WeatherView(model, services->weather(), parent) : nullptr;
     case WidgetKind::notes: return new NotesWidget(model, parent);
     case WidgetKind::todo: return new TodoWidget(model, parent);
-    case WidgetKind::nowPlaying: return services ? new NowPlayingView(model, services->nowPlaying(), parent) : nullptr;
+    case WidgetKind::nowPlaying: return services ? new NowPlayingView(model, services->nowPlaying(), services->net(), parent) : nullptr;
     case WidgetKind::launcher: return new LauncherWidget(model, parent);
     case WidgetKind::links: return new LinksWidget(model, parent);
     case WidgetKind::web: return new WebView(model, services ? &services->store() : nullptr, WebEngineLoader::shared(), parent);

@@ -36,6 +36,14 @@ void WidgetTicks::setWanted(bool wanted)
     reevaluate();
 }
 
+void WidgetTicks::setWhileCovered(bool on)
+{
+    if (m_whileCovered == on)
+        return;
+    m_whileCovered = on;
+    reevaluate();
+}
+
 bool WidgetTicks::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_view && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
@@ -45,7 +53,8 @@ bool WidgetTicks::eventFilter(QObject* watched, QEvent* event)
 
 void WidgetTicks::reevaluate()
 {
-    const bool shouldRun = m_wanted && m_view->isVisible() && (!m_model || m_model->isVisible());
+    const bool shouldRun =
+        m_wanted && m_view->isVisible() && (!m_model || m_model->isVisible() || m_whileCovered);
     if (shouldRun == m_active)
         return;
     m_active = shouldRun;

@@ -29,6 +29,9 @@ public:
     /// Ticks can be turned off while nothing moves (a stopped stopwatch, a finished countdown).
     void setWanted(bool wanted);
     bool isWanted() const { return m_wanted; }
+    /// Ticks go on while the panel is covered too: a view that has nothing to show yet keeps
+    /// trying to get something (still never while the view itself is hidden).
+    void setWhileCovered(bool on);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -42,5 +45,6 @@ private:
     Ticker& m_ticker;
     QMetaObject::Connection m_connection;
     bool m_wanted = true;
+    bool m_whileCovered = false;
     bool m_active = false;
 };

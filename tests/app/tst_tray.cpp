@@ -236,10 +236,14 @@ private Q_SLOTS:
         view.prepareToShow();
         QVERIFY(!find<QLabel>(view, "tidyResult"));
 
-        // With a rule on, the organizer's count comes back as the result.
+        // With a rule on, the organizer's count comes back as the result; a view without an
+        // organizer has nothing to say.
         OrganizerRule rule;
         rule.enabled = true;
         m_store->setRules({rule});
+        MenuBarView without(*m_store, hooks());
+        without.tidy();
+        QVERIFY(!find<QLabel>(without, "tidyResult"));
         MenuBarHooks h = hooks();
         h.tidy = [](std::function<void(int)> done) { done(3); };
         MenuBarView counting(*m_store, h);

@@ -101,6 +101,30 @@ private Q_SLOTS:
         QCOMPARE(m_ran.last(), QStringLiteral("edit"));
     }
 
+    void aHeldCombinationActsOnce_data()
+    {
+        QTest::addColumn<QString>("combination");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("Meta+Alt+E") << QStringLiteral("super+alt+e") << QStringLiteral("edit");
+        QTest::newRow("Meta+Alt+T") << QStringLiteral("super+alt+t") << QStringLiteral("tidy");
+    }
+    void aHeldCombinationActsOnce()
+    {
+        QFETCH(QString, combination);
+        QFETCH(QString, action);
+        auto keys = make();
+        keys->setEnabled(true);
+        // Held well past the server's auto-repeat delay, so it repeats many times.
+        QVERIFY(xdotool({"keydown", combination}));
+        QTest::qWait(1500);
+        QVERIFY(xdotool({"keyup", combination}));
+        QTest::qWait(300);
+        QCOMPARE(m_ran, QStringList{action});
+        // The next physical press counts again.
+        QVERIFY(xdotool({"key", combination}));
+        QTRY_COMPARE(m_ran, (QStringList{action, action}));
+    }
+
     void grabsAreHeldOnlyWhileEnabled()
     {
         OtherClient other;

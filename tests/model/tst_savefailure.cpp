@@ -1,5 +1,6 @@
 // A save that fails because the file system is full leaves the document on disk as it was;
 // once there is room again, the next save writes everything, changes made meanwhile included.
+// An export meanwhile carries the document as it is, not the stale file.
 #include "../TmpfsMount.h"
 #include "AppStore.h"
 #include "SettingsCodec.h"
@@ -73,9 +74,17 @@ private Q_SLOTS:
 
         // The failure is known, and the change waits for room without another change.
         QTRY_VERIFY(store.saveProblem().contains("could not be written"));
+        // Exported elsewhere meanwhile: the current document, not the stale layout.json.
+        const QString exported = m_home.filePath(u"Tessaly Layout.json"_qs);
+        QVERIFY(store.exportSettings(exported).ok());
+        const auto decoded = SettingsCodec::decode(readAll(exported));
+        QVERIFY(decoded.ok());
+        QCOMPARE(decoded.value().gridSize, 30.0);
         QVERIFY(filler.remove());
         QTRY_VERIFY_WITH_TIMEOUT(onDisk(store) && onDisk(store)->gridSize == 30.0, 15000);
         QTRY_VERIFY(store.saveProblem().isEmpty());
+        // Byte for byte what the save writes.
+        QCOMPARE(readAll(exported), readAll(store.layoutPath()));
         // The next save, asked for by the next change, writes it too.
         store.setSnapToGrid(false);
         QVERIFY(store.hasPendingSave());

@@ -4,11 +4,12 @@
 #include "AppearanceSection.h"
 #include "ColourButton.h"
 #include "FolderField.h"
-#include "NumberSlider.h"
 #include "GeneralSection.h"
+#include "NumberSlider.h"
 #include "Organizer.h"
 #include "OrganizerSection.h"
 #include "ProfilesSection.h"
+#include "SegmentedPicker.h"
 #include "Studio.h"
 #include "StudioWindow.h"
 #include "UserFolders.h"
@@ -188,6 +189,54 @@ private Q_SLOTS:
         QVERIFY(child<QLabel>(section, "memoryFootprint")->text().endsWith(" MB"));
         QVERIFY(!child<QLabel>(section, "saveProblem"));
     }
+    void loginErrorEndsInOneFullStop_data()
+    {
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no stop") << "Permission denied";
+        QTest::newRow("its own stop") << "Permission denied.";
+        QTest::newRow("stop and space") << "Permission denied. ";
+    }
+    void loginErrorEndsInOneFullStop()
+    {
+        QFETCH(QString, error);
+        QCOMPARE(GeneralSection::loginErrorText(error),
+                 QStringLiteral("Couldn't change this: Permission denied. Check that "
+                                "~/.config/autostart is writable and try again."));
+    }
+
+    void gridSizeShowsTheStoredValue_data()
+    {
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<QStringList>("choices");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("one of the list")
+            << 20.0 << QStringList{"5 pt", "10 pt", "20 pt", "40 pt"} << "20 pt";
+        QTest::newRow("between") << 12.0 << QStringList{"5 pt", "10 pt", "12 pt", "20 pt", "40 pt"}
+                                 << "12 pt";
+        QTest::newRow("fraction") << 7.5 << QStringList{"5 pt", "7.5 pt", "10 pt", "20 pt", "40 pt"}
+                                  << "7.5 pt";
+        QTest::newRow("below") << 2.0 << QStringList{"2 pt", "5 pt", "10 pt", "20 pt", "40 pt"}
+                               << "2 pt";
+    }
+    void gridSizeShowsTheStoredValue()
+    {
+        QFETCH(double, stored);
+        QFETCH(QStringList, choices);
+        QFETCH(QString, shown);
+        m_store->setGridSize(stored);
+        auto* section = open<GeneralSection>(StudioSection::general);
+        QVERIFY(section);
+        auto* grid = child<QComboBox>(section, "gridSize");
+        QStringList texts;
+        for (int i = 0; i < grid->count(); ++i)
+            texts << grid->itemText(i);
+        QCOMPARE(texts, choices);
+        QCOMPARE(grid->currentText(), shown);
+        // Choosing what is shown keeps the size as it is.
+        Q_EMIT grid->activated(grid->currentIndex());
+        QCOMPARE(m_store->gridSize(), stored);
+    }
+
     void profilesAreCreatedRenamedSwitchedAndDeleted()
     {
         auto* section = open<ProfilesSection>(StudioSection::profiles);
@@ -227,6 +276,33 @@ private Q_SLOTS:
         section->findChildren<QPushButton*>("deleteProfile").last()->click();
         QCOMPARE(m_store->profiles().size(), 2);
     }
+    void appearanceFollowsAnImportedLayout()
+    {
+        auto* section = open<AppearanceSection>(StudioSection::appearance);
+        QVERIFY(section);
+        auto* picker = child<SegmentedPicker>(section, "appearance");
+        QCOMPARE(picker->segment(0)->text(), QStringLiteral("Match System"));
+        const Theme shown = m_store->theme().theme();
+        QCOMPARE(child<NumberSlider>(section, "cornerRadius")->value(), shown.cornerRadius);
+
+        // A layout with the same theme, edited elsewhere.
+        QTemporaryDir other;
+        {
+            AppStore source(other.path());
+            source.load();
+            Theme edited = source.theme().theme();
+            QCOMPARE(edited.name, shown.name);
+            edited.cornerRadius = 3;
+            edited.shadow = !edited.shadow;
+            source.theme().setTheme(edited);
+            QVERIFY(source.exportSettings(other.filePath("layout-export.json")).ok());
+        }
+        QVERIFY(m_store->importSettings(other.filePath("layout-export.json")).ok());
+        QCOMPARE(m_store->theme().theme().cornerRadius, 3.0);
+        QTRY_COMPARE(child<NumberSlider>(section, "cornerRadius")->value(), 3.0);
+        QCOMPARE(child<QCheckBox>(section, "shadow")->isChecked(), !shown.shadow);
+    }
+
     void appearanceEditsTheCurrentTheme()
     {
         auto* section = open<AppearanceSection>(StudioSection::appearance);

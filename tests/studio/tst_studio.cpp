@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -271,6 +272,43 @@ private Q_SLOTS:
         for (const WidgetModelPtr& m : QList<WidgetModelPtr>(m_store->widgets()))
             m_store->removeWidget(m->id());
         QTRY_COMPARE(desktop->placeholderTitle(), QString("No Widgets"));
+    }
+
+    void desktopRowsFollowOnlyWhatTheyShow_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("typed"); // set key by key, as typing does
+        QTest::addColumn<bool>("rebuilt");
+        QTest::newRow("a note's text") << "text"
+                                       << "Milk, eggs and bread" << false;
+        QTest::newRow("its title") << "title"
+                                   << "Shopping" << true;
+    }
+    void desktopRowsFollowOnlyWhatTheyShow()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, typed);
+        QFETCH(bool, rebuilt);
+        const WidgetModelPtr note = m_store->addWidget(*Catalogue::preset("notes"));
+        m_studio->open(StudioSection::desktop);
+        auto* desktop = section<DesktopSection>();
+        QListWidget* list = desktop->list();
+        const int row = list->count() - 1;
+        QPointer<QWidget> before = list->itemWidget(list->item(row));
+        QVERIFY(before);
+        QSignalSpy rows(list->model(), &QAbstractItemModel::rowsInserted);
+        for (qsizetype i = 1; i <= typed.size(); ++i) {
+            note->setText(key, typed.left(i));
+            QCoreApplication::processEvents();
+        }
+        QCoreApplication::processEvents();
+        if (!rebuilt) {
+            QCOMPARE(list->itemWidget(list->item(row)), before.data());
+            QCOMPARE(rows.count(), 0);
+            return;
+        }
+        QTRY_COMPARE(list->itemWidget(list->item(row))->findChild<QLabel*>("rowTitle")->text(),
+                     typed);
     }
 
     void inspectorLookAndPlacement()

@@ -4,6 +4,7 @@
 #include "Net.h"
 #include "NetTestAccess.h"
 #include "TestHttpsServer.h"
+#include "WidgetTicks.h"
 #include "crypto/CryptoFeed.h"
 #include "crypto/CryptoPrices.h"
 #include "crypto/CryptoView.h"
@@ -280,6 +281,33 @@ private Q_SLOTS:
         CryptoView view(model, m_net.get());
         QTRY_COMPARE_WITH_TIMEOUT(view.feed().prices().size(), 1, 10000);
         QCOMPARE(m_server.takeRequests(1).size(), 1);
+    }
+
+    void coveredWidgetKeepsAskingOnlyWithoutPrices_data()
+    {
+        QTest::addColumn<bool>("allowNetwork");
+        QTest::addColumn<bool>("ticksWhileCovered");
+        QTest::newRow("no prices (internet off)") << false << true;
+        QTest::newRow("prices shown") << true << false;
+    }
+    void coveredWidgetKeepsAskingOnlyWithoutPrices()
+    {
+        QFETCH(bool, allowNetwork);
+        QFETCH(bool, ticksWhileCovered);
+        m_store->setAllowNetwork(allowNetwork);
+        auto model = make(QStringLiteral("bitcoin"));
+        CryptoView view(model, m_net.get());
+        view.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!view.feed().inFlight() &&
+                                     (view.feed().failed() || !view.feed().prices().isEmpty()),
+                                 10000);
+        QCOMPARE(view.feed().prices().isEmpty(), !allowNetwork);
+        model->setVisible(false); // covered
+        auto* ticks = view.findChild<WidgetTicks*>();
+        QVERIFY(ticks);
+        // The seconds reach the feed, whose rule asks again every 5 minutes while empty.
+        QCOMPARE(ticks->isActive(), ticksWhileCovered);
+        m_server.takeRequests();
     }
 
     void refreshesEveryFiveMinutes()

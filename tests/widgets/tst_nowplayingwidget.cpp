@@ -4,6 +4,7 @@
 #include "AppStore.h"
 #include "ArtworkLoader.h"
 #include "FakeMprisPlayer.h"
+#include "Net.h"
 #include "NowPlaying.h"
 #include "NowPlayingText.h"
 #include "NowPlayingView.h"
@@ -11,6 +12,7 @@
 #include <QDBusConnection>
 #include <QImage>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,6 +41,7 @@ private:
     QString m_address;
     QTemporaryDir m_data;
     std::unique_ptr<AppStore> m_store;
+    std::unique_ptr<Net> m_net;
     std::unique_ptr<FakePlayer> m_player;
     std::unique_ptr<NowPlaying> m_service;
     QList<std::optional<QString>> m_opened;
@@ -62,6 +65,7 @@ private Q_SLOTS:
             QVERIFY(m_daemon.waitForReadyRead(10000));
         m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
         m_store = std::make_unique<AppStore>(m_data.path());
+        m_net = std::make_unique<Net>(*m_store);
         QImage cover(600, 600, QImage::Format_RGB32);
         cover.fill(QColor(200, 40, 90));
         QVERIFY(cover.save(m_data.filePath(QStringLiteral("cover.png"))));
@@ -130,7 +134,7 @@ private Q_SLOTS:
     void nothingPlayingOpensAPlayer()
     {
         const auto model = nowPlayingModel();
-        NowPlayingView view(model, *m_service);
+        NowPlayingView view(model, *m_service, *m_net);
         view.resize(300, 90);
         QCOMPARE(m_service->refs(), 0);
         view.show();
@@ -157,7 +161,7 @@ private Q_SLOTS:
                   {QStringLiteral("Aria")}, QStringLiteral("Dawn"),
                   QUrl::fromLocalFile(m_data.filePath(QStringLiteral("cover.png"))).toString());
         const auto model = nowPlayingModel();
-        NowPlayingView view(model, *m_service);
+        NowPlayingView view(model, *m_service, *m_net);
         view.resize(300, 90);
         view.show();
         QTRY_COMPARE(m_service->title(), QStringLiteral("First light"));
@@ -208,19 +212,36 @@ private Q_SLOTS:
     void artworkRule_data()
     {
         QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("allowNetwork");
         QTest::addColumn<bool>("loadable");
-        QTest::newRow("local file") << "file:///tmp/cover.png" << true;
-        QTest::newRow("artwork host") << "https://i.scdn.co/image/ab67" << true;
-        QTest::newRow("cdn sub-domain") << "https://mosaic.scdn.co/640/x" << true;
-        QTest::newRow("plain http") << "http://i.scdn.co/image/ab67" << false;
-        QTest::newRow("other host") << "https://images.example.com/a.jpg" << false;
-        QTest::newRow("suffix without its dot") << "https://scdn.co/a.jpg" << false;
+        QTest::newRow("local file") << "file:///tmp/cover.png" << true << true;
+        QTest::newRow("artwork host") << "https://i.scdn.co/image/ab67" << true << true;
+        QTest::newRow("cdn sub-domain") << "https://mosaic.scdn.co/640/x" << true << true;
+        QTest::newRow("plain http") << "http://i.scdn.co/image/ab67" << true << false;
+        QTest::newRow("other host") << "https://images.example.com/a.jpg" << true << false;
+        QTest::newRow("suffix without its dot") << "https://scdn.co/a.jpg" << true << false;
+        QTest::newRow("internet off: local file") << "file:///tmp/cover.png" << false << true;
+        QTest::newRow("internet off: artwork host")
+            << "https://i.scdn.co/image/ab67" << false << false;
+        QTest::newRow("internet off: cdn sub-domain")
+            << "https://mosaic.scdn.co/640/x" << false << false;
     }
     void artworkRule()
     {
         QFETCH(QString, url);
+        QFETCH(bool, allowNetwork);
         QFETCH(bool, loadable);
-        QCOMPARE(ArtworkLoader::isLoadable(QUrl(url)), loadable);
+        m_store->setAllowNetwork(allowNetwork);
+        ArtworkLoader loader(*m_net);
+        QCOMPARE(loader.isLoadable(QUrl(url)), loadable);
+        if (!loadable) {
+            // Refused before anything is sent: no load starts.
+            QSignalSpy finished(&loader, &ArtworkLoader::finished);
+            loader.load(QUrl(url), 144);
+            QVERIFY(!loader.isLoading());
+            QCOMPARE(finished.count(), 1);
+        }
+        m_store->setAllowNetwork(true);
     }
 };
 

@@ -268,6 +268,25 @@ private Q_SLOTS:
         QCOMPARE(view.shownName(), QStringLiteral("B.JPG"));
     }
 
+    void coveredFrameWithoutPictureKeepsLooking()
+    {
+        QTemporaryDir empty;
+        const auto model = photoModel(empty.path(), false); // every 5 s
+        PhotoView view(model);
+        view.resize(280, 200);
+        view.show();
+        QTRY_VERIFY_WITH_TIMEOUT(view.loader().steps() >= 1 && !view.loader().isBusy(), 10000);
+        QVERIFY(view.image().isNull());
+        model->setVisible(false); // covered, with nothing to show
+        QVERIFY(view.isRunning());
+        QImage picture(120, 90, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QVERIFY(picture.save(empty.filePath(QStringLiteral("first.png"))));
+        QTRY_COMPARE_WITH_TIMEOUT(view.shownName(), QStringLiteral("first.png"), 20000);
+        // Something shown now: covered, it rests.
+        QVERIFY(!view.isRunning());
+    }
+
     void settingsChangedDuringAStepTakeEffectAtOnce()
     {
         // The first step lists a missing folder; the folder chosen meanwhile is shown without

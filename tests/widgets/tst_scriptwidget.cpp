@@ -4,11 +4,16 @@
 #include "Catalogue.h"
 #include "ConfigEdits.h"
 #include "WidgetConfigForm.h"
+#include "script/FinishedTyping.h"
 #include "script/PillButton.h"
 #include "script/ScriptView.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,6 +34,30 @@ QString marking(const QString& mark, const QString& output = QStringLiteral("ran
 {
     return QStringLiteral("echo x >> '%1'; echo %2").arg(mark, output);
 }
+
+/// The form's command field.
+QPlainTextEdit* commandField(const QWidget& form)
+{
+    for (auto* edit : form.findChildren<QPlainTextEdit*>()) {
+        if (edit->property("configKey").toString() == QStringLiteral("command"))
+            return edit;
+    }
+    return nullptr;
+}
+
+/// A runner that runs nothing and records what it was asked to run, with each run's context.
+struct RecordingRunner {
+    QStringList commands;
+    QList<QPointer<QObject>> contexts;
+    ScriptLoop::Runner runner()
+    {
+        return [this](const QString& command, double, QObject* context,
+                      std::function<void(const ShellResult&)>) {
+            commands.append(command);
+            contexts.append(context);
+        };
+    }
+};
 
 /// A time far enough ahead that every planned run is due.
 QDateTime muchLater()
@@ -101,6 +130,7 @@ private Q_SLOTS:
             }
             QVERIFY(field);
             field->setPlainText(command);
+            QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
         } else {
             config.insert("command", ConfigValue(command));
             if (approvedSuffix != QStringLiteral("-"))
@@ -127,6 +157,109 @@ private Q_SLOTS:
             QVERIFY(shown);
             QCOMPARE(shown->toPlainText(), command);
         }
+    }
+
+    void aCommandRunsOnlyOnceTypingIsFinished_data()
+    {
+        QTest::addColumn<QString>("finish"); // how the user ends typing
+        QTest::newRow("Ctrl+Return") << QStringLiteral("ctrl+return");
+        QTest::newRow("Ctrl+Enter on the keypad") << QStringLiteral("ctrl+enter");
+        QTest::newRow("focus leaves the field") << QStringLiteral("focus");
+        QTest::newRow("a pause in typing") << QStringLiteral("pause");
+    }
+    void aCommandRunsOnlyOnceTypingIsFinished()
+    {
+        QFETCH(QString, finish);
+        auto model = make({{"interval", ConfigValue(0)}});
+        RecordingRunner recorder;
+        ScriptLoop loop(model, recorder.runner());
+        WidgetConfigForm form(model);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QPlainTextEdit* field = commandField(form);
+        QVERIFY(field);
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+
+        // Key by key, with the events of each handled, as a user types; Return adds a line.
+        const QString first = QStringLiteral("rm -rf ~/build/cache");
+        const QString second = QStringLiteral("ls ~/build");
+        for (const QChar c : first) {
+            QTest::keyClick(field, c.toLatin1());
+            QCoreApplication::processEvents();
+        }
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClicks(field, second);
+        QTest::qWait(FinishedTyping::pause / 2);
+        const QString typed = first + QLatin1Char('\n') + second;
+        QCOMPARE(field->toPlainText(), typed);
+        QCOMPARE(recorder.commands, QStringList());
+        QCOMPARE(model->text("command"), QString());
+        QCOMPARE(model->text("approvedCommand"), QString());
+
+        if (finish == QLatin1String("ctrl+return")) {
+            QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+        } else if (finish == QLatin1String("ctrl+enter")) {
+            QTest::keyClick(field, Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+        } else if (finish == QLatin1String("focus")) {
+            auto* title = form.findChild<QLineEdit*>(QStringLiteral("title"));
+            QVERIFY(title);
+            title->setFocus();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.commands, QStringList{typed}, 2 * FinishedTyping::pause);
+        QCOMPARE(field->toPlainText(), typed); // the shortcut adds no line
+        QCOMPARE(model->text("command"), typed);
+        QCOMPARE(model->text("approvedCommand"), typed);
+        // Nothing more comes of that text.
+        QTest::qWait(FinishedTyping::pause + 200);
+        QCOMPARE(recorder.commands.size(), 1);
+    }
+
+    void closingTheFormKeepsTheCommandBeingTyped()
+    {
+        auto model = make({{"interval", ConfigValue(0)}});
+        RecordingRunner recorder;
+        ScriptLoop loop(model, recorder.runner());
+        {
+            WidgetConfigForm form(model);
+            form.show();
+            QPlainTextEdit* field = commandField(form);
+            QVERIFY(field);
+            QTest::keyClicks(field, QStringLiteral("uptime"));
+            QCOMPARE(recorder.commands, QStringList());
+        } // closed within the pause, the field still holding the text
+        QCOMPARE(model->text("command"), QStringLiteral("uptime"));
+        QCOMPARE(recorder.commands, QStringList{"uptime"});
+    }
+
+    void committingANewCommandStopsTheOneRunning()
+    {
+        // The first command records its shell's process id and runs on.
+        const QString pidFile = m_dir.filePath(QStringLiteral("first.pid"));
+        const QString first = QStringLiteral("echo $$ > '%1'; sleep 60").arg(pidFile);
+        auto model = make({{"interval", ConfigValue(0)}});
+        ScriptView view(model);
+        view.show();
+        WidgetConfigForm form(model);
+        form.show();
+        QPlainTextEdit* field = commandField(form);
+        QVERIFY(field);
+        field->setPlainText(first);
+        QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pidFile).size() > 0, 10000);
+        QFile file(pidFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString proc =
+            QStringLiteral("/proc/") + QString::fromLatin1(file.readAll().trimmed());
+        QVERIFY(QFileInfo::exists(proc));
+        QVERIFY(view.loop().running());
+
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("echo second"));
+        QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(view.shownOutput(), QStringLiteral("second"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(proc), 5000);
     }
 
     void importedCommandRunsOnlyAfterAllowAndRun()
@@ -194,6 +327,21 @@ private Q_SLOTS:
         model->setVisible(true); // the run that was due starts at once
         view.loop().poll(muchLater());
         QTRY_COMPARE_WITH_TIMEOUT(runsIn(m_mark), 2, 10000);
+    }
+
+    void coveredWidgetWithoutOutputKeepsRunning()
+    {
+        // Prints nothing: the widget has nothing to show, so covering it pauses nothing.
+        const QString command = QStringLiteral("echo x >> '%1'").arg(m_mark);
+        auto model = make({{"command", ConfigValue(command)},
+                           {"approvedCommand", ConfigValue(command)},
+                           {"interval", ConfigValue(2)}});
+        ScriptView view(model);
+        view.show();
+        QTRY_COMPARE_WITH_TIMEOUT(runsIn(m_mark), 1, 10000);
+        model->setVisible(false); // covered
+        QTRY_VERIFY_WITH_TIMEOUT(runsIn(m_mark) >= 3, 15000);
+        QVERIFY(view.loop().output().isEmpty());
     }
 
     void intervalPlansTheNextRun_data()

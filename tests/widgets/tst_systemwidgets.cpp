@@ -359,6 +359,35 @@ private Q_SLOTS:
         QVERIFY(memoryCell.right() < 2 * view.width() / 3 + 2);
     }
 
+    void gpuStatusText_data()
+    {
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<QString>("busyPercent"); // written for card0; empty: no card
+        QTest::addColumn<QString>("text");
+        QTest::newRow("not read yet") << false << QString() << GpuView::readingText();
+        QTest::newRow("read, no card") << true << QString() << GpuView::noGpuText();
+        QTest::newRow("read, a card") << true << QStringLiteral("35") << QString();
+    }
+    void gpuStatusText()
+    {
+        QFETCH(bool, read);
+        QFETCH(QString, busyPercent);
+        QFETCH(QString, text);
+        if (!busyPercent.isEmpty())
+            QVERIFY(write(m_root.path(),
+                          QStringLiteral("sys/class/drm/card0/device/gpu_busy_percent"),
+                          busyPercent.toUtf8() + "\n"));
+        const auto gpu = makeModel(WidgetKind::gpu);
+        GpuView view(gpu, *m_monitor, QColor(Qt::blue));
+        view.resize(200, 140);
+        if (read) {
+            view.show();
+            m_monitor->sample();
+            QCOMPARE(m_monitor->gpuRefs(), 1);
+        }
+        QTRY_COMPARE(view.statusText(), text);
+    }
+
     void redrawsOnlyForItsOwnFigures()
     {
         const auto gpu = makeModel(WidgetKind::gpu);

@@ -72,6 +72,9 @@ bool edit(QWidget* w)
         s->stepBy(s->value() < s->maximum() ? 1 : -1);
     } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
         QTest::keyClicks(t, "x");
+        // The command is taken once typing is finished.
+        if (t->property("configKey").toString() == QLatin1String("command"))
+            QTest::keyClick(t, Qt::Key_Return, Qt::ControlModifier);
     } else if (auto* b = qobject_cast<ColourButton*>(w)) {
         b->choose(QColor("#123456"));
     } else if (auto* f = qobject_cast<FolderField*>(w)) {
@@ -298,6 +301,8 @@ private Q_SLOTS:
         auto* command = form.findChild<QPlainTextEdit*>("command");
         command->moveCursor(QTextCursor::End);
         QTest::keyClick(command, 's');
+        QCOMPARE(writes, 0); // never on a keystroke
+        QTest::keyClick(command, Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(writes, 1);
         QCOMPARE(model->config().value("command"), ConfigValue("dates"));
         QCOMPARE(model->config().value("approvedCommand"), ConfigValue("dates"));

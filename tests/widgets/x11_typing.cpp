@@ -1,6 +1,7 @@
-// Typing into the note, the to-do list and the calculator inside real panels, under
-// scripts/with-desktop: a real X server and window manager, real clicks and keys from xdotool,
-// and a real terminal holding the focus the user works in. What is typed reaches layout.json.
+// Typing into the note, the to-do list and the calculator inside real panels, and a command
+// into the script widget's settings, under scripts/with-desktop: a real X server and window
+// manager, real clicks and keys from xdotool, and a real terminal holding the focus the user
+// works in. What is typed reaches layout.json; a command runs only once it is typed out.
 #include "AppStore.h"
 #include "DesktopWindowManager.h"
 #include "LastScreenSignature.h"
@@ -9,6 +10,7 @@
 #include "SessionSignals.h"
 #include "TestMode.h"
 #include "Ticker.h"
+#include "WidgetConfigForm.h"
 #include "WidgetContentFactory.h"
 #include "WidgetPanel.h"
 #include "X11Desktop.h"
@@ -16,15 +18,19 @@
 #include "chrome/ChromeHooks.h"
 #include "notes/NotesEditor.h"
 #include "notes/NotesWidget.h"
+#include "script/FinishedTyping.h"
+#include "script/ScriptView.h"
 #include "todo/TodoListView.h"
 #include "todo/TodoWidget.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -88,7 +94,7 @@ private:
     std::unique_ptr<DesktopWindowManager> m_manager;
     QProcess m_terminal;
     quint64 m_terminalWindow = 0;
-    WidgetModelPtr m_note, m_todo, m_calculator;
+    WidgetModelPtr m_note, m_todo, m_calculator, m_script;
 
     WidgetModelPtr add(WidgetKind kind, const CodableRect& frame)
     {
@@ -124,17 +130,19 @@ private Q_SLOTS:
         m_note = add(WidgetKind::notes, {100, 600, 240, 200});
         m_todo = add(WidgetKind::todo, {400, 600, 260, 240});
         m_calculator = add(WidgetKind::calculator, {700, 500, 230, 300});
+        m_script = add(WidgetKind::script, {1000, 600, 300, 140});
         m_displays = std::make_unique<QtDisplayArrangement>();
         m_session = std::make_unique<SessionSignals>();
         m_ticker = std::make_unique<Ticker>();
         m_manager =
             std::make_unique<DesktopWindowManager>(*m_store, *m_displays, *m_session, *m_ticker);
         m_manager->start();
-        for (const auto& m : {m_note, m_todo, m_calculator})
+        for (const auto& m : {m_note, m_todo, m_calculator, m_script})
             QTRY_VERIFY_WITH_TIMEOUT(panel(m) && panel(m)->isExposed(), 10000);
         QVERIFY(content<NotesWidget>(m_note));
         QVERIFY(content<TodoWidget>(m_todo));
         QVERIFY(content<CalculatorWidget>(m_calculator));
+        QVERIFY(content<ScriptView>(m_script));
 
         // The window the user works in, away from the widgets.
         m_terminal.start(QStringLiteral("xterm"), {"-geometry", "80x20+1000+100"});
@@ -214,6 +222,58 @@ private Q_SLOTS:
         QVERIFY(xdotool({"type", "9"}));
         QTest::qWait(200);
         QVERIFY(calculator->engine().isClear());
+    }
+
+    void aCommandRunsOnlyOnceTypedOut()
+    {
+        // A program that leaves a file named after its argument: every run shows.
+        const QString marks = m_dir->filePath(QStringLiteral("marks"));
+        QVERIFY(QDir().mkpath(marks));
+        const QString mark = m_dir->filePath(QStringLiteral("mark"));
+        {
+            QFile program(mark);
+            QVERIFY(program.open(QIODevice::WriteOnly));
+            program.write(QStringLiteral("#!/bin/sh\ntouch -- '%1/'\"$1\"\n").arg(marks).toUtf8());
+        }
+        QVERIFY(
+            QFile::setPermissions(mark, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        m_script->setNumber(QStringLiteral("interval"), 0);
+        const auto made = [&] {
+            return QDir(marks).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+        };
+
+        // The settings as Studio's inspector shows them, in a window of their own.
+        WidgetConfigForm form(m_script);
+        form.setWindowTitle(QStringLiteral("Script settings"));
+        form.move(200, 100);
+        form.resize(420, 500);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QPlainTextEdit* field = nullptr;
+        for (auto* edit : form.findChildren<QPlainTextEdit*>()) {
+            if (edit->property("configKey").toString() == QStringLiteral("command"))
+                field = edit;
+        }
+        QVERIFY(field);
+        QVERIFY(click(centreOf(field)));
+        QTRY_VERIFY(field->hasFocus());
+
+        // Typed key by key, finished with Ctrl+Return: one run, of the whole text.
+        QVERIFY(xdotool({"type", "--delay", "40", mark + QStringLiteral(" build-cache")}));
+        QTest::qWait(300);
+        QCOMPARE(made(), QStringList());
+        QVERIFY(xdotool({"key", "ctrl+Return"}));
+        QTRY_COMPARE_WITH_TIMEOUT(made(), QStringList{"build-cache"}, 10000);
+        QCOMPARE(field->toPlainText(), mark + QStringLiteral(" build-cache"));
+
+        // Changed by hand and left alone: the pause runs it, once.
+        QVERIFY(xdotool({"key", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace"}));
+        QVERIFY(xdotool({"type", "--delay", "40", "logs"}));
+        QTRY_COMPARE_WITH_TIMEOUT(made(), (QStringList{"build-cache", "build-logs"}),
+                                  3 * FinishedTyping::pause);
+        QCOMPARE(m_script->text(QStringLiteral("approvedCommand")),
+                 mark + QStringLiteral(" build-logs"));
+        form.close();
     }
 };
 

@@ -292,13 +292,13 @@ void MenuBarView::tidy()
 {
     const bool anyOn = std::any_of(m_store.rules().cbegin(), m_store.rules().cend(),
                                    [](const OrganizerRule& rule) { return rule.enabled; });
-    if (!anyOn || !m_hooks.tidy) {
-        m_tidyResult = anyOn ? QStringLiteral("The organizer is not available in this version "
-                                              "of Tessaly yet.")
-                             : TrayTexts::noRulesOn();
+    if (!anyOn) {
+        m_tidyResult = TrayTexts::noRulesOn();
         rebuild();
         return;
     }
+    if (!m_hooks.tidy)
+        return; // only a view made without the organizer, as in tests
     QPointer<MenuBarView> self(this);
     m_hooks.tidy([self](int moved) {
         if (!self)

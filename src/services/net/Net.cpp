@@ -60,6 +60,15 @@ bool Net::isAllowedArtworkURL(const QUrl& url)
     return false;
 }
 
+std::optional<Net::Failure> Net::checkArtwork(const QUrl& url) const
+{
+    if (!m_allowNetwork.load())
+        return Failure::disabled();
+    if (!isAllowedArtworkURL(url))
+        return Failure::hostNotAllowed();
+    return std::nullopt;
+}
+
 QUrl Net::serviceUrl(const QString& host, const QString& path, const QUrlQuery& query) const
 {
     QUrl url;

@@ -52,6 +52,9 @@ public:
 
     /// An HTTPS URL on the artwork host or a true sub-domain of one of its CDN suffixes.
     static bool isAllowedArtworkURL(const QUrl& url);
+    /// The gate for album artwork, which is fetched by a loader of its own: network switched
+    /// off, then the artwork rule. Safe to call from any thread.
+    std::optional<Failure> checkArtwork(const QUrl& url) const;
 
     /// "https://host[:port]path?query" for one of the allowed hosts.
     QUrl serviceUrl(const QString& host, const QString& path, const QUrlQuery& query) const;

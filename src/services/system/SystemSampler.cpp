@@ -61,7 +61,9 @@ void sample(SystemStats& next, State& state, const Sources& sources, double now,
     }
 
     if (wantGpu && sources.gpu) {
-        if (const auto devices = sources.gpu()) {
+        const auto devices = sources.gpu();
+        next.gpuRead = true;
+        if (devices) {
             std::optional<double> largest;
             double memory = 0;
             for (const SystemReadings::GpuDevice& device : *devices) {

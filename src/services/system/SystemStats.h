@@ -22,6 +22,9 @@ struct SystemStats final {
     double netOut = 0;
     QList<double> cpuHistory = QList<double>(historyLength, 0.0);
     std::optional<double> gpu;
+    /// Whether the graphics devices have been read at least once (so a missing `gpu` means
+    /// none was found, not "not read yet").
+    bool gpuRead = false;
     double gpuMemory = 0;
     QList<double> gpuHistory = QList<double>(historyLength, 0.0);
     QList<double> netInHistory = QList<double>(historyLength, 0.0);

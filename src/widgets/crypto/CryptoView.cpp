@@ -28,6 +28,10 @@ CryptoView::CryptoView(WidgetModelPtr model, Net* net, QWidget* parent)
     m_feed = new CryptoFeed(m_model, net, this);
     connect(m_feed, &CryptoFeed::changed, this, qOverload<>(&QWidget::update));
     m_ticks = new WidgetTicks(this, m_model, [this](const QDateTime& now) { m_feed->poll(now); });
+    // Covered without prices, it keeps asking.
+    const auto coveredToo = [this] { m_ticks->setWhileCovered(m_feed->prices().isEmpty()); };
+    connect(m_feed, &CryptoFeed::changed, m_ticks, coveredToo);
+    coveredToo();
 }
 
 QString CryptoView::statusText() const

@@ -15,6 +15,13 @@ BoundForm::BoundForm(WidgetModelPtr model, QWidget* parent)
     connect(m_model.get(), &WidgetModel::frameChanged, this, &BoundForm::modelChanged);
 }
 
+BoundForm::~BoundForm()
+{
+    // Qt takes the controls down after this, and one may still write its last edit then (a
+    // command still being typed); the form stops listening before its parts are gone.
+    disconnect(m_model.get(), nullptr, this, nullptr);
+}
+
 void BoundForm::rebuild()
 {
     m_rebuildQueued = false;

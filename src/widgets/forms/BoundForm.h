@@ -18,8 +18,11 @@ class BoundForm : public QWidget {
     Q_OBJECT
 public:
     explicit BoundForm(WidgetModelPtr model, QWidget* parent = nullptr);
+    ~BoundForm() override;
 
     WidgetModel& model() const { return *m_model; }
+    /// For controls that may still write while the form is being taken down.
+    WidgetModelPtr sharedModel() const { return m_model; }
     /// Builds the controls now; a rebuild asked for while a control is reporting waits for the
     /// next turn of the event loop.
     void rebuild();

@@ -25,7 +25,7 @@ bool configure(QImageReader& reader, int side)
 }
 } // namespace
 
-ArtworkLoader::ArtworkLoader(QObject* parent) : QObject(parent) {}
+ArtworkLoader::ArtworkLoader(const Net& gate, QObject* parent) : QObject(parent), m_gate(gate) {}
 
 ArtworkLoader::~ArtworkLoader()
 {
@@ -36,9 +36,9 @@ ArtworkLoader::~ArtworkLoader()
     }
 }
 
-bool ArtworkLoader::isLoadable(const QUrl& url)
+bool ArtworkLoader::isLoadable(const QUrl& url) const
 {
-    return url.isLocalFile() || Net::isAllowedArtworkURL(url);
+    return url.isLocalFile() || !m_gate.checkArtwork(url);
 }
 
 QImage ArtworkLoader::decode(const QByteArray& bytes, int side)

@@ -6,21 +6,23 @@
 
 #include <optional>
 
+class Net;
 class QNetworkAccessManager;
 class QNetworkReply;
 
 /// Loads the album artwork the now playing service publishes, never blocking the main thread:
 /// a local file (a regular file only, bounded in size) or an HTTPS address on the artwork
-/// hosts (the rule is checked again here; no cookies, no cache, no redirects, the one
-/// "User-Agent: Tessaly" header, the body bounded). Pictures are decoded on a worker at no more
-/// than `side` pixels on their longest side. Any failure leaves no picture.
+/// hosts while the network switch is on (the gate is asked at each load; no cookies, no cache, no
+/// redirects, the one "User-Agent: Tessaly" header, the body bounded). Pictures are decoded on a
+/// worker at no more than `side` pixels on their longest side. Any failure leaves no picture.
 class ArtworkLoader final : public QObject {
     Q_OBJECT
 public:
     static constexpr qint64 byteLimit = qint64(16) << 20;
     static constexpr int transferTimeoutMs = 30000;
 
-    explicit ArtworkLoader(QObject* parent = nullptr);
+    /// `gate` must outlive the loader.
+    explicit ArtworkLoader(const Net& gate, QObject* parent = nullptr);
     ~ArtworkLoader() override;
 
     /// Starts loading `url` (dropping any load still running); none clears the picture.
@@ -29,8 +31,8 @@ public:
     const std::optional<QUrl>& url() const { return m_url; }
     bool isLoading() const { return m_loading; }
 
-    /// Whether `url` may be loaded at all: a local file, or the artwork rule of the gate.
-    static bool isLoadable(const QUrl& url);
+    /// Whether `url` may be loaded now: a local file, or what the gate allows for artwork.
+    bool isLoadable(const QUrl& url) const;
     /// Decodes `bytes` at most `side` pixels on the longest side, orientation applied.
     static QImage decode(const QByteArray& bytes, int side);
 
@@ -46,6 +48,7 @@ private:
 
     QNetworkAccessManager* manager();
 
+    const Net& m_gate;
     std::optional<QUrl> m_url;
     QImage m_image;
     bool m_loading = false;

@@ -33,10 +33,11 @@ QFont sized(const QFont& base, double pixels, QFont::Weight weight = QFont::Norm
 }
 } // namespace
 
-NowPlayingView::NowPlayingView(WidgetModelPtr model, NowPlaying& service, QWidget* parent)
+NowPlayingView::NowPlayingView(WidgetModelPtr model, NowPlaying& service, const Net& gate,
+                               QWidget* parent)
     : QWidget(parent), DescribedView(this), m_model(std::move(model)), m_service(service)
 {
-    m_artwork = new ArtworkLoader(this);
+    m_artwork = new ArtworkLoader(gate, this);
     connect(m_artwork, &ArtworkLoader::imageChanged, this, qOverload<>(&QWidget::update));
     for (auto signal : {&NowPlaying::titleChanged, &NowPlaying::artistChanged,
                         &NowPlaying::isPlayingChanged, &NowPlaying::playerChanged})

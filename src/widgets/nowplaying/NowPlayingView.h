@@ -10,6 +10,7 @@
 #include <memory>
 
 class ArtworkLoader;
+class Net;
 class NowPlaying;
 class OnScreen;
 
@@ -19,7 +20,9 @@ class OnScreen;
 class NowPlayingView final : public QWidget, public DescribedView {
     Q_OBJECT
 public:
-    NowPlayingView(WidgetModelPtr model, NowPlaying& service, QWidget* parent = nullptr);
+    /// Artwork from the internet passes `gate`, which must outlive the view.
+    NowPlayingView(WidgetModelPtr model, NowPlaying& service, const Net& gate,
+                   QWidget* parent = nullptr);
     ~NowPlayingView() override;
 
     static constexpr double artworkSide = 72;

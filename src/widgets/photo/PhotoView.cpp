@@ -36,6 +36,8 @@ PhotoView::PhotoView(WidgetModelPtr model, QWidget* parent)
     m_identity = identity();
     connect(m_model.get(), &WidgetModel::configChanged, this, &PhotoView::readConfig);
     m_ticks = new WidgetTicks(this, m_model, [this](const QDateTime& now) { tick(now); });
+    // Covered without a picture, it keeps looking for one.
+    m_ticks->setWhileCovered(true);
 }
 
 PhotoView::~PhotoView() = default;
@@ -112,6 +114,7 @@ void PhotoView::onStep(const PhotoLoader::Result& result)
         m_fade = m_previous.isNull() ? 1 : 0;
         if (!m_previous.isNull())
             m_fader->start();
+        m_ticks->setWhileCovered(false);
         update();
     } else if (result.index >= 0) {
         // The picture stays, but the next step moves past the one that did not decode, so a

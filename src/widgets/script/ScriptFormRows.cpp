@@ -2,6 +2,7 @@
 #include "KindFormRows.h"
 
 #include "ConfigEdits.h"
+#include "FinishedTyping.h"
 #include "FormSection.h"
 #include "SegmentedPicker.h"
 #include "WidgetConfigForm.h"
@@ -35,13 +36,23 @@ void buildScriptRows(WidgetConfigForm& form, QVBoxLayout* column)
     form.field(sec, WidgetConfigForm::tr("Title"), s("title"));
     auto* command =
         form.multiline(sec, WidgetConfigForm::tr("Command"), s("command"), 2, 8, true, {});
-    // A command typed here counts as approved: both keys change in one write.
-    QObject::connect(command, &QPlainTextEdit::textChanged, &form, [&form, command] {
-        form.writeConfig(ConfigEdits::withCommand(form.config(), command->toPlainText()));
-    });
-    form.addRefresher([&form, command] {
+    // A command typed here counts as approved: both keys change in one write, made only once
+    // the user has finished typing, so no half-typed command (say "rm -rf ~" on the way to
+    // "rm -rf ~/build/cache") ever runs.
+    auto* typing = new FinishedTyping(command);
+    command->setToolTip(
+        WidgetConfigForm::tr("Runs once you stop typing, leave the field or press Ctrl+Return."));
+    // Through the model itself: the last edit may arrive while the form is being closed.
+    QObject::connect(typing, &FinishedTyping::finished, typing,
+                     [model = form.sharedModel()](const QString& text) {
+                         const ConfigMap next = ConfigEdits::withCommand(model->config(), text);
+                         if (next != model->config())
+                             model->setConfig(next);
+                     });
+    form.addRefresher([&form, command, typing] {
         const QString value = form.readText(s("command"));
-        if (command->toPlainText() != value) {
+        // Text still being typed is the user's, not to be replaced by the stored one.
+        if (!typing->pending() && command->toPlainText() != value) {
             const QSignalBlocker block(command);
             command->setPlainText(value);
         }

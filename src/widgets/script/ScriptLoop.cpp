@@ -17,7 +17,8 @@ ScriptLoop::ScriptLoop(WidgetModelPtr model, Runner runner, QObject* parent)
     if (!m_runner) {
         m_runner = [](const QString& command, double timeout, QObject* context,
                       std::function<void(const ShellResult&)> done) {
-            CommandRunner::shared().run(command, timeout, context, std::move(done));
+            CommandRunner::shared().run(command, timeout, context, std::move(done),
+                                        CommandRunner::Lifetime::context);
         };
     }
     m_identity = identity();
@@ -56,6 +57,7 @@ QString ScriptLoop::identity() const
 void ScriptLoop::restart()
 {
     ++m_generation; // a run still under way reports to nobody
+    m_run.reset();  // and is stopped
     m_running = false;
     m_nextRunAt.reset();
     switch (approval()) {
@@ -90,7 +92,8 @@ void ScriptLoop::poll(const QDateTime& now)
     const quint64 generation = m_generation;
     Q_EMIT changed();
     const QPointer<ScriptLoop> self(this);
-    m_runner(command(), timeout, this, [self, generation](const ShellResult& result) {
+    m_run = std::make_unique<QObject>();
+    m_runner(command(), timeout, m_run.get(), [self, generation](const ShellResult& result) {
         if (!self || generation != self->m_generation)
             return;
         self->m_running = false;

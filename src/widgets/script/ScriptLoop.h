@@ -9,16 +9,19 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 /// The script widget's runs: the approved command through the command runner with a 15-second
 /// time-out, again every "interval" seconds (at least 2; 0 or less runs once). It runs only
 /// while the widget is on screen or has shown nothing yet, never while the user has hidden it,
 /// and never a command that is not approved. A change of command, approval, interval or a
-/// refresh starts over; the result of a run started before that is dropped.
+/// refresh starts over: the run under way is stopped and its result dropped.
 class ScriptLoop final : public QObject {
     Q_OBJECT
 public:
+    /// `context` belongs to one run and is destroyed when that run is no longer wanted; the
+    /// runner stops the command then.
     using Runner = std::function<void(const QString& command, double timeout, QObject* context,
                                       std::function<void(const ShellResult&)> done)>;
 
@@ -57,6 +60,7 @@ private:
     WidgetModelPtr m_model;
     Runner m_runner;
     QString m_identity;
+    std::unique_ptr<QObject> m_run; // the context of the run under way
     quint64 m_generation = 0;
     int m_trigger = 0;
     int m_runsStarted = 0;

@@ -157,9 +157,12 @@ QString ScriptView::shownOutput() const
 
 void ScriptView::render()
 {
-    // The shared seconds only while a further run is planned.
-    if (m_ticks)
+    // The shared seconds only while a further run is planned; while covered too as long as no
+    // output is shown.
+    if (m_ticks) {
+        m_ticks->setWhileCovered(m_loop->output().isEmpty());
         m_ticks->setWanted(m_loop->nextRunAt().has_value());
+    }
     const bool asking = m_loop->approval() == ScriptApproval::State::needsApproval;
     m_refresh->setVisible(!asking);
     if (asking) {

@@ -15,7 +15,15 @@ GpuView::GpuView(WidgetModelPtr model, SystemMonitor& monitor, const QColor& acc
 
 bool GpuView::differs(const SystemStats& a, const SystemStats& b) const
 {
-    return a.gpu != b.gpu || a.gpuMemory != b.gpuMemory || a.gpuHistory != b.gpuHistory;
+    return a.gpu != b.gpu || a.gpuRead != b.gpuRead || a.gpuMemory != b.gpuMemory ||
+           a.gpuHistory != b.gpuHistory;
+}
+
+QString GpuView::statusText() const
+{
+    if (stats().gpu)
+        return {};
+    return stats().gpuRead ? noGpuText() : readingText();
 }
 
 AccessibleNode GpuView::describe() const
@@ -36,12 +44,12 @@ AccessibleNode GpuView::describe() const
 
 void GpuView::paintContent(QPainter& painter, const QRectF& body)
 {
-    if (!stats().gpu) {
+    if (const QString status = statusText(); !status.isEmpty()) {
         QFont f = font();
         f.setPixelSize(12);
         painter.setFont(f);
         painter.setPen(secondaryText());
-        painter.drawText(body, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, readingText());
+        painter.drawText(body, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, status);
         return;
     }
     QFont big = font();

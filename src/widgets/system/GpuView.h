@@ -3,7 +3,7 @@
 #include "MonitorView.h"
 
 /// The GPU widget: utilisation in large figures, graphics memory beside it, and the history
-/// below; "Reading GPU…" until the first graphics sample.
+/// below; "Reading GPU…" until the first graphics sample, "No GPU found" when it found none.
 class GpuView final : public MonitorView {
     Q_OBJECT
 public:
@@ -11,6 +11,9 @@ public:
             QWidget* parent = nullptr);
 
     static QString readingText() { return QStringLiteral("Reading GPU…"); }
+    static QString noGpuText() { return QStringLiteral("No GPU found"); }
+    /// The text shown in place of the figures; empty while figures are shown.
+    QString statusText() const;
 
     AccessibleNode describe() const override;
 
