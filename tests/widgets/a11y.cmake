@@ -4,6 +4,7 @@
 add_executable(a11y_contents ${CMAKE_CURRENT_SOURCE_DIR}/a11y_contents.cpp)
 target_link_libraries(a11y_contents PRIVATE tessaly_widgets Qt6::Test Qt6::DBus)
 add_test(NAME a11y_contents
-    COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-desktop $<TARGET_FILE:a11y_contents>)
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-desktop --peer org.a11y.Bus
+            $<TARGET_FILE:a11y_contents>)
 set_tests_properties(a11y_contents PROPERTIES ENVIRONMENT
     "QT_QPA_PLATFORM=xcb;TESSALY_TEST_MODE=1;QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1" TIMEOUT 120)

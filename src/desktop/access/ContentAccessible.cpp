@@ -9,10 +9,16 @@
 namespace {
 QAccessibleInterface* describedFactory(const QString&, QObject* object)
 {
-    auto* described = dynamic_cast<DescribedView*>(object);
-    if (!described || !described->publisher() || !object->isWidgetType())
+    // Asked for every object of the program, the web engine's among them, which are built
+    // without run-time type information: a dynamic_cast on those crashes. A described view is
+    // known by its publisher child instead.
+    if (!object || !object->isWidgetType())
         return nullptr;
-    return new ContentAccessible(static_cast<QWidget*>(object), described->publisher());
+    auto* publisher =
+        object->findChild<DescriptionPublisher*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!publisher)
+        return nullptr;
+    return new ContentAccessible(static_cast<QWidget*>(object), publisher);
 }
 } // namespace
 
