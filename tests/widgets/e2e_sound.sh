@@ -18,8 +18,12 @@ geometry_of() { # x y w h of a window, top-left origin
                              /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
 }
 
+# The first-run layout without Studio's Welcome page, which would cover the sound widget.
+mkdir -p "$TESSALY_HOME"
+printf '{"onboarded": true}\n' >"$TESSALY_HOME/layout.json"
 start || exit 1
 sleep 3
+check "the first-run layout" test "$("$tessaly" widgets | jq length)" -eq 6
 maps_sound && fail "the first-run layout maps Qt Multimedia"
 
 "$tessaly" add noise >/dev/null || fail "adding a sound widget"
