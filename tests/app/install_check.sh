@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # What `cmake --install` puts into a prefix, staged with DESTDIR for /usr/local and /usr: the
-# program and its web plugin where the program looks for it, a valid menu entry whose Exec and
+# program and its web and sound plugins where the program looks for them, a valid menu entry whose Exec and
 # Icon name installed files, a valid catalogue entry for the project's version, icons, and a
 # manual page that renders and names every command of `tessaly --help`, the copyright and a
 # changelog of this version.
-#   install_check.sh BUILD_DIR INSTALL_PROBE VERSION "ICON_SIZES" HAS_WEB_PLUGIN
+#   install_check.sh BUILD_DIR INSTALL_PROBE VERSION "ICON_SIZES" HAS_WEB_PLUGIN HAS_SOUND_PLUGIN
 set -uo pipefail
-build="$1" probe="$2" version="$3" sizes="$4" has_web="$5"
+build="$1" probe="$2" version="$3" sizes="$4" has_web="$5" has_sound="$6"
 app_id=io.tessaly.Tessaly
 work=$(mktemp -d /tmp/tessaly-install.XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -32,22 +32,26 @@ for prefix in /usr/local /usr; do
     outside=$(find "$stage" -type f ! -path "$root/*")
     [ -z "$outside" ] || fail "installed outside $prefix: $outside"
 
-    # The program, and the web plugin found from where the program lies.
+    # The program, and its plugins found from where the program lies.
     program="$root/bin/tessaly"
     [ -x "$program" ] || fail "no program at ${program#"$stage"}"
     out=$("$program" --version 2>&1)
     [ "$out" = "tessaly $version" ] || fail "staged --version printed '$out'"
-    if [ "$has_web" = 1 ]; then
-        mapfile -t seen < <("$probe" "$root/bin")
-        plugin="${seen[0]:-}"
-        case "$plugin" in
-        "$root"/lib*/tessaly/tessaly-web.so) ;;
-        *) fail "the program looks for its web plugin at '$plugin', outside $root/lib" ;;
+    # The probe prints each plugin's path and interface: the web engine's, then the sound's.
+    mapfile -t seen < <("$probe" "$root/bin")
+    check_plugin() { # NAME FILE IID PATH SEEN_IID
+        case "$4" in
+        "$root"/lib*/tessaly/"$2") ;;
+        *) fail "the program looks for its $1 plugin at '$4', outside $root/lib" ;;
         esac
-        [ -f "$plugin" ] || fail "no web plugin where the program looks: ${plugin#"$stage"}"
-        [ "${seen[1]:-}" = "io.tessaly.WebEngine/1" ] ||
-            fail "the file at ${plugin#"$stage"} is not the web plugin (IID '${seen[1]:-}')"
-    fi
+        [ -f "$4" ] || fail "no $1 plugin where the program looks: ${4#"$stage"}"
+        [ "$5" = "$3" ] || fail "the file at ${4#"$stage"} is not the $1 plugin (IID '$5')"
+    }
+    [ "$has_web" = 1 ] &&
+        check_plugin web tessaly-web.so io.tessaly.WebEngine/1 "${seen[0]:-}" "${seen[1]:-}"
+    [ "$has_sound" = 1 ] &&
+        check_plugin sound tessaly-sound.so io.tessaly.NoiseOutputFactory/1 "${seen[2]:-}" \
+            "${seen[3]:-}"
 
     # The menu entry: valid, starting the installed program, with an installed icon.
     desktop="$root/share/applications/$app_id.desktop"

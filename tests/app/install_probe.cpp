@@ -1,6 +1,7 @@
-// Prints where a program installed in the folder given looks first for its web engine plugin,
-// then the interface that file declares (empty when it is missing or no plugin). The install
-// check compares both with the staged tree.
+// Prints where a program installed in the folder given looks first for each of its plugins (the
+// web engine's, then the sound's), each followed by the interface that file declares (empty
+// when it is missing or no plugin). The install check compares them with the staged tree.
+#include "noise/NoiseOutputLoader.h"
 #include "web/WebEngineLoader.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,19 @@
 
 #include <cstdio>
 
+namespace {
+bool print(const QStringList& candidates)
+{
+    if (candidates.isEmpty())
+        return false;
+    // Reads the plugin's metadata only; nothing of what it wraps is loaded.
+    const QPluginLoader plugin(candidates.first());
+    std::printf("%s\n%s\n", qPrintable(candidates.first()),
+                qPrintable(plugin.metaData().value(QStringLiteral("IID")).toString()));
+    return true;
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -16,13 +30,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: install_probe PROGRAM_FOLDER\n");
         return 2;
     }
-    const QStringList candidates =
-        WebEngineLoader::standardCandidates(QString::fromLocal8Bit(argv[1]));
-    if (candidates.isEmpty())
-        return 1;
-    // Reads the plugin's metadata only; nothing of the engine is loaded.
-    const QPluginLoader plugin(candidates.first());
-    std::printf("%s\n%s\n", qPrintable(candidates.first()),
-                qPrintable(plugin.metaData().value(QStringLiteral("IID")).toString()));
-    return 0;
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const bool web = print(WebEngineLoader::standardCandidates(folder));
+    const bool sound = print(NoiseOutputLoader::standardCandidates(folder));
+    return web && sound ? 0 : 1;
 }

@@ -1,17 +1,30 @@
 // The ambient sound on a real output: a private sound server with a null sink
-// (with_sound_server.sh). The player opens it, the generated noise reaches it (recorded from
-// the sink's monitor), the volume takes effect without a restart, and stopping ends it.
+// (with_sound_server.sh). A sound widget shown without playing maps no sound library; its
+// button loads the sound plugin. The player opens the output, the generated noise reaches it
+// (recorded from the sink's monitor), the volume takes effect without a restart, and stopping
+// ends it.
+#include "AppStore.h"
+#include "Catalogue.h"
+#include "noise/NoiseOutputLoader.h"
 #include "noise/NoisePlayer.h"
+#include "noise/NoiseWidget.h"
 
 #include <QElapsedTimer>
-#include <QMediaDevices>
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
 
 namespace {
+bool multimediaMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia");
+}
+
 /// The root mean square of `seconds` of the null sink's output, recorded as float samples.
 std::optional<double> recordedLevel(double seconds)
 {
@@ -50,12 +63,42 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY2(!qEnvironmentVariableIsEmpty("PULSE_SERVER"), "run under with_sound_server.sh");
-        QTRY_VERIFY_WITH_TIMEOUT(!QMediaDevices::defaultAudioOutput().isNull(), 5000);
+    }
+
+    // The first test of the process: nothing has loaded the sound libraries before it.
+    void soundLibrariesLoadWithTheSound()
+    {
+        QVERIFY(!multimediaMapped());
+        QTemporaryDir dir;
+        AppStore store(dir.path());
+        const WidgetModelPtr model = store.addWidget(*Catalogue::preset(QStringLiteral("noise")));
+        NoisePlayer& player = NoisePlayer::shared();
+        {
+            NoiseWidget view(model); // on the shared player, as the program makes it
+            view.resize(232, 92);
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            QVERIFY(!view.grab().isNull());
+            QVERIFY(!multimediaMapped());
+            QVERIFY(!NoiseOutputLoader::shared().attempted());
+
+            QTest::mouseClick(&view, Qt::LeftButton, {}, view.buttonRect().center().toPoint());
+            QVERIFY2(player.playing(), qPrintable(NoiseOutputLoader::shared().failure()));
+            QVERIFY(!view.showsNoOutput());
+            QVERIFY(multimediaMapped());
+            QVERIFY2(NoiseOutputLoader::shared().loadedFile().endsWith(
+                         "/" + NoiseOutputLoader::fileName()),
+                     qPrintable(NoiseOutputLoader::shared().loadedFile()));
+        }
+        // The sound outlives its widget until it is stopped.
+        QVERIFY(player.playing());
+        player.toggle();
+        QVERIFY(!player.playing());
     }
 
     void playsOnTheOutput()
     {
-        NoisePlayer player;
+        NoisePlayer player; // through the sound plugin the program loads
         QSignalSpy playing(&player, &NoisePlayer::playingChanged);
         player.setVolume(1);
         player.start();

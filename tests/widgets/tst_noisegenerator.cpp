@@ -1,10 +1,14 @@
 // The ambient sound: the generator's formulas sample by sample, the stream the output pulls,
-// and the player without an output device.
+// and the player's logic on an output of its own or none.
+#include "FakeNoiseOutput.h"
 #include "noise/NoiseGenerator.h"
+#include "noise/NoiseOutputLoader.h"
 #include "noise/NoisePlayer.h"
 #include "noise/NoiseSource.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <bit>
@@ -153,25 +157,121 @@ private Q_SLOTS:
         QCOMPARE(source.read(&byte, 1), qint64(0));
     }
 
-    // No device to play on: nothing plays and the player says why.
+    // Nothing to play on: no device, no sound plugin, a plugin file that is no plugin. Nothing
+    // plays, the player says why, and asking again changes nothing.
+    void noOutput_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::newRow("no device") << "no device";
+        QTest::newRow("no plugin file") << "missing";
+        QTest::newRow("broken plugin file") << "broken";
+    }
+
     void noOutput()
     {
-        NoisePlayer player([] { return QAudioDevice(); });
+        QFETCH(QString, output);
+        QTemporaryDir dir;
+        QFile broken(dir.filePath(NoiseOutputLoader::fileName()));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not a shared object");
+        broken.close();
+        const auto fake = std::make_shared<FakeNoiseOutput::State>();
+        fake->hasDevice = false;
+        NoiseOutputLoader loader({output == "missing" ? dir.filePath("none/tessaly-sound.so")
+                                                      : broken.fileName()});
+        NoisePlayer::OutputMaker maker = FakeNoiseOutput::maker(fake);
+        if (output != "no device")
+            maker = [&loader] { return loader.createOutput(); };
+
+        NoisePlayer player(maker);
         QSignalSpy playing(&player, &NoisePlayer::playingChanged);
         QSignalSpy missing(&player, &NoisePlayer::noOutputChanged);
         player.toggle();
         QVERIFY(!player.playing());
         QVERIFY(player.noOutput());
+        QCOMPARE(player.channels(), 0);
         QCOMPARE(playing.count(), 0);
         QCOMPARE(missing.count(), 1);
         player.toggle();
         QVERIFY(!player.playing());
         QCOMPARE(missing.count(), 1);
+        if (output != "no device") {
+            QVERIFY(loader.attempted());
+            QVERIFY(loader.loadedFile().isEmpty());
+            QVERIFY2(loader.failure().contains(output == "missing" ? "not installed"
+                                                                   : "could not be loaded"),
+                     qPrintable(loader.failure()));
+        }
+    }
+
+    // The output is asked for when the sound first starts, and only then; it gets the volume
+    // and gives the source its channels; a change of outputs reopens a wanted sound, a failed
+    // output stops it until then.
+    void playsThroughItsOutput()
+    {
+        const auto fake = std::make_shared<FakeNoiseOutput::State>();
+        fake->deviceChannels = 2;
+        int made = 0;
+        NoisePlayer player(FakeNoiseOutput::maker(fake, &made));
+        player.setKind(QStringLiteral("white"));
+        player.setVolume(0.7f);
+        QCOMPARE(made, 0);
+        QSignalSpy playing(&player, &NoisePlayer::playingChanged);
+
+        player.start();
+        QCOMPARE(made, 1);
+        QVERIFY(player.playing());
+        QVERIFY(!player.noOutput());
+        QVERIFY(fake->open);
+        QCOMPARE(fake->volume, 0.7f);
+        QCOMPARE(player.channels(), 2);
+        QCOMPARE(player.sampleRate(), 44100);
+        // The source was opened and set up before the output pulls from it.
+        auto* source = qobject_cast<NoiseSource*>(fake->source);
+        QVERIFY(source && source->isOpen());
+        QCOMPARE(source->channels(), 2);
+        QCOMPARE(source->kind(), NoiseKind::white);
+        float frame[2] = {0, 0};
+        QCOMPARE(source->read(reinterpret_cast<char*>(frame), 8), qint64(8));
+        COMPARE_FLOAT_EXACT(frame[0], frame[1]);
+
+        player.setVolume(0.2f);
+        QCOMPARE(fake->volume, 0.2f);
+
+        // Headphones plugged in: the sound carries on, reopened.
+        fake->deviceChannels = 1;
+        fake->outputsChanged();
+        QCOMPARE(fake->opens, 2);
+        QVERIFY(player.playing());
+        QCOMPARE(source->channels(), 1);
+        QCOMPARE(fake->volume, 0.2f);
+
+        // The output fails: silent until the outputs change.
+        fake->fail();
+        QVERIFY(!player.playing());
+        fake->outputsChanged();
+        QVERIFY(player.playing());
+        QCOMPARE(fake->opens, 3);
+
+        // Stopped by the user: a change of outputs leaves it stopped.
+        player.toggle();
+        QVERIFY(!player.playing());
+        QVERIFY(!fake->open);
+        QCOMPARE(player.channels(), 0);
+        fake->outputsChanged();
+        QVERIFY(!player.playing());
+        QCOMPARE(fake->opens, 3);
+        player.start();
+        QVERIFY(player.playing());
+        QCOMPARE(made, 1);
+        QCOMPARE(playing.count(), 7);
     }
 
     void settings()
     {
-        NoisePlayer player([] { return QAudioDevice(); });
+        const auto fake = std::make_shared<FakeNoiseOutput::State>();
+        int made = 0;
+        NoisePlayer player(FakeNoiseOutput::maker(fake, &made));
         QCOMPARE(player.kind(), QStringLiteral("pink"));
         QCOMPARE(player.volume(), 0.4f);
         QSignalSpy kinds(&player, &NoisePlayer::kindChanged);
@@ -185,6 +285,7 @@ private Q_SLOTS:
         QCOMPARE(player.volume(), 0.0f);
         player.setVolume(0);
         QCOMPARE(volumes.count(), 2);
+        QCOMPARE(made, 0);
     }
 };
 

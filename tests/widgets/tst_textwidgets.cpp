@@ -2,6 +2,7 @@
 // platform, driven with real mouse and key events and bound to live models of a real store.
 #include "AppStore.h"
 #include "Catalogue.h"
+#include "FakeNoiseOutput.h"
 #include "KeyboardDemand.h"
 #include "calculator/CalculatorWidget.h"
 #include "chrome/WidgetTitle.h"
@@ -592,7 +593,9 @@ private Q_SLOTS:
     void noiseWithoutOutput()
     {
         const WidgetModelPtr model = add("noise");
-        NoisePlayer player([] { return QAudioDevice(); });
+        const auto output = std::make_shared<FakeNoiseOutput::State>();
+        output->hasDevice = false;
+        NoisePlayer player(FakeNoiseOutput::maker(output));
         NoiseWidget view(model, player);
         view.resize(232, 92);
         view.show();
@@ -623,18 +626,26 @@ private Q_SLOTS:
     void noiseVolumeSlider()
     {
         const WidgetModelPtr model = add("noise");
-        NoisePlayer player([] { return QAudioDevice(); });
+        const auto output = std::make_shared<FakeNoiseOutput::State>();
+        NoisePlayer player(FakeNoiseOutput::maker(output));
         NoiseWidget view(model, player);
         view.resize(232, 92);
         view.show();
+        // Playing: the slider reaches the output at once.
+        click(&view, view.buttonRect().center());
+        QVERIFY(player.playing());
+        QVERIFY(view.ticks()->isWanted());
         const QRectF slider = view.sliderRect();
         click(&view, QPointF(slider.left() + slider.width() * 0.75, slider.center().y()));
         QVERIFY(std::abs(player.volume() - 0.75f) < 0.02f);
+        QCOMPARE(output->volume, player.volume());
         QTest::mousePress(&view, Qt::LeftButton, {}, slider.center().toPoint());
         QTest::mouseMove(&view, QPoint(int(slider.left()) - 30, int(slider.center().y())));
         QTest::mouseRelease(&view, Qt::LeftButton, {},
                             QPoint(int(slider.left()) - 30, int(slider.center().y())));
         QCOMPARE(player.volume(), 0.0f);
+        QCOMPARE(output->volume, 0.0f);
+        QVERIFY(player.playing());
     }
 };
 

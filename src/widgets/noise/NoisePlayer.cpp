@@ -1,25 +1,25 @@
 #include "NoisePlayer.h"
 
+#include "NoiseOutput.h"
+#include "NoiseOutputLoader.h"
 #include "NoiseSource.h"
-
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QMediaDevices>
 
 #include <algorithm>
 
-NoisePlayer::NoisePlayer(std::function<QAudioDevice()> defaultOutput, QObject* parent)
-    : QObject(parent), m_defaultOutput(std::move(defaultOutput)), m_source(new NoiseSource(this))
+NoisePlayer::NoisePlayer(OutputMaker makeOutput, QObject* parent)
+    : QObject(parent), m_makeOutput(std::move(makeOutput)), m_source(new NoiseSource(this))
 {
-    if (!m_defaultOutput)
-        m_defaultOutput = [] { return QMediaDevices::defaultAudioOutput(); };
+    if (!m_makeOutput)
+        m_makeOutput = [] { return NoiseOutputLoader::shared().createOutput(); };
     m_source->setKind(noiseKindFromText(m_kind));
 }
 
 NoisePlayer::~NoisePlayer()
 {
-    if (m_sink)
-        m_sink->stop();
+    // The output goes before the source it pulls from (a child, deleted after this).
+    if (m_output)
+        m_output->close();
+    m_output.reset();
 }
 
 NoisePlayer& NoisePlayer::shared()
@@ -30,12 +30,12 @@ NoisePlayer& NoisePlayer::shared()
 
 int NoisePlayer::channels() const
 {
-    return m_sink ? m_sink->format().channelCount() : 0;
+    return m_output ? m_output->channels() : 0;
 }
 
 int NoisePlayer::sampleRate() const
 {
-    return m_sink ? m_sink->format().sampleRate() : 0;
+    return m_output ? m_output->sampleRate() : 0;
 }
 
 void NoisePlayer::toggle()
@@ -55,43 +55,27 @@ void NoisePlayer::start()
 void NoisePlayer::openOutput()
 {
     closeOutput();
-    const QAudioDevice device = m_defaultOutput();
-    if (device.isNull()) {
-        m_wanted = false;
-        setNoOutput(true);
-        setPlaying(false);
-        return;
+    if (!m_output) {
+        // The first start: only now are the sound libraries loaded.
+        m_output = m_makeOutput();
+        if (m_output) {
+            m_output->onFailed([this] { outputFailed(); });
+            m_output->onOutputsChanged([this] { outputsChanged(); });
+        }
     }
-    QAudioFormat format;
-    const int rate = device.preferredFormat().sampleRate();
-    format.setSampleRate(rate > 0 ? rate : 48000);
-    format.setSampleFormat(QAudioFormat::Float);
-    format.setChannelCount(1);
-    // An output that takes no mono stream gets the mono signal on each of its channels.
-    if (!device.isFormatSupported(format))
-        format.setChannelCount(std::max(1, device.preferredFormat().channelCount()));
-    m_source->setChannels(format.channelCount());
     // Unbuffered: the output's reads go straight to the generator, so a new kind is heard at
     // the next buffer, not after a read-ahead.
     if (!m_source->isOpen())
         m_source->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-
-    m_sink = new QAudioSink(device, format, this);
-    m_sink->setVolume(m_volume);
-    connect(m_sink, &QAudioSink::stateChanged, this, &NoisePlayer::sinkStateChanged);
-    m_sink->start(m_source);
-    if (m_sink->error() != QAudio::NoError || m_sink->state() == QAudio::StoppedState) {
-        m_sink->disconnect(this);
-        m_sink->deleteLater();
-        m_sink = nullptr;
+    const bool opened =
+        m_output && m_output->open(m_source, m_volume,
+                                   [this](int channels) { m_source->setChannels(channels); });
+    if (!opened) {
         m_wanted = false;
         setNoOutput(true);
         setPlaying(false);
         return;
     }
-    static QMediaDevices* devices = new QMediaDevices; // for the outputs' change notice
-    connect(devices, &QMediaDevices::audioOutputsChanged, this, &NoisePlayer::outputsChanged,
-            Qt::UniqueConnection);
     setNoOutput(false);
     setPlaying(true);
 }
@@ -104,12 +88,8 @@ void NoisePlayer::stop()
 
 void NoisePlayer::closeOutput()
 {
-    if (m_sink) {
-        m_sink->disconnect(this);
-        m_sink->stop();
-        m_sink->deleteLater();
-        m_sink = nullptr;
-    }
+    if (m_output)
+        m_output->close();
     setPlaying(false);
 }
 
@@ -126,8 +106,8 @@ void NoisePlayer::setKind(const QString& kind)
 void NoisePlayer::setVolume(float volume)
 {
     volume = std::clamp(volume, 0.0f, 1.0f);
-    if (m_sink)
-        m_sink->setVolume(volume);
+    if (m_output && m_playing)
+        m_output->setVolume(volume);
     if (volume == m_volume)
         return;
     m_volume = volume;
@@ -157,10 +137,8 @@ void NoisePlayer::outputsChanged()
         openOutput();
 }
 
-void NoisePlayer::sinkStateChanged()
+void NoisePlayer::outputFailed()
 {
-    if (!m_sink || m_sink->state() != QAudio::StoppedState || m_sink->error() == QAudio::NoError)
-        return;
     // The output failed under the sound. A device that went away also changes the list of
     // outputs, which starts the sound again on the new default.
     closeOutput();

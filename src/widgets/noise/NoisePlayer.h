@@ -2,25 +2,27 @@
 
 #include "NoiseGenerator.h"
 
-#include <QAudioDevice>
 #include <QObject>
 
 #include <functional>
+#include <memory>
 
+class NoiseOutput;
 class NoiseSource;
-class QAudioSink;
 
 /// The one ambient sound of the application, shared by every noise widget: generated noise
 /// pulled by the system's audio output as 32-bit float samples, mono where the output takes
 /// it. Neither the kind nor the volume is stored; they last as long as the process. The sound
 /// keeps playing when widgets leave the screen; only `toggle` (or a lost output) stops it. A
-/// change of the output devices restarts a playing sound on the new default output.
+/// change of the output devices restarts a playing sound on the new default output. The output
+/// comes from the sound plugin, loaded the first time the sound starts.
 class NoisePlayer final : public QObject {
     Q_OBJECT
 public:
-    /// `defaultOutput` names the device to play on (the system's default output unless given).
-    explicit NoisePlayer(std::function<QAudioDevice()> defaultOutput = {},
-                         QObject* parent = nullptr);
+    using OutputMaker = std::function<std::unique_ptr<NoiseOutput>()>;
+    /// `makeOutput` gives what the sound plays through, asked when the sound first starts
+    /// (the sound plugin's output unless given); nullptr means there is none.
+    explicit NoisePlayer(OutputMaker makeOutput = {}, QObject* parent = nullptr);
     ~NoisePlayer() override;
     static NoisePlayer& shared();
 
@@ -53,11 +55,11 @@ private:
     void setPlaying(bool playing);
     void setNoOutput(bool noOutput);
     void outputsChanged();
-    void sinkStateChanged();
+    void outputFailed();
 
-    std::function<QAudioDevice()> m_defaultOutput;
-    NoiseSource* m_source;        // child
-    QAudioSink* m_sink = nullptr; // child while playing
+    OutputMaker m_makeOutput;
+    NoiseSource* m_source; // child
+    std::unique_ptr<NoiseOutput> m_output; // made at the first start; open while playing
     QString m_kind = QStringLiteral("pink");
     float m_volume = 0.4f;
     bool m_playing = false;

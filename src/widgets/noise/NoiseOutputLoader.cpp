@@ -1,0 +1,80 @@
+#include "NoiseOutputLoader.h"
+
+#include "NoiseOutputFactory.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPluginLoader>
+
+#include <cstdio>
+
+NoiseOutputLoader::NoiseOutputLoader(QStringList candidates) : m_candidates(std::move(candidates))
+{
+}
+
+NoiseOutputLoader::~NoiseOutputLoader()
+{
+    // Deleting the loader object leaves the plugin mapped: outputs may still be in use at exit.
+    delete m_plugin;
+}
+
+NoiseOutputLoader& NoiseOutputLoader::shared()
+{
+    static NoiseOutputLoader loader(standardCandidates(QCoreApplication::applicationDirPath()));
+    return loader;
+}
+
+QStringList NoiseOutputLoader::standardCandidates(const QString& programFolder)
+{
+    QStringList candidates;
+#ifdef TESSALY_SOUND_PLUGIN_RELATIVE
+    candidates.append(QDir::cleanPath(programFolder + QLatin1Char('/') +
+                                      QStringLiteral(TESSALY_SOUND_PLUGIN_RELATIVE) + QLatin1Char('/') +
+                                      fileName()));
+#endif
+#ifdef TESSALY_SOUND_PLUGIN_BUILD_DIR
+    candidates.append(QStringLiteral(TESSALY_SOUND_PLUGIN_BUILD_DIR) + QLatin1Char('/') +
+                      fileName());
+#endif
+    Q_UNUSED(programFolder);
+    return candidates;
+}
+
+std::unique_ptr<NoiseOutput> NoiseOutputLoader::createOutput()
+{
+    NoiseOutputFactory* made = factory();
+    if (!made)
+        return nullptr;
+    return made->createOutput();
+}
+
+NoiseOutputFactory* NoiseOutputLoader::factory()
+{
+    if (m_attempted)
+        return m_factory;
+    m_attempted = true;
+    QStringList problems;
+    for (const QString& candidate : m_candidates) {
+        if (!QFileInfo(candidate).isFile())
+            continue;
+        auto* plugin = new QPluginLoader(candidate);
+        auto* made = qobject_cast<NoiseOutputFactory*>(plugin->instance());
+        if (!made) {
+            problems.append(plugin->errorString());
+            delete plugin;
+            continue;
+        }
+        m_plugin = plugin;
+        m_factory = made;
+        m_loadedFile = candidate;
+        return m_factory;
+    }
+    m_failure = problems.isEmpty()
+                    ? QStringLiteral("the sound plugin (%1) is not installed").arg(fileName())
+                    : QStringLiteral("the sound plugin could not be loaded: %1")
+                          .arg(problems.join(QStringLiteral("; ")));
+    if (qEnvironmentVariableIsSet("TESSALY_DEBUG"))
+        std::fprintf(stderr, "tessaly: %s\n", qPrintable(m_failure));
+    return nullptr;
+}
