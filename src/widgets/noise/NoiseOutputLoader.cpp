@@ -1,6 +1,7 @@
 #include "NoiseOutputLoader.h"
 
 #include "NoiseOutputFactory.h"
+#include "PluginCandidates.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,18 +28,17 @@ NoiseOutputLoader& NoiseOutputLoader::shared()
 
 QStringList NoiseOutputLoader::standardCandidates(const QString& programFolder)
 {
-    QStringList candidates;
 #ifdef TESSALY_SOUND_PLUGIN_RELATIVE
-    candidates.append(QDir::cleanPath(programFolder + QLatin1Char('/') +
-                                      QStringLiteral(TESSALY_SOUND_PLUGIN_RELATIVE) + QLatin1Char('/') +
-                                      fileName()));
+    const QString relative = QStringLiteral(TESSALY_SOUND_PLUGIN_RELATIVE);
+#else
+    const QString relative;
 #endif
 #ifdef TESSALY_SOUND_PLUGIN_BUILD_DIR
-    candidates.append(QStringLiteral(TESSALY_SOUND_PLUGIN_BUILD_DIR) + QLatin1Char('/') +
-                      fileName());
+    const QString buildFolder = QStringLiteral(TESSALY_SOUND_PLUGIN_BUILD_DIR);
+#else
+    const QString buildFolder;
 #endif
-    Q_UNUSED(programFolder);
-    return candidates;
+    return pluginCandidates(programFolder, relative, buildFolder, fileName());
 }
 
 std::unique_ptr<NoiseOutput> NoiseOutputLoader::createOutput()

@@ -1,5 +1,6 @@
 #include "WebEngineLoader.h"
 
+#include "PluginCandidates.h"
 #include "WebEngine.h"
 
 #include <QCoreApplication>
@@ -30,17 +31,17 @@ WebEngineLoader& WebEngineLoader::shared()
 
 QStringList WebEngineLoader::standardCandidates(const QString& programFolder)
 {
-    QStringList candidates;
 #ifdef TESSALY_WEB_PLUGIN_RELATIVE
-    candidates.append(QDir::cleanPath(programFolder + QLatin1Char('/') +
-                                      QStringLiteral(TESSALY_WEB_PLUGIN_RELATIVE) +
-                                      QLatin1Char('/') + fileName()));
+    const QString relative = QStringLiteral(TESSALY_WEB_PLUGIN_RELATIVE);
+#else
+    const QString relative;
 #endif
 #ifdef TESSALY_WEB_PLUGIN_BUILD_DIR
-    candidates.append(QStringLiteral(TESSALY_WEB_PLUGIN_BUILD_DIR) + QLatin1Char('/') + fileName());
+    const QString buildFolder = QStringLiteral(TESSALY_WEB_PLUGIN_BUILD_DIR);
+#else
+    const QString buildFolder;
 #endif
-    Q_UNUSED(programFolder);
-    return candidates;
+    return pluginCandidates(programFolder, relative, buildFolder, fileName());
 }
 
 void WebEngineLoader::prepareSandbox()
