@@ -86,6 +86,13 @@ window_titled() {
     echo "stall_operations: no window titled $1" >&2
     exit 1
 }
+windows() { # the titles of the top-level windows, joined by commas
+    local titles=()
+    for w in $(xprop -root _NET_CLIENT_LIST_STACKING | sed -n 's/.*# //p' | tr -d ','); do
+        titles+=("$(title_of "$w")")
+    done
+    (IFS=,; echo "[${titles[*]}]")
+}
 geometry_of() { # x y w h of a window, top-left origin
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
                              /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
@@ -157,7 +164,7 @@ reminders)
 preview)
     count="${count:-8000}"
     picture="/tmp/tessaly-stall-${count}.png"
-    [ -s "$picture" ] || convert -size "${count}x${count}" plasma:fractal -depth 8 "$picture"
+    [ -s "$picture" ] || convert -size "${count}x${count}" gradient:red-blue -depth 8 "$picture"
     mkdir -p "$work/pictures"
     cp "$picture" "$work/pictures/big.png"
     first_run zone.portal
@@ -167,6 +174,7 @@ preview)
     read -r x y w h < <(geometry_of "$window")
     sleep 3 # the thumbnail
     measure
+    shown=()
     for _ in 1 2 3; do
         # The zone's empty lower part takes the focus; Ctrl+A selects the picture, Space opens it.
         xdotool mousemove --sync $((x + w - 30)) $((y + h - 30)) click 1
@@ -175,10 +183,11 @@ preview)
         sleep 0.2
         xdotool key space
         sleep 12
+        shown+=("$(windows)")
         xdotool key Escape
         sleep 1
     done
-    report "the preview of a ${count}x${count} PNG ($(stat -c %s "$picture") bytes) opened three times"
+    report "the preview of a ${count}x${count} PNG ($(stat -c %s "$picture") bytes) opened three times; windows while open: ${shown[*]}"
     ;;
 shelf)
     count="${count:-2000}"
@@ -195,9 +204,8 @@ shelf)
         "$tessaly" add label >/dev/null
         sleep 1.5
     done
-    touch "$work"/shelf/*
-    sleep 2
-    report "a shelf of $count files, ten labels added beside it"
+    shown=$("$tessaly" zones | jq '[.[] | select(.title == "Shelf") | .files | length] | add')
+    report "a shelf of $count files ($shown shown), ten labels added beside it"
     ;;
 resize)
     count="${count:-120}"
@@ -208,6 +216,7 @@ resize)
     "$tessaly" edit >/dev/null
     sleep 1.5
     read -r x y w h < <(geometry_of "$window")
+    from="${w}x${h}"
     measure
     for _ in 1 2; do
         # The grip sits in the bottom right corner, inside the window's shadow margin.
@@ -220,7 +229,7 @@ resize)
         sleep 1
         read -r x y w h < <(geometry_of "$window")
     done
-    report "a glass clock resized in two drags of $count steps, ended at ${w}x${h}"
+    report "a glass clock resized in two drags of $count steps, from $from to ${w}x${h} (the window's size)"
     ;;
 *)
     echo "stall_operations: unknown operation $operation" >&2
