@@ -130,7 +130,8 @@ running)
     sleep 15
     desktop_entry "$apps/bench-app-new.desktop" "Bench App New" "$work/bin/bench-app-new"
     sleep 15
-    report "a launcher shown, $count extra processes ($(ls /proc | grep -c '^[0-9]') in /proc), $count desktop entries"
+    processes=(/proc/[0-9]*)
+    report "a launcher shown, $count extra processes (${#processes[@]} in /proc), $count desktop entries"
     ;;
 reminders)
     count="${count:-3000}"
@@ -204,8 +205,8 @@ shelf)
         "$tessaly" add label >/dev/null
         sleep 1.5
     done
-    shown=$("$tessaly" zones | jq '[.[] | select(.title == "Shelf") | .files | length] | add')
-    report "a shelf of $count files ($shown shown), ten labels added beside it"
+    listed=$("$tessaly" zones | jq '[.[] | select(.title == "Shelf") | .files | length] | add')
+    report "a shelf of $count files ($listed shown), ten labels added beside it"
     ;;
 resize)
     count="${count:-120}"
