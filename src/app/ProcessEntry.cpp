@@ -4,6 +4,7 @@
 #include "DataFolder.h"
 #include "DisplayProbe.h"
 #include "InstanceLock.h"
+#include "QtPlatformChoice.h"
 #include "CommandLine.h"
 #include "ControlClient.h"
 #include "ControlService.h"
@@ -16,6 +17,7 @@
 #include <QDBusConnection>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -58,16 +60,26 @@ int runWithoutDisplay(int argc, char** argv)
 int runInstance(int argc, char** argv)
 {
     // Panels need X11; on a Wayland session the program runs through XWayland.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const std::optional<QByteArray> userPlatform =
+        qEnvironmentVariableIsSet("QT_QPA_PLATFORM")
+            ? std::optional<QByteArray>(qgetenv("QT_QPA_PLATFORM"))
+            : std::nullopt;
+    const QtPlatformChoice::Choice choice = QtPlatformChoice::choose(userPlatform);
+    const QByteArray platform = choice.platform;
     QByteArray display = DisplayProbe::displayFor(platform, qgetenv("DISPLAY"));
     if (const auto named = CommandLine::displayOption(argumentsAfterProgram(argc, argv)))
         display = named->toLocal8Bit();
     if (platform.startsWith("xcb") && !DisplayProbe::canConnect(display))
         return runWithoutDisplay(argc, argv);
 
+    qputenv("QT_QPA_PLATFORM", platform);
     QApplication app(argc, argv);
+    // The toolkit has read its platform: programs started from here (commands, launchers,
+    // file openers, the web engine's helper) see the user's own value again.
+    if (userPlatform)
+        qputenv("QT_QPA_PLATFORM", *userPlatform);
+    else
+        qunsetenv("QT_QPA_PLATFORM");
     QApplication::setApplicationName(QStringLiteral("tessaly"));
     QApplication::setApplicationVersion(QStringLiteral(TESSALY_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -82,6 +94,8 @@ int runInstance(int argc, char** argv)
         // A second launch: the running instance opens Studio.
         return ControlClient::reopen() ? 0 : 1;
     }
+    if (choice.overridesWayland)
+        std::fprintf(stderr, "%s", qPrintable(QtPlatformChoice::overrideNotice(*userPlatform)));
     if (!controlOn) {
         std::fprintf(stderr, "tessaly: no D-Bus session bus: running without control commands.\n");
     }
