@@ -14,6 +14,7 @@
 #include "Organizer.h"
 #include "QtDisplayArrangement.h"
 #include "ScreenCoordinates.h"
+#include "SessionKind.h"
 #include "SessionEndWatch.h"
 #include "SettingsCodec.h"
 #include "StatusItem.h"
@@ -205,6 +206,9 @@ void Application::startStudio()
     hooks.organizer = m_organizer.get();
     hooks.desktopIconsUnavailable = [takeover = m_iconTakeover.get()] {
         return takeover->unavailableReason();
+    };
+    hooks.doubleClickUnavailable = [] {
+        return DesktopClickWatcher::unavailableReason(SessionKind::current());
     };
     hooks.failedShortcuts = [this] {
         return m_hotKeys ? m_hotKeys->failedLabels() : QStringList();

@@ -24,13 +24,27 @@ void DesktopClickWatcher::setEnabled(bool enabled)
 {
     if (TestMode::isOn())
         return;
-    if (enabled)
+    if (enabled && worksIn(m_session))
         m_monitor->start();
     else
         m_monitor->stop();
 }
 
 bool DesktopClickWatcher::isEnabled() const { return m_monitor->isRunning(); }
+
+QString DesktopClickWatcher::unavailableReason(const SessionKind& session)
+{
+    if (worksIn(session))
+        return QString();
+    const QString desktop = SessionKind::compositorName(session.compositor);
+    const QString where = desktop.isEmpty()
+        ? tr("in this Wayland session")
+        : tr("in this Wayland session of %1").arg(desktop);
+    return tr("Double-clicking the desktop hides the widgets only in an X11 session: %1, "
+              "clicks on the desktop do not reach Tessaly. Use Hide Widgets in Tessaly's menu, "
+              "or choose an X11 (Xorg) session when you log in.")
+        .arg(where);
+}
 
 bool DesktopClickWatcher::isBareDesktop(QPointF point, const QList<DesktopWindowInfo>& windows,
                                         double firstScreenHeight)

@@ -160,10 +160,22 @@ GeneralSection::GeneralSection(Studio& studio, QWidget* parent) : QWidget(parent
                         "inside its zone. Files that no zone claims go to an Other Files zone, "
                         "which is added automatically. Your files stay on the Desktop and are not "
                         "moved. The desktop icons reload briefly when this changes."));
-    desktop->addRow(boundSwitch(store, tr("Double-click the desktop to hide or show everything"),
-                                "doubleClickDesktop", &AppStore::doubleClickDesktop,
-                                &AppStore::setDoubleClickDesktop,
-                                &AppStore::doubleClickDesktopChanged));
+    QCheckBox* doubleClick =
+        boundSwitch(store, tr("Double-click the desktop to hide or show everything"),
+                    "doubleClickDesktop", &AppStore::doubleClickDesktop,
+                    &AppStore::setDoubleClickDesktop, &AppStore::doubleClickDesktopChanged);
+    desktop->addRow(doubleClick);
+    const QString noDoubleClick =
+        hooks.doubleClickUnavailable ? hooks.doubleClickUnavailable() : QString();
+    if (!noDoubleClick.isEmpty()) {
+        // As with the icons: drawn off, with the reason; the preference stays stored.
+        QObject::disconnect(&store, nullptr, doubleClick, nullptr);
+        const QSignalBlocker block(doubleClick);
+        doubleClick->setChecked(false);
+        doubleClick->setEnabled(false);
+        doubleClick->setToolTip(noDoubleClick);
+        desktop->addNote(noDoubleClick)->setObjectName(s("doubleClickUnavailable"));
+    }
     desktop->addRow(boundSwitch(store, tr("Show move and resize handles on hover"),
                                 "hoverHandles", &AppStore::hoverHandles,
                                 &AppStore::setHoverHandles, &AppStore::hoverHandlesChanged));

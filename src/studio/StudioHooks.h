@@ -28,6 +28,9 @@ struct StudioHooks final {
     /// Why zones cannot replace this desktop's icons, in one line; empty (or unset) when they
     /// can.
     std::function<QString()> desktopIconsUnavailable;
+    /// Why double-clicking the desktop does nothing in this session, in one sentence; empty
+    /// (or unset) when it works.
+    std::function<QString()> doubleClickUnavailable;
     /// The shortcuts another program holds, by their labels.
     std::function<QStringList()> failedShortcuts;
     /// What the user should know about reaching Tessaly and keeping their changes (no tray,

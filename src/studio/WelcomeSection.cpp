@@ -124,10 +124,20 @@ WelcomeSection::WelcomeSection(Studio& studio, QWidget* parent) : QWidget(parent
     column->addWidget(setup);
 
     auto* keys = new QLabel(tr("Shortcuts: Meta+Alt+E edit layout · Meta+Alt+W hide all · "
-                               "Meta+Alt+G Studio · Meta+Alt+K widgets from the keyboard · double-click the desktop to hide everything"));
+                               "Meta+Alt+G Studio · Meta+Alt+K widgets from the keyboard"));
     keys->setWordWrap(true);
     StudioStyle::secondary(keys, true);
     column->addWidget(keys);
+    // Promised only where the desktop's clicks reach Tessaly.
+    const QString noDoubleClick =
+        hooks.doubleClickUnavailable ? hooks.doubleClickUnavailable() : QString();
+    auto* doubleClick = new QLabel(noDoubleClick.isEmpty()
+                                       ? tr("Double-click the desktop to hide everything.")
+                                       : noDoubleClick);
+    doubleClick->setObjectName(s("doubleClick"));
+    doubleClick->setWordWrap(true);
+    StudioStyle::secondary(doubleClick, true);
+    column->addWidget(doubleClick);
     const QStringList notices = hooks.notices ? hooks.notices() : QStringList();
     if (!notices.isEmpty()) {
         auto* notice = new QLabel(notices.join(u'\n'));

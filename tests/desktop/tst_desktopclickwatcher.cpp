@@ -40,6 +40,36 @@ private Q_SLOTS:
         QCOMPARE(DesktopClickWatcher::isBareDesktop(point, windows, 1000), bare);
     }
 
+    void onlyAnX11SessionSeesTheDesktopsClicks_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("X11") << "x11" << "GNOME" << "";
+        QTest::newRow("GNOME on Wayland")
+            << "wayland" << "GNOME"
+            << "Double-clicking the desktop hides the widgets only in an X11 session: in this "
+               "Wayland session of GNOME, clicks on the desktop do not reach Tessaly. Use Hide "
+               "Widgets in Tessaly's menu, or choose an X11 (Xorg) session when you log in.";
+        QTest::newRow("unknown compositor")
+            << "wayland" << ""
+            << "Double-clicking the desktop hides the widgets only in an X11 session: in this "
+               "Wayland session, clicks on the desktop do not reach Tessaly. Use Hide Widgets in "
+               "Tessaly's menu, or choose an X11 (Xorg) session when you log in.";
+    }
+    void onlyAnX11SessionSeesTheDesktopsClicks()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, desktop);
+        QFETCH(QString, reason);
+        QProcessEnvironment env;
+        env.insert("XDG_SESSION_TYPE", type);
+        env.insert("XDG_CURRENT_DESKTOP", desktop);
+        const SessionKind session = SessionKind::detect(env);
+        QCOMPARE(DesktopClickWatcher::worksIn(session), reason.isEmpty());
+        QCOMPARE(DesktopClickWatcher::unavailableReason(session), reason);
+    }
+
     void doubleClickTogglesHideAll()
     {
         auto monitorOwned = std::make_unique<FakeClickMonitor>();

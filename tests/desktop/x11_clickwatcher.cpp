@@ -212,7 +212,7 @@ private Q_SLOTS:
             [] { return X11DesktopWindowList::desktopIconsShown(); });
         m_reported = std::make_unique<QSignalSpy>(m_monitor, &GlobalClickMonitor::leftMouseDown);
         m_toggled = std::make_unique<QSignalSpy>(&m_store->edit(), &EditState::allHiddenChanged);
-        // The watcher itself stays off under a test harness; its monitor is started by hand.
+        // Started by hand: the watcher's own switch looks at the session (see below).
         QVERIFY(m_monitor->start());
     }
     void cleanup()
@@ -287,6 +287,24 @@ private Q_SLOTS:
         QTRY_VERIFY(counter.presses >= 2);
         markerToggles(1);
         QCOMPARE(m_reported->size(), 2); // the marker's presses, and none on the zone
+    }
+
+    void theWatchStaysOffInAWaylandSession()
+    {
+        m_monitor->stop();
+        SessionKind wayland;
+        wayland.wayland = true;
+        m_watcher->setSession(wayland);
+        m_watcher->setEnabled(true);
+        QVERIFY(!m_watcher->isEnabled());
+        doubleClick(bareSpot());
+        QTest::qWait(300);
+        QCOMPARE(m_reported->size(), 0);
+        SessionKind x11;
+        m_watcher->setSession(x11);
+        m_watcher->setEnabled(true);
+        QVERIFY(m_watcher->isEnabled());
+        markerToggles(1);
     }
 
     void nothingWhileTheDesktopShowsIcons()

@@ -3,6 +3,7 @@
 #include "AppStore.h"
 #include "AppearanceSection.h"
 #include "ColourButton.h"
+#include "DesktopClickWatcher.h"
 #include "FolderField.h"
 #include "GeneralSection.h"
 #include "NumberSlider.h"
@@ -188,6 +189,35 @@ private Q_SLOTS:
         QCOMPARE(child<QLabel>(section, "widgetsOnScreen")->text(), QStringLiteral("6"));
         QVERIFY(child<QLabel>(section, "memoryFootprint")->text().endsWith(" MB"));
         QVERIFY(!child<QLabel>(section, "saveProblem"));
+    }
+    void doubleClickIsOffLimitsWhereItCannotWork_data()
+    {
+        QTest::addColumn<bool>("wayland");
+        QTest::newRow("X11 session") << false;
+        QTest::newRow("Wayland session") << true;
+    }
+    void doubleClickIsOffLimitsWhereItCannotWork()
+    {
+        QFETCH(bool, wayland);
+        SessionKind session;
+        session.wayland = wayland;
+        session.compositor = SessionKind::Compositor::Gnome;
+        m_hooks.doubleClickUnavailable = [session] {
+            return DesktopClickWatcher::unavailableReason(session);
+        };
+        m_store->setDoubleClickDesktop(true);
+        makeStudio();
+        auto* section = open<GeneralSection>(StudioSection::general);
+        auto* doubleClick = child<QCheckBox>(section, "doubleClickDesktop");
+        QCOMPARE(doubleClick->isEnabled(), !wayland);
+        QCOMPARE(doubleClick->isChecked(), !wayland);
+        auto* note = child<QLabel>(section, "doubleClickUnavailable");
+        QCOMPARE(note != nullptr, wayland);
+        if (wayland) {
+            QVERIFY(note->text().contains("only in an X11 session"));
+            QCOMPARE(doubleClick->toolTip(), note->text());
+            QVERIFY(m_store->doubleClickDesktop()); // the preference stays for an X11 login
+        }
     }
     void loginErrorEndsInOneFullStop_data()
     {

@@ -1,6 +1,7 @@
 // Welcome tells the user what stands between them and the program: no tray, shortcuts held
-// elsewhere, changes not saved.
+// elsewhere, changes not saved, and what this session cannot do.
 #include "AppStore.h"
+#include "DesktopClickWatcher.h"
 #include "Studio.h"
 #include "StudioWindow.h"
 
@@ -31,6 +32,40 @@ private Q_SLOTS:
         QVERIFY(label);
         QCOMPARE(label->text(),
                  QStringLiteral("There is no system tray here.\nAnother program holds Meta+Alt+T."));
+    }
+
+    void doubleClickIsPromisedOnlyWhereItWorks_data()
+    {
+        QTest::addColumn<bool>("wayland");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("X11 session") << false << "Double-click the desktop to hide everything.";
+        QTest::newRow("Wayland session")
+            << true << "hides the widgets only in an X11 session: in this Wayland session of GNOME";
+    }
+    void doubleClickIsPromisedOnlyWhereItWorks()
+    {
+        QFETCH(bool, wayland);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        AppStore store(dir.path());
+        store.load();
+        SessionKind session;
+        session.wayland = wayland;
+        session.compositor = SessionKind::Compositor::Gnome;
+        StudioHooks hooks;
+        hooks.doubleClickUnavailable = [session] {
+            return DesktopClickWatcher::unavailableReason(session);
+        };
+        Studio studio(store, hooks);
+        studio.open(StudioSection::welcome);
+        auto* label = studio.window()->findChild<QLabel*>("doubleClick");
+        QVERIFY(label);
+        QVERIFY2(label->text().contains(says), qPrintable(label->text()));
+        // No other line of the page promises it.
+        int promises = 0;
+        for (const QLabel* l : studio.window()->findChildren<QLabel*>())
+            promises += l->text().contains("double-click the desktop", Qt::CaseInsensitive);
+        QCOMPARE(promises, wayland ? 0 : 1);
     }
 };
 
