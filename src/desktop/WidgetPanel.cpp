@@ -133,6 +133,13 @@ void WidgetPanel::paintEvent(QPaintEvent*)
     PanelShadow::paint(painter, QRectF(contentRect()), m_radius, devicePixelRatioF());
 }
 
+void WidgetPanel::showEvent(QShowEvent* event)
+{
+    // The frame is otherwise pushed only when the model's frame changes.
+    refreshFrame();
+    PanelWindow::showEvent(event);
+}
+
 void WidgetPanel::resizeEvent(QResizeEvent* event)
 {
     PanelWindow::resizeEvent(event);

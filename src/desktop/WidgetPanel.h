@@ -60,6 +60,9 @@ protected:
     double frameFlipHeight() const override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    /// Puts the panel back at its target frame before it is mapped: a window manager that
+    /// sized it its own way (a tiling one) would otherwise keep that size.
+    void showEvent(QShowEvent* event) override;
     /// Zones on any click (their search field and keyboard selection); other widgets when the
     /// click lands on something that takes typing.
     bool wantsKeyboard(QPoint position) const override;

@@ -451,6 +451,27 @@ private Q_SLOTS:
         QTRY_COMPARE(boundsOf(clock->winId()), std::optional<QRect>(visible));
     }
 
+    void showingAgainUndoesASizeImposedFromOutside()
+    {
+        // A tiling window manager resizes panels on its own; shown again, a panel takes its
+        // widget's frame back.
+        WidgetPanel* p = panel(m_clock);
+        const quint64 id = p->winId();
+        const QRect wanted = ScreenCoordinates::toQt(m_clock->frame(), PanelWindow::flipHeight())
+                                 .toRect()
+                                 .marginsAdded(QMargins(p->margin(), p->margin(), p->margin(),
+                                                        p->margin()));
+        QTRY_COMPARE(boundsOf(id).value_or(QRect()), wanted);
+        QVERIFY(xdotool({"windowsize", QString::number(id), "420", "330"}));
+        QTRY_COMPARE(boundsOf(id).value_or(QRect()).size(), QSize(420, 330));
+        m_store->edit().setAllHidden(true);
+        QTRY_VERIFY(!boundsOf(id));
+        m_store->edit().setAllHidden(false);
+        QTRY_VERIFY(boundsOf(id));
+        QTRY_COMPARE(boundsOf(id).value_or(QRect()), wanted);
+        QCOMPARE(p->frame(), m_clock->frame());
+    }
+
     void editModeTypesIntoNothing()
     {
         m_store->edit().setEditing(true);
