@@ -17,4 +17,6 @@ bool isCovered(const QRect& window, const QList<QRect>& above, const QList<QRect
     return onMonitors.isEmpty();
 }
 
+bool stackingCounts(const SessionKind& session) { return !session.wayland; }
+
 } // namespace WindowCoverage

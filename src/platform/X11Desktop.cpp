@@ -153,6 +153,7 @@ void CoverageWatcher::recompute()
 {
     const QList<X11WindowStack::Window>& stack = m_stack->windows();
     const QList<QRect> monitors = ScreenCoordinates::nativeRects(ScreenCoordinates::screenScales());
+    const bool stackingCounts = WindowCoverage::stackingCounts(SessionKind::current());
     for (auto it = watches.begin(); it != watches.end();) {
         if (!it->context) {
             it = watches.erase(it);
@@ -169,7 +170,8 @@ void CoverageWatcher::recompute()
             continue; // not on screen at all: the toolkit reports that
         }
         QList<QRect> above;
-        for (int j = index + 1; j < stack.size(); ++j) {
+        // Where the stack cannot tell, only being off every monitor hides a window.
+        for (int j = index + 1; stackingCounts && j < stack.size(); ++j) {
             if (stack[j].mapped && stack[j].drawn)
                 above.append(stack[j].geometry);
         }

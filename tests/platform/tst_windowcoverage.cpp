@@ -55,6 +55,27 @@ private Q_SLOTS:
         QFETCH(bool, covered);
         QCOMPARE(WindowCoverage::isCovered(window, above, monitors), covered);
     }
+
+    void stackingCountsOnlyInAnX11Session_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("waylandDisplay");
+        QTest::addColumn<bool>("counts");
+        QTest::newRow("X11") << "x11" << "" << true;
+        QTest::newRow("X11 started from a Wayland terminal") << "x11" << "wayland-0" << true;
+        QTest::newRow("Wayland") << "wayland" << "wayland-0" << false;
+        QTest::newRow("no session type, a Wayland display") << "" << "wayland-1" << false;
+    }
+    void stackingCountsOnlyInAnX11Session()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, waylandDisplay);
+        QFETCH(bool, counts);
+        QProcessEnvironment env;
+        env.insert("XDG_SESSION_TYPE", type);
+        env.insert("WAYLAND_DISPLAY", waylandDisplay);
+        QCOMPARE(WindowCoverage::stackingCounts(SessionKind::detect(env)), counts);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestWindowCoverage)
