@@ -67,14 +67,17 @@ terminal=$!
 pids+=("$terminal")
 ordinary() { xwininfo -name ordinary 2>/dev/null | awk '/Window id:/ {print $4}'; }
 check "the ordinary window is mapped" wait_for 10 bash -c "xwininfo -name ordinary >/dev/null 2>&1"
-below_ordinary() {
-    local stack top id
+below_ordinary() { # all six panels, and the ordinary window above them, in one reading
+    local stack top at id n=0
     stack=$(xprop -root _NET_CLIENT_LIST_STACKING | sed -n 's/.*# //p' | tr -d ',' | tr ' ' '\n' | grep .)
     top=$(grep -n "^$(ordinary | sed 's/^0x0*/0x/')$" <<<"$stack" | cut -d: -f1)
     [ -n "$top" ] || return 1
     for id in $(panels); do
-        [ "$(grep -n "^$id$" <<<"$stack" | cut -d: -f1)" -lt "$top" ] || return 1
+        at=$(grep -n "^$id$" <<<"$stack" | cut -d: -f1)
+        [ -n "$at" ] && [ "$at" -lt "$top" ] || return 1
+        n=$((n + 1))
     done
+    [ "$n" -eq 6 ]
 }
 check "every panel is below the ordinary window" wait_for 10 below_ordinary
 # Shown again (hide all, show all), still below.
