@@ -20,8 +20,8 @@ QString overrideNotice(const QByteArray& userValue)
 {
     return QStringLiteral(
                "tessaly: QT_QPA_PLATFORM=%1 is not used for Tessaly's own windows: widgets "
-               "need X11 (through XWayland) to stay in place, below windows and on every "
-               "workspace. Programs started from Tessaly still get QT_QPA_PLATFORM=%1.\n")
+               "need X11 (XWayland in a Wayland session) to stay in place, below windows and on "
+               "every workspace. Programs started from Tessaly still get QT_QPA_PLATFORM=%1.\n")
         .arg(QString::fromLocal8Bit(userValue));
 }
 
