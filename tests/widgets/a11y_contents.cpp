@@ -1,20 +1,32 @@
 // What assistive technologies read from the content views: each kind's accessible tree holds
 // what it draws for a fixture, shows the new value after the model changes, and one change
 // sends its events once. The keys of the to-do, the calendar and the calculator.
+#include "CalendarService.h"
+#include "CalendarStore.h"
+#include "RemindersService.h"
 #include "Ticker.h"
 #include "TimeTestModel.h"
+#include "agenda/AgendaView.h"
 #include "calculator/CalculatorWidget.h"
 #include "calendar/CalendarView.h"
 #include "clock/ClockView.h"
 #include "countdown/CountdownView.h"
+#include "progress/ProgressView.h"
+#include "quote/QuoteView.h"
+#include "reminders/RemindersView.h"
 #include "stopwatch/StopwatchView.h"
+#include "timer/TimerView.h"
 #include "todo/TodoListView.h"
 #include "todo/TodoWidget.h"
 
 #include <QAccessible>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -95,15 +107,95 @@ void settle()
 
 const QDateTime morning(QDate(2030, 3, 4), QTime(10, 42, 5), QTimeZone::utc());
 
+QDateTime tomorrowAt(int hour)
+{
+    return QDateTime(QDate::currentDate().addDays(1), QTime(hour, 0));
+}
+
+void writeFile(const QString& path, const QString& text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+}
+
+QString utc(const QDateTime& moment)
+{
+    return moment.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+}
+
+/// A one-hour event from `start`.
+void writeEvent(const QString& path, const QString& title, const QDateTime& start)
+{
+    writeFile(path, QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//EN\r\n"
+                                   "BEGIN:VEVENT\r\nUID:%1\r\nDTSTAMP:20260101T000000Z\r\n"
+                                   "DTSTART:%2\r\nDTEND:%3\r\nSUMMARY:%4\r\nEND:VEVENT\r\n"
+                                   "END:VCALENDAR\r\n")
+                        .arg(QFileInfo(path).baseName(), utc(start), utc(start.addSecs(3600)),
+                             title));
+}
+
+/// `due`: the DUE property after its name (":20300305T090000Z"), empty for none.
+void writeTask(const QString& path, const QString& uid, const QString& title,
+               const QString& due = {})
+{
+    QString text = QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\n"
+                                  "BEGIN:VTODO\r\nUID:%1\r\nDTSTAMP:20261201T000000Z\r\n"
+                                  "SUMMARY:%2\r\n")
+                       .arg(uid, title);
+    if (!due.isEmpty())
+        text += QStringLiteral("DUE%1\r\n").arg(due);
+    writeFile(path, text + QStringLiteral("END:VTODO\r\nEND:VCALENDAR\r\n"));
+}
+
+/// What a kind's view stands on besides its model: a folder of its own, the services it reads
+/// (kept until after the view is gone), and how to make them look again.
+struct Fixture {
+    QTemporaryDir dir;
+    std::vector<std::shared_ptr<void>> keep;
+    std::function<void()> reload = [] {};
+    WidgetModelPtr model; // for the kinds whose change is one of the model
+    QString path(const QString& name) const { return dir.filePath(name); }
+    template <typename T, typename... Args> T& hold(Args&&... args)
+    {
+        auto held = std::make_shared<T>(std::forward<Args>(args)...);
+        keep.push_back(held);
+        return *held;
+    }
+};
+
 /// One kind: its view made from a fixture, what its tree holds, a change of its model and what
-/// the tree holds after it, and the event kinds the change sends (each once).
+/// the tree holds after it, and the event kinds the change sends (each once). A wanted line
+/// ending in "*" is matched by its beginning.
 struct Case {
-    std::function<QWidget*(Ticker&)> make;
+    std::function<QWidget*(Ticker&, Fixture&)> make;
     QStringList before;
-    std::function<void(QWidget*, Ticker&)> change;
+    std::function<void(QWidget*, Ticker&, Fixture&)> change;
     QStringList after;
     QList<QAccessible::Event> events;
 };
+
+/// The wanted lines missing from `tree` (and those starting with "!" found in it), or empty.
+QString missing(const QStringList& wanted, const QStringList& tree)
+{
+    QStringList out;
+    for (const QString& want : wanted) {
+        if (want.startsWith(QLatin1Char('!'))) {
+            if (tree.contains(want.mid(1)))
+                out << want;
+            continue;
+        }
+        const bool found =
+            want.endsWith(QLatin1Char('*'))
+                ? std::any_of(tree.begin(), tree.end(),
+                              [&](const QString& l) { return l.startsWith(want.chopped(1)); })
+                : tree.contains(want);
+        if (!found)
+            out << want;
+    }
+    return out.isEmpty() ? QString() : out.join('\n') + "\n not in\n" + tree.join('\n');
+}
 
 } // namespace
 
@@ -131,7 +223,7 @@ private Q_SLOTS:
         QTest::addColumn<Case>("c");
         using A = QAccessible;
         QTest::newRow("clock") << Case{
-            [](Ticker& t) -> QWidget* {
+            [](Ticker& t, Fixture&) -> QWidget* {
                 return new ClockView(timeTestModel(WidgetKind::clock,
                                                    {{"timezone", "UTC"},
                                                     {"use24h", true},
@@ -140,14 +232,14 @@ private Q_SLOTS:
             },
             {line(A::Clock, "10:42 =10:42"), line(A::StaticText, "Lisbon"),
              line(A::StaticText, "10:42"), line(A::StaticText, "Monday, 4 March")},
-            [](QWidget*, Ticker& t) { Q_EMIT t.nowChanged(morning.addSecs(60)); },
+            [](QWidget*, Ticker& t, Fixture&) { Q_EMIT t.nowChanged(morning.addSecs(60)); },
             {line(A::Clock, "10:43 =10:43"), line(A::StaticText, "10:43")},
             {A::NameChanged, A::ValueChanged}};
         // The calendar's day is whatever its ticks last said: "%now", "%next" and "%day" stand
         // for its month, the next one and its day of the month.
         const QString now = "%now", next = "%next";
         QTest::newRow("calendar") << Case{
-            [](Ticker& t) -> QWidget* {
+            [](Ticker& t, Fixture&) -> QWidget* {
                 return new CalendarView(
                     timeTestModel(WidgetKind::calendar, {{"mondayFirst", true}}), Qt::blue, t,
                     nullptr);
@@ -155,7 +247,7 @@ private Q_SLOTS:
             {line(A::Grouping, now), line(A::Button, "Previous month"),
              line(A::Button, "Next month"), line(A::Table, now), line(A::ColumnHeader, "M"),
              line(A::Cell, "%day [selected]")},
-            [](QWidget* v, Ticker&) {
+            [](QWidget* v, Ticker&, Fixture&) {
                 auto* iface = find(QAccessible::queryAccessibleInterface(v), "Next month");
                 QVERIFY(iface && iface->actionInterface());
                 iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -163,7 +255,7 @@ private Q_SLOTS:
             {line(A::Grouping, next), line(A::Button, "Today"), line(A::Table, next)},
             {A::NameChanged, A::ObjectReorder}};
         QTest::newRow("to-do") << Case{
-            [](Ticker&) -> QWidget* {
+            [](Ticker&, Fixture&) -> QWidget* {
                 return new TodoWidget(timeTestModel(WidgetKind::todo,
                                                     {{"items", QStringList{"0|Buy milk",
                                                                            "1|Call Ann"}}}));
@@ -171,7 +263,7 @@ private Q_SLOTS:
             {line(A::Grouping, "To-Do"), line(A::StaticText, "1 left"),
              line(A::Button, "Clear done"), line(A::CheckBox, "Buy milk"),
              line(A::CheckBox, "Call Ann [checked]")},
-            [](QWidget* v, Ticker&) {
+            [](QWidget* v, Ticker&, Fixture&) {
                 auto* iface = find(QAccessible::queryAccessibleInterface(v), "Buy milk");
                 QVERIFY(iface && iface->actionInterface());
                 iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
@@ -179,29 +271,29 @@ private Q_SLOTS:
             {line(A::StaticText, "0 left"), line(A::CheckBox, "Buy milk [checked]")},
             {A::NameChanged, A::StateChanged}};
         QTest::newRow("calculator") << Case{
-            [](Ticker&) -> QWidget* {
+            [](Ticker&, Fixture&) -> QWidget* {
                 return new CalculatorWidget(timeTestModel(WidgetKind::calculator));
             },
             {line(A::Grouping, "0 =0"), line(A::StaticText, "0"), line(A::Button, "7"),
              line(A::Button, "="), line(A::Button, "C")},
-            [](QWidget* v, Ticker&) {
+            [](QWidget* v, Ticker&, Fixture&) {
                 static_cast<CalculatorWidget*>(v)->press("4");
                 static_cast<CalculatorWidget*>(v)->press("2");
             },
             {line(A::Grouping, "42 =42"), line(A::StaticText, "42")},
             {A::NameChanged, A::ValueChanged}};
         QTest::newRow("stopwatch") << Case{
-            [](Ticker& t) -> QWidget* {
+            [](Ticker& t, Fixture&) -> QWidget* {
                 return new StopwatchView(timeTestModel(WidgetKind::stopwatch), Qt::blue, t,
                                          nullptr);
             },
             {line(A::Clock, "00:00.00 =00:00.00"), line(A::Button, "Start"),
              line(A::Button, "Reset")},
-            [](QWidget* v, Ticker&) { static_cast<StopwatchView*>(v)->startStop(); },
+            [](QWidget* v, Ticker&, Fixture&) { static_cast<StopwatchView*>(v)->startStop(); },
             {line(A::Button, "Stop"), line(A::Button, "Lap")},
             {A::NameChanged}};
         QTest::newRow("countdown") << Case{
-            [](Ticker& t) -> QWidget* {
+            [](Ticker& t, Fixture&) -> QWidget* {
                 return new CountdownView(timeTestModel(WidgetKind::countdown,
                                                        {{"title", "Launch"},
                                                         {"target", double(QDateTime(
@@ -211,9 +303,88 @@ private Q_SLOTS:
                                          Qt::blue, t, nullptr);
             },
             {line(A::Grouping, "Launch =2 days 1 hrs 17 min"), line(A::StaticText, "2 days")},
-            [](QWidget*, Ticker& t) { Q_EMIT t.nowChanged(morning.addSecs(3600)); },
+            [](QWidget*, Ticker& t, Fixture&) { Q_EMIT t.nowChanged(morning.addSecs(3600)); },
             {line(A::Grouping, "Launch =2 days 0 hrs 17 min"), line(A::StaticText, "0 hrs")},
             {A::ValueChanged}};
+
+        QTest::newRow("agenda") << Case{
+            [](Ticker&, Fixture& f) -> QWidget* {
+                // Events around the real today: the agenda reads the service's window from it.
+                QDir(f.path({})).mkdir("home");
+                writeEvent(f.path("home/dentist.ics"), "Dentist", tomorrowAt(12));
+                auto& store = f.hold<CalendarStore>();
+                auto& service = f.hold<CalendarService>(store);
+                auto& own = f.hold<Ticker>();
+                own.setPaused(true);
+                service.requestAccess(f.path({}));
+                f.reload = [&service] { service.reload(); };
+                return new AgendaView(timeTestModel(WidgetKind::agenda, {{"days", 3}}), Qt::blue,
+                                      service, own, nullptr);
+            },
+            {line(A::Grouping, "Up Next"), line(A::List, "Up Next"),
+             line(A::ListItem, "Dentist =Tomorrow · 12:00 – 13:00")},
+            [](QWidget*, Ticker&, Fixture& f) {
+                writeEvent(f.path("home/lunch.ics"), "Lunch", tomorrowAt(13));
+                f.reload();
+            },
+            {line(A::ListItem, "Dentist =Tomorrow · 12:00 – 13:00"),
+             line(A::ListItem, "Lunch =Tomorrow · 13:00 – 14:00")},
+            {A::ObjectReorder}};
+        QTest::newRow("reminders") << Case{
+            [](Ticker&, Fixture& f) -> QWidget* {
+                writeTask(f.path("errands/milk.ics"), "milk", "Buy milk", ":20300305T090000Z");
+                writeTask(f.path("work/report.ics"), "report", "Write report");
+                auto& store = f.hold<CalendarStore>();
+                auto& service = f.hold<RemindersService>(store);
+                service.requestAccess(f.path({}));
+                return new RemindersView(timeTestModel(WidgetKind::reminders), service);
+            },
+            {line(A::Grouping, "Reminders"), line(A::List, "Reminders"),
+             line(A::CheckBox, "Buy milk =05/03 09:00"), line(A::CheckBox, "Write report"), line(A::EditableText, "New reminder")},
+            [](QWidget* v, Ticker&, Fixture&) {
+                auto* iface = find(QAccessible::queryAccessibleInterface(v), "Write report");
+                QVERIFY(iface && iface->actionInterface());
+                iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            },
+            {line(A::CheckBox, "Buy milk =05/03 09:00"), "!" + line(A::CheckBox, "Write report")},
+            {A::ObjectReorder}};
+        QTest::newRow("timer") << Case{
+            [](Ticker& t, Fixture&) -> QWidget* {
+                return new TimerView(timeTestModel(WidgetKind::timer, {{"minutes", 25}}),
+                                     Qt::blue, t, nullptr);
+            },
+            {line(A::Grouping, "Focus =25:00"), line(A::Clock, "25:00 =25:00"),
+             line(A::Button, "Start"), line(A::Button, "Reset"), line(A::Button, "Length")},
+            [](QWidget* v, Ticker&, Fixture&) {
+                auto* iface = find(QAccessible::queryAccessibleInterface(v), "Start");
+                QVERIFY(iface && iface->actionInterface());
+                iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            },
+            {line(A::Button, "Pause")},
+            {A::NameChanged}};
+        QTest::newRow("progress") << Case{
+            [](Ticker& t, Fixture&) -> QWidget* {
+                return new ProgressView(timeTestModel(WidgetKind::progress), Qt::blue, t,
+                                        nullptr);
+            },
+            {line(A::ProgressBar, "Today =44%"), line(A::ProgressBar, "This week =6%"),
+             line(A::ProgressBar, "March =11%"), line(A::ProgressBar, "2030 =17%")},
+            [](QWidget*, Ticker& t, Fixture&) { Q_EMIT t.nowChanged(morning.addSecs(6 * 3600)); },
+            {line(A::ProgressBar, "Today =69%"), line(A::ProgressBar, "This week =9%")},
+            {A::ValueChanged}};
+        QTest::newRow("quote") << Case{
+            [](Ticker& t, Fixture& f) -> QWidget* {
+                f.model = timeTestModel(WidgetKind::quote,
+                                        {{"quotes", QStringList{"Less is more|Mies"}}});
+                return new QuoteView(f.model, Qt::blue, t, nullptr);
+            },
+            {line(A::Grouping, "Less is more"), line(A::StaticText, "Less is more"),
+             line(A::StaticText, "— Mies")},
+            [](QWidget*, Ticker&, Fixture& f) {
+                f.model->setList("quotes", {"Keep going|Ann"});
+            },
+            {line(A::Grouping, "Keep going"), line(A::StaticText, "— Ann")},
+            {A::NameChanged}};
     }
 
     void kinds()
@@ -221,7 +392,8 @@ private Q_SLOTS:
         QFETCH(Case, c);
         Ticker ticker;
         ticker.setPaused(true); // only the times the test gives
-        std::unique_ptr<QWidget> view(c.make(ticker));
+        Fixture fixture;
+        std::unique_ptr<QWidget> view(c.make(ticker, fixture));
         view->resize(260, 220);
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
@@ -244,18 +416,17 @@ private Q_SLOTS:
             want = expand(want);
         for (QString& want : c.after)
             want = expand(want);
-        const QStringList before = tree(view.get());
-        for (const QString& want : std::as_const(c.before))
-            QVERIFY2(before.contains(want), qPrintable(want + " not in\n" + before.join('\n')));
+        // Some kinds read files or services first.
+        QTRY_VERIFY2_WITH_TIMEOUT(missing(c.before, tree(view.get())).isEmpty(),
+                                  qPrintable(missing(c.before, tree(view.get()))), 10000);
 
         // Past the publishing interval, so the change goes out at once.
         QTest::qWait(DescriptionPublisher::leastInterval + 50);
         g_sent.clear();
-        c.change(view.get(), ticker);
+        c.change(view.get(), ticker, fixture);
         settle();
-        const QStringList after = tree(view.get());
-        for (const QString& want : std::as_const(c.after))
-            QVERIFY2(after.contains(want), qPrintable(want + " not in\n" + after.join('\n')));
+        QTRY_VERIFY2_WITH_TIMEOUT(missing(c.after, tree(view.get())).isEmpty(),
+                                  qPrintable(missing(c.after, tree(view.get()))), 10000);
         // Said at once, or within the publishing interval when something was said just before.
         for (QAccessible::Event type : std::as_const(c.events)) {
             const auto count = [&] {
