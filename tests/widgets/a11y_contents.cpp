@@ -6,7 +6,14 @@
 #include "RemindersService.h"
 #include "Ticker.h"
 #include "TimeTestModel.h"
+#include "SystemMonitor.h"
+#include "RunningApps.h"
 #include "agenda/AgendaView.h"
+#include "battery/BatteryView.h"
+#include "launcher/LauncherWidget.h"
+#include "links/LinksWidget.h"
+#include "photo/PhotoView.h"
+#include "shortcuts/ShortcutsView.h"
 #include "calculator/CalculatorWidget.h"
 #include "calendar/CalendarView.h"
 #include "clock/ClockView.h"
@@ -25,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -385,6 +393,114 @@ private Q_SLOTS:
             },
             {line(A::Grouping, "Keep going"), line(A::StaticText, "— Ann")},
             {A::NameChanged}};
+
+        QTest::newRow("battery") << Case{
+            [](Ticker&, Fixture& f) -> QWidget* {
+                // A machine without a battery, until the monitor says otherwise.
+                auto& monitor = f.hold<SystemMonitor>(SystemSources(f.path({}), f.path({})));
+                f.reload = [&monitor] {
+                    SystemStats stats = monitor.stats();
+                    stats.battery = 0.75;
+                    stats.batterySecondsLeft = 3 * 3600 + 5 * 60;
+                    Q_EMIT monitor.statsChanged(stats);
+                };
+                return new BatteryView(timeTestModel(WidgetKind::battery), Qt::blue, monitor,
+                                       nullptr);
+            },
+            {line(A::Grouping, "On power adapter"), line(A::StaticText, "On power adapter")},
+            [](QWidget*, Ticker&, Fixture& f) { f.reload(); },
+            {line(A::Grouping, "75% =75%"), line(A::StaticText, "3h 5m left")},
+            {A::NameChanged, A::ValueChanged}};
+        QTest::newRow("photo") << Case{
+            [](Ticker&, Fixture& f) -> QWidget* {
+                QDir().mkpath(f.path("Empty"));
+                f.model = timeTestModel(WidgetKind::photo, {{"folder", f.path("Empty")}});
+                return new PhotoView(f.model);
+            },
+            {line(A::Graphic, "Choose a photo folder")},
+            [](QWidget*, Ticker&, Fixture& f) {
+                QDir().mkpath(f.path("Pictures"));
+                QImage picture(64, 48, QImage::Format_RGB32);
+                picture.fill(Qt::darkGreen);
+                QVERIFY(picture.save(f.path("Pictures/sunset.png")));
+                f.model->setText("folder", f.path("Pictures"));
+            },
+            {line(A::Graphic, "sunset.png")},
+            {A::NameChanged}};
+        QTest::newRow("links") << Case{
+            [](Ticker&, Fixture& f) -> QWidget* {
+                f.model = timeTestModel(
+                    WidgetKind::links,
+                    {{"title", "Docs"},
+                     {"links", QStringList{"Mail|mailto:ann@example.org", "Wiki|https://wiki.example"}}});
+                auto* links = new LinksWidget(f.model);
+                auto& opened = f.hold<QStringList>();
+                links->setPerformer(
+                    [&opened](const LinkAction& action) { opened << action.url.toString(); });
+                f.reload = [&opened] { QCOMPARE(opened, QStringList{"https://wiki.example"}); };
+                return links;
+            },
+            {line(A::Grouping, "Docs"), line(A::Link, "Mail"), line(A::Link, "Wiki")},
+            [](QWidget* v, Ticker&, Fixture& f) {
+                auto* iface = find(QAccessible::queryAccessibleInterface(v), "Wiki");
+                QVERIFY(iface && iface->actionInterface());
+                iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                f.reload();
+                f.model->setList("links", f.model->list("links") << "News|https://news.example");
+            },
+            {line(A::Link, "Wiki"), line(A::Link, "News")},
+            {A::ObjectReorder}};
+        QTest::newRow("launcher") << Case{
+            [](Ticker&, Fixture& f) -> QWidget* {
+                writeFile(f.path("apps/editor.desktop"),
+                          "[Desktop Entry]\nType=Application\nName=Editor\nExec=true\n");
+                writeFile(f.path("apps/viewer.desktop"),
+                          "[Desktop Entry]\nType=Application\nName=Viewer\nExec=true\n");
+                f.model = timeTestModel(WidgetKind::launcher,
+                                        {{"apps", QStringList{f.path("apps/editor.desktop")}},
+                                         {"labels", true}});
+                auto& running = f.hold<RunningApps>(f.path("proc"));
+                auto* launcher = new LauncherWidget(f.model, running);
+                auto& started = f.hold<QStringList>();
+                const auto record = [&started](const QString& path) {
+                    started << QFileInfo(path).fileName();
+                    return true;
+                };
+                launcher->setLauncher(record);
+                launcher->setRevealer(record);
+                f.reload = [&started] { QCOMPARE(started, QStringList{"editor.desktop"}); };
+                return launcher;
+            },
+            {line(A::Button, "Editor")},
+            [](QWidget* v, Ticker&, Fixture& f) {
+                auto* iface = find(QAccessible::queryAccessibleInterface(v), "Editor");
+                QVERIFY(iface && iface->actionInterface());
+                iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                f.reload();
+                f.model->setList("apps", f.model->list("apps") << f.path("apps/viewer.desktop"));
+            },
+            {line(A::Button, "Editor"), line(A::Button, "Viewer")},
+            {A::ObjectReorder}};
+        QTest::newRow("shortcuts") << Case{
+            [](Ticker&, Fixture& f) -> QWidget* {
+                writeFile(f.path("shortcuts/Back up"), "#!/bin/sh\n");
+                QFile(f.path("shortcuts/Back up"))
+                    .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                // Runs that never end: the tile stays busy.
+                ShortcutsView::Runner never = [](const ProgramCall&, double, QObject*,
+                                                 std::function<void(const ShellResult&)>) {};
+                return new ShortcutsView(
+                    timeTestModel(WidgetKind::shortcuts, {{"shortcuts", QStringList{"Back up"}}}),
+                    never, nullptr, f.path("shortcuts"));
+            },
+            {line(A::Button, "Back up")},
+            [](QWidget* v, Ticker&, Fixture&) {
+                auto* iface = find(QAccessible::queryAccessibleInterface(v), "Back up");
+                QVERIFY(iface && iface->actionInterface());
+                iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            },
+            {line(A::Button, "Back up =Running")},
+            {A::ValueChanged}};
     }
 
     void kinds()
