@@ -3,6 +3,10 @@
 # switched on: a private X server and session bus (scripts/with-desktop).
 add_executable(a11y_contents ${CMAKE_CURRENT_SOURCE_DIR}/a11y_contents.cpp)
 target_link_libraries(a11y_contents PRIVATE tessaly_widgets Qt6::Test Qt6::DBus)
+# The crypto prices come from the local HTTPS server of the network tests.
+target_compile_definitions(a11y_contents PRIVATE TESSALY_NET_TESTING
+    TESSALY_NET_SERVER="${PROJECT_SOURCE_DIR}/tests/services/data/net/server.py")
+target_include_directories(a11y_contents PRIVATE ${PROJECT_SOURCE_DIR}/tests/services)
 add_test(NAME a11y_contents
     COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-desktop --peer org.a11y.Bus
             $<TARGET_FILE:a11y_contents>)

@@ -8,7 +8,18 @@
 #include "TimeTestModel.h"
 #include "SystemMonitor.h"
 #include "RunningApps.h"
+#include "FakeNoiseOutput.h"
+#include "Net.h"
+#include "NetTestAccess.h"
+#include "TestHttpsServer.h"
 #include "agenda/AgendaView.h"
+#include "crypto/CryptoView.h"
+#include "label/LabelWidget.h"
+#include "noise/NoisePlayer.h"
+#include "noise/NoiseWidget.h"
+#include "script/ScriptView.h"
+#include "web/WebEngineLoader.h"
+#include "web/WebView.h"
 #include "battery/BatteryView.h"
 #include "launcher/LauncherWidget.h"
 #include "links/LinksWidget.h"
@@ -165,6 +176,12 @@ struct Fixture {
     std::function<void()> reload = [] {};
     WidgetModelPtr model; // for the kinds whose change is one of the model
     QString path(const QString& name) const { return dir.filePath(name); }
+    ~Fixture()
+    {
+        // Services after what stands on them: the other way round from their making.
+        while (!keep.empty())
+            keep.pop_back();
+    }
     template <typename T, typename... Args> T& hold(Args&&... args)
     {
         auto held = std::make_shared<T>(std::forward<Args>(args)...);
@@ -501,6 +518,90 @@ private Q_SLOTS:
             },
             {line(A::Button, "Back up =Running")},
             {A::ValueChanged}};
+
+        QTest::newRow("script") << Case{
+            [](Ticker&, Fixture& f) -> QWidget* {
+                auto& output = f.hold<QString>(QStringLiteral("42 °C"));
+                f.model = timeTestModel(WidgetKind::script, {{"command", "sensors"},
+                                                             {"approvedCommand", "sensors"},
+                                                             {"display", "big"}});
+                ScriptLoop::Runner runner = [&output](const QString&, double, QObject*,
+                                                      std::function<void(const ShellResult&)> done) {
+                    done({output, true});
+                };
+                auto* script = new ScriptView(f.model, runner);
+                f.reload = [script] { script->loop().refresh(); };
+                return script;
+            },
+            {line(A::StaticText, "42 °C =42 °C"), line(A::Button, "Run Again")},
+            [](QWidget*, Ticker&, Fixture& f) {
+                *std::static_pointer_cast<QString>(f.keep.front()) = QStringLiteral("43 °C");
+                f.reload();
+            },
+            {line(A::StaticText, "43 °C =43 °C")},
+            {A::NameChanged, A::ValueChanged}};
+        QTest::newRow("crypto") << Case{
+            [](Ticker&, Fixture& f) -> QWidget* {
+                auto& server = f.hold<TestHttpsServer>();
+                [&] { QVERIFY(server.start()); }();
+                auto& store = f.hold<AppStore>(f.path("data"));
+                store.setAllowNetwork(true);
+                auto& net = f.hold<Net>(
+                    store, NetTestAccess::endpoints("forecast.invalid", "geocoding.invalid",
+                                                    "localhost", server.port(),
+                                                    server.certificates()));
+                f.model = timeTestModel(WidgetKind::crypto, {{"coins", "bitcoin"}});
+                f.model->setStore(&store);
+                return new CryptoView(f.model, &net);
+            },
+            {line(A::Grouping, "Crypto Prices"), line(A::Grouping, "Bitcoin"),
+             line(A::StaticText, "$64,123.45"), line(A::StaticText, "+2.3%")},
+            [](QWidget*, Ticker&, Fixture& f) { f.model->setText("coins", "bitcoin,ethereum"); },
+            {line(A::Grouping, "Bitcoin"), line(A::Grouping, "Ethereum"),
+             line(A::StaticText, "$3,150.20")},
+            {A::ObjectReorder}};
+        QTest::newRow("label") << Case{
+            [](Ticker&, Fixture& f) -> QWidget* {
+                f.model = timeTestModel(WidgetKind::label, {{"text", "Kitchen"}});
+                return new LabelWidget(f.model);
+            },
+            {line(A::StaticText, "Kitchen")},
+            [](QWidget*, Ticker&, Fixture& f) { f.model->setText("text", "Studio"); },
+            {line(A::StaticText, "Studio")},
+            {A::NameChanged}};
+        QTest::newRow("noise") << Case{
+            [](Ticker&, Fixture& f) -> QWidget* {
+                auto state = std::make_shared<FakeNoiseOutput::State>();
+                f.keep.push_back(state);
+                auto& player = f.hold<NoisePlayer>(
+                    [state] { return std::make_unique<FakeNoiseOutput>(state); });
+                return new NoiseWidget(timeTestModel(WidgetKind::noise), player);
+            },
+            {line(A::Grouping, "Ambient Sound =Rain"), line(A::Button, "Play"),
+             line(A::RadioButton, "Rain [checked]"), line(A::RadioButton, "Waves"),
+             line(A::RadioButton, "Static"), line(A::Slider, "Volume =40%")},
+            [](QWidget* v, Ticker&, Fixture&) {
+                auto* iface = find(QAccessible::queryAccessibleInterface(v), "Play");
+                QVERIFY(iface && iface->actionInterface());
+                iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            },
+            {line(A::Grouping, "Ambient Sound =Rain, playing"), line(A::Button, "Pause [checked]")},
+            {A::NameChanged, A::ValueChanged, A::StateChanged}};
+        QTest::newRow("web") << Case{
+            [](Ticker&, Fixture& f) -> QWidget* {
+                // No engine to load: switching the internet on shows why there is no page.
+                auto& store = f.hold<AppStore>(f.path("data"));
+                store.setAllowNetwork(false);
+                auto& loader = f.hold<WebEngineLoader>(QStringList{f.path("no-engine.so")});
+                f.reload = [&store] { store.setAllowNetwork(true); };
+                return new WebView(
+                    timeTestModel(WidgetKind::web, {{"url", "https://example.org"}}), &store,
+                    loader);
+            },
+            {line(A::StaticText, WebView::offNotice())},
+            [](QWidget*, Ticker&, Fixture& f) { f.reload(); },
+            {"!" + line(A::StaticText, WebView::offNotice()), line(A::StaticText, "*")},
+            {A::NameChanged}};
     }
 
     void kinds()
