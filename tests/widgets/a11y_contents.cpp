@@ -7,6 +7,8 @@
 #include "Ticker.h"
 #include "TimeTestModel.h"
 #include "SystemMonitor.h"
+#include "ThumbnailLoader.h"
+#include "ZoneFileView.h"
 #include "RunningApps.h"
 #include "FakeNoiseOutput.h"
 #include "Net.h"
@@ -699,6 +701,54 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(values().contains("10:42:10"), 3000);
         QCOMPARE(values().last(), QStringLiteral("10:42:10"));
         QVERIFY(values().size() <= 2);
+    }
+
+    // The keys move a zone's selection through its controller, which hands the new selection
+    // to the file list: the file left, the file reached and the list are announced, and the
+    // file reached takes the focus while the zone has the keyboard.
+    void aZoneSelectionMoveIsAnnounced()
+    {
+        QTemporaryDir dir;
+        QList<FileEntry> files;
+        for (const QString name : {"a.txt", "b.txt", "c.txt"}) {
+            writeFile(dir.filePath(name), "x");
+            FileEntry entry;
+            entry.url = QUrl::fromLocalFile(dir.filePath(name));
+            entry.name = name;
+            entry.modified = QFileInfo(dir.filePath(name)).lastModified().toUTC();
+            files << entry;
+        }
+        ThumbnailLoader thumbnails{QDBusConnection(QStringLiteral("tessaly-no-bus"))};
+        ZoneFileView view(thumbnails);
+        view.resize(300, 240);
+        view.setFiles(files);
+        view.setSelection({files.at(0).path()});
+        view.show();
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&view);
+        QVERIFY(list && list->role() == QAccessible::List);
+        QTRY_VERIFY2(list->childCount() >= 3 && list->child(0)->state().focused,
+                     qPrintable(tree(&view).join('\n') + QString::number(view.isActiveWindow())));
+        QTest::qWait(DescriptionPublisher::leastInterval + 50);
+        g_sent.clear();
+
+        view.setSelection({files.at(1).path()});
+        const auto sent = [](QAccessible::Event type, const QString& name) {
+            return std::count_if(g_sent.begin(), g_sent.end(), [&](const Sent& s) {
+                return s.type == type && s.name == name;
+            });
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(sent(QAccessible::Focus, "b.txt"), 1, 3000);
+        QCOMPARE(sent(QAccessible::SelectionAdd, "b.txt"), 1);
+        QCOMPARE(sent(QAccessible::SelectionRemove, "a.txt"), 1);
+        QCOMPARE(std::count_if(g_sent.begin(), g_sent.end(),
+                               [](const Sent& s) { return s.type == QAccessible::SelectionWithin; }),
+                 1);
+        QVERIFY(list->child(1)->state().selected && list->child(1)->state().focused);
+        QVERIFY(!list->child(0)->state().selected && !list->child(0)->state().focused);
+        // A tick of a check box is not taken for a selection.
+        QCOMPARE(sent(QAccessible::StateChanged, "b.txt"), 0);
     }
 
     void keys_data()

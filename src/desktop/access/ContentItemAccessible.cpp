@@ -89,6 +89,7 @@ QAccessible::State ContentItemAccessible::state() const
     s.selectable = n->selectable;
     s.selected = n->selected;
     s.focused = n->focused;
+    s.focusable = n->selectable;
     s.readOnly = !n->press;
     const QWidget* view = m_owner->view();
     s.invisible = !view || !view->isVisible();
