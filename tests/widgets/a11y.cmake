@@ -12,3 +12,11 @@ add_test(NAME a11y_contents
             $<TARGET_FILE:a11y_contents>)
 set_tests_properties(a11y_contents PROPERTIES ENVIRONMENT
     "QT_QPA_PLATFORM=xcb;TESSALY_TEST_MODE=1;QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1;TZ=UTC" TIMEOUT 240)
+
+# The widgets read over AT-SPI from outside the running program, changed and read again.
+if(TARGET tessaly)
+    add_test(NAME e2e_widgets_a11y
+        COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-desktop
+                ${CMAKE_CURRENT_SOURCE_DIR}/e2e_widgets_a11y.sh $<TARGET_FILE:tessaly>)
+    set_tests_properties(e2e_widgets_a11y PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
+endif()
