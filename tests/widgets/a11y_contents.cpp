@@ -751,6 +751,38 @@ private Q_SLOTS:
         QCOMPARE(sent(QAccessible::StateChanged, "b.txt"), 0);
     }
 
+    // A part's value reaches a screen reader as its description: the bridge reads no value of
+    // a part that has no number. A progress bar says its percent, and says when it changes.
+    void aValueIsSaidAsTheDescription()
+    {
+        Ticker ticker;
+        ticker.setPaused(true);
+        ProgressView view(timeTestModel(WidgetKind::progress), Qt::blue, ticker, nullptr);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        Q_EMIT ticker.nowChanged(morning);
+        settle();
+        QAccessibleInterface* today = find(QAccessible::queryAccessibleInterface(&view), "Today");
+        QVERIFY(today);
+        QCOMPARE(today->text(QAccessible::Description), QStringLiteral("44%"));
+        QTest::qWait(DescriptionPublisher::leastInterval + 50);
+        g_sent.clear();
+        Q_EMIT ticker.nowChanged(morning.addSecs(6 * 3600));
+        settle();
+        QTRY_VERIFY(std::any_of(g_sent.begin(), g_sent.end(), [](const Sent& s) {
+            return s.type == QAccessible::DescriptionChanged && s.name == "Today";
+        }));
+        QCOMPARE(today->text(QAccessible::Description), QStringLiteral("69%"));
+        // A clock whose value is its name says it once.
+        ClockView clock(timeTestModel(WidgetKind::clock, {{"timezone", "UTC"}, {"use24h", true}}),
+                        Qt::blue, ticker, nullptr);
+        clock.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&clock));
+        settle();
+        QCOMPARE(QAccessible::queryAccessibleInterface(&clock)->text(QAccessible::Description),
+                 QString());
+    }
+
     void keys_data()
     {
         QTest::addColumn<QString>("kind");

@@ -58,7 +58,7 @@ QString ContentItemAccessible::text(QAccessible::Text t) const
     case QAccessible::Value:
         return n->value;
     case QAccessible::Description:
-        return n->description;
+        return n->spokenDescription();
     default:
         return {};
     }

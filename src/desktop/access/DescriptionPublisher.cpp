@@ -91,6 +91,10 @@ void DescriptionPublisher::send(const AccessibleNode& before, const AccessibleNo
         case AccessibleChange::Kind::value: {
             QAccessibleValueChangeEvent event(iface, at->value);
             QAccessible::updateAccessibility(&event);
+            if (at->description.isEmpty()) { // the value is what is said as the description
+                QAccessibleEvent said(iface, QAccessible::DescriptionChanged);
+                QAccessible::updateAccessibility(&said);
+            }
             break;
         }
         case AccessibleChange::Kind::state: {
