@@ -61,6 +61,9 @@ def calendar_month(window):
 
 
 def zone_files(window):
+    # The list is named after its zone, as the keyboard lands on it.
+    if not any(role(a) == "list" and a.name == zone_title for a in descendants(window)):
+        return None
     return sorted(a.name for a in descendants(window) if role(a) == "list item")
 
 
