@@ -18,6 +18,7 @@
 #include "crypto/CryptoView.h"
 #include "label/LabelWidget.h"
 #include "noise/NoisePlayer.h"
+#include "notes/NotesWidget.h"
 #include "noise/NoiseWidget.h"
 #include "script/ScriptView.h"
 #include "web/WebEngineLoader.h"
@@ -603,6 +604,16 @@ private Q_SLOTS:
             {line(A::StaticText, WebView::offNotice())},
             [](QWidget*, Ticker&, Fixture& f) { f.reload(); },
             {"!" + line(A::StaticText, WebView::offNotice()), line(A::StaticText, "*")},
+            {A::NameChanged}};
+
+        QTest::newRow("notes") << Case{
+            [](Ticker&, Fixture& f) -> QWidget* {
+                f.model = timeTestModel(WidgetKind::notes, {{"text", "Buy bread"}});
+                return new NotesWidget(f.model);
+            },
+            {line(A::EditableText, "Sticky Note =Buy bread")},
+            [](QWidget*, Ticker&, Fixture& f) { f.model->setText("title", "Groceries"); },
+            {line(A::EditableText, "Groceries =Buy bread")},
             {A::NameChanged}};
     }
 
