@@ -18,12 +18,14 @@
 #include "chrome/EditOverlay.h"
 #include "chrome/HairlineBorder.h"
 #include "chrome/PanelShadow.h"
+#include "chrome/WidgetContextMenu.h"
 #include "chrome/WidgetHost.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -272,6 +274,55 @@ private Q_SLOTS:
         QVERIFY(xdotool({"key", "Escape"}));
         QTRY_COMPARE(X11Desktop::activeWindow(), m_terminalWindow);
         QTRY_COMPARE(xFocus(), m_terminalWindow);
+        grabber.ungrab(5);
+    }
+
+    // With the keyboard in a widget, the Menu key or Shift+F10 opens the widget's menu, and
+    // its entries are reached with the arrow keys: Duplicate makes a second clock.
+    void theMenuKeyAndShiftF10OpenTheWidgetsMenu_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("Menu") << "Menu";
+        QTest::newRow("Shift+F10") << "shift+F10";
+    }
+    void theMenuKeyAndShiftF10OpenTheWidgetsMenu()
+    {
+        QFETCH(QString, key);
+        X11HotKeyGrabber grabber;
+        QVERIFY(grabber.grab(5, Qt::Key_K, Qt::MetaModifier | Qt::AltModifier));
+        connect(&grabber, &HotKeyGrabber::pressed, this, [this](quint32 id) {
+            if (id == 5)
+                m_manager->enterWidgets();
+        });
+        QTRY_COMPARE(xFocus(), m_terminalWindow);
+        QVERIFY(xdotool({"key", "super+alt+k"}));
+        QTRY_COMPARE(X11Desktop::activeWindow(), quint64(panel(m_note)->winId()));
+        QVERIFY(xdotool({"key", "Tab"}));
+        QTRY_COMPARE(X11Desktop::activeWindow(), quint64(panel(m_clock)->winId()));
+        QVERIFY(!QApplication::activePopupWidget());
+
+        QVERIFY(xdotool({"key", key}));
+        QTRY_VERIFY(qobject_cast<WidgetContextMenu*>(QApplication::activePopupWidget()));
+        auto* menu = static_cast<QMenu*>(QApplication::activePopupWidget());
+        QStringList entries;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                entries << action->text();
+        for (const QString& wanted : {"Configure Clock…", "Duplicate", "Remove Widget"})
+            QVERIFY2(entries.contains(wanted), qPrintable(entries.join(", ")));
+        // Down through the entries to Duplicate, as a keyboard user reaches it.
+        for (int i = 0; i < entries.size() && !(menu->activeAction() &&
+                                                  menu->activeAction()->text() == "Duplicate");
+             ++i) {
+            const QAction* before = menu->activeAction();
+            QVERIFY(xdotool({"key", "Down"}));
+            QTRY_VERIFY(menu->activeAction() && menu->activeAction() != before);
+        }
+        QCOMPARE(menu->activeAction()->text(), QStringLiteral("Duplicate"));
+        QVERIFY(xdotool({"key", "Return"}));
+        QTRY_COMPARE(m_store->widgets().size(), 4);
+        QCOMPARE(m_store->widgets().last()->kind(), WidgetKind::clock);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
         grabber.ungrab(5);
     }
 

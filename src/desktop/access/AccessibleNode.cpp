@@ -8,6 +8,13 @@ bool AccessibleNode::operator==(const AccessibleNode& o) const
            && children == o.children;
 }
 
+QString AccessibleNode::spokenDescription() const
+{
+    if (!description.isEmpty())
+        return description;
+    return value == name ? QString() : value;
+}
+
 AccessibleNode AccessibleNode::text(const QString& name, const QRectF& rect)
 {
     AccessibleNode node;

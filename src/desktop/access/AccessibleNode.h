@@ -26,6 +26,10 @@ struct AccessibleNode final {
     std::function<void()> press;
     QList<AccessibleNode> children;
 
+    /// What a screen reader says after the name: the description, else the value where it adds
+    /// to the name (the bridge gives a screen reader no value of a part without a number).
+    QString spokenDescription() const;
+
     /// Same words, states, places and parts; the press action is not compared.
     bool operator==(const AccessibleNode& other) const;
 

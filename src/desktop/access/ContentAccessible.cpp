@@ -76,8 +76,8 @@ QString ContentAccessible::text(QAccessible::Text t) const
             return n->name;
         if (t == QAccessible::Value)
             return n->value;
-        if (t == QAccessible::Description && !n->description.isEmpty())
-            return n->description;
+        if (t == QAccessible::Description && !n->spokenDescription().isEmpty())
+            return n->spokenDescription();
     }
     return QAccessibleWidget::text(t);
 }

@@ -58,7 +58,7 @@ QString ContentItemAccessible::text(QAccessible::Text t) const
     case QAccessible::Value:
         return n->value;
     case QAccessible::Description:
-        return n->description;
+        return n->spokenDescription();
     default:
         return {};
     }
@@ -89,6 +89,7 @@ QAccessible::State ContentItemAccessible::state() const
     s.selectable = n->selectable;
     s.selected = n->selected;
     s.focused = n->focused;
+    s.focusable = n->selectable;
     s.readOnly = !n->press;
     const QWidget* view = m_owner->view();
     s.invisible = !view || !view->isVisible();

@@ -34,7 +34,8 @@ protected:
 
 private:
     void publish();
-    void send(const AccessibleNode& node, const QList<AccessibleChange>& changes);
+    void send(const AccessibleNode& before, const AccessibleNode& after,
+              const QList<AccessibleChange>& changes);
 
     QWidget* m_view; // parent
     QWidget* m_painted; // the view or its child

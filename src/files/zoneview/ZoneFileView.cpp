@@ -374,6 +374,8 @@ AccessibleNode ZoneFileView::describe() const
         node.children.append(AccessibleNode::text(m_empty.text));
     const QPoint offset = viewport()->geometry().topLeft();
     const QDateTime now = QDateTime::currentDateTimeUtc();
+    // The keys move a single selection: that file is where the keyboard is.
+    const bool keyboard = m_selection.size() == 1 && isActiveWindow();
     for (int i = 0; i < int(m_files.size()); ++i) {
         const FileEntry& entry = m_files.at(i);
         AccessibleNode item;
@@ -383,6 +385,7 @@ AccessibleNode ZoneFileView::describe() const
             item.description = relativeDate(entry.modified, now);
         item.selectable = true;
         item.selected = m_selection.contains(entry.path());
+        item.focused = keyboard && item.selected;
         item.rect = QRectF(itemRect(i).translated(offset)).intersected(QRectF(rect()));
         node.children.append(item);
     }

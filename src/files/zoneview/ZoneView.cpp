@@ -260,6 +260,8 @@ void ZoneView::applyConfig()
     const WidgetModel& m = *m_model;
     const QColor accentColour = accent();
     m_header->setTitle(m.text(u"title"_qs, u"Zone"_qs));
+    // Where the keyboard lands in a zone: a screen reader says the zone's name with the list.
+    m_files->setAccessibleName(m.text(u"title"_qs, u"Zone"_qs));
     m_header->setAccent(accentColour);
     m_header->setCollapsed(m.boolean(kCollapsed, false));
     m_header->setLocked(m.boolean(u"locked"_qs, false));

@@ -26,7 +26,8 @@ AgendaView::AgendaView(WidgetModelPtr model, const QColor& accent, QWidget* pare
 
 AgendaView::AgendaView(WidgetModelPtr model, const QColor& accent, CalendarService& service,
                        Ticker& ticker, QWidget* parent)
-    : QWidget(parent), m_model(std::move(model)), m_accent(accent), m_service(service)
+    : QWidget(parent), DescribedView(this), m_model(std::move(model)), m_accent(accent),
+      m_service(service)
 {
     auto again = [this] {
         m_colours.clear();
@@ -83,15 +84,51 @@ QColor AgendaView::colourOf(const QString& calendar)
     return *found;
 }
 
+QString AgendaView::titleText() const
+{
+    const QString title = m_model->text(QStringLiteral("title"));
+    return title.isEmpty() ? tr("Up Next") : title;
+}
+
+AccessibleNode AgendaView::describe() const
+{
+    AccessibleNode node;
+    node.role = QAccessible::Grouping;
+    node.name = titleText();
+    node.children.append(AccessibleNode::text(titleText()));
+    if (m_service.status() != CalendarAccess::fullAccess) {
+        auto* self = const_cast<AgendaView*>(this);
+        node.children.append(AccessibleNode::text(tr("Show your upcoming events")));
+        node.children.append(AccessibleNode::button(
+            tr("Allow Calendar Access"), [self] { self->chooseFolder(); }, m_accessButton));
+        return node;
+    }
+    if (m_rows.isEmpty()) {
+        node.children.append(AccessibleNode::text(tr("Nothing scheduled")));
+        return node;
+    }
+    AccessibleNode list;
+    list.role = QAccessible::List;
+    list.name = titleText();
+    for (const AgendaRows::Row& row : m_rows) {
+        AccessibleNode item;
+        item.role = QAccessible::ListItem;
+        item.name = row.title;
+        item.value = row.detail;
+        item.description = row.detail;
+        list.children.append(item);
+    }
+    node.children.append(list);
+    return node;
+}
+
 void AgendaView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area = QRectF(rect());
     const QColor tint = accent(*this, m_accent);
-    const QString title = m_model->text(QStringLiteral("title")).isEmpty()
-                              ? tr("Up Next")
-                              : m_model->text(QStringLiteral("title"));
+    const QString title = titleText();
     const double header =
         drawTitle(painter, *this, area, title, QStringLiteral("list.bullet.rectangle.fill"), tint);
     const QRectF body = area.adjusted(0, header + 8, 0, 0);
@@ -156,16 +193,21 @@ void AgendaView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && m_accessButton.contains(event->position())) {
         event->accept();
-        const QString start = m_service.store().root().isEmpty()
-                                  ? QStandardPaths::writableLocation(QStandardPaths::HomeLocation)
-                                  : m_service.store().root();
-        const QString root =
-            CalendarFolderDialog::choose(this, tr("Choose Your Calendar Folder"), start);
-        if (!root.isEmpty())
-            m_service.requestAccess(root);
+        chooseFolder();
         return;
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+void AgendaView::chooseFolder()
+{
+    const QString start = m_service.store().root().isEmpty()
+                              ? QStandardPaths::writableLocation(QStandardPaths::HomeLocation)
+                              : m_service.store().root();
+    const QString root =
+        CalendarFolderDialog::choose(this, tr("Choose Your Calendar Folder"), start);
+    if (!root.isEmpty())
+        m_service.requestAccess(root);
 }
 
 void AgendaView::wheelEvent(QWheelEvent* event)

@@ -2,6 +2,7 @@
 
 #include "AgendaRows.h"
 #include "AppStore.h" // WidgetModel.h needs the complete type
+#include "DescribedView.h"
 #include "WidgetModel.h"
 
 #include <QHash>
@@ -15,7 +16,7 @@ class WidgetTicks;
 /// The agenda: the next days' events from the calendar service, or the prompt to choose the
 /// calendar folder while there is no access. It repaints when the events or the rows' texts
 /// change (a new day turns "Tomorrow" into "Today"), at most once a minute from the clock.
-class AgendaView final : public QWidget {
+class AgendaView final : public QWidget, public DescribedView {
     Q_OBJECT
 public:
     AgendaView(WidgetModelPtr model, const QColor& accent, QWidget* parent = nullptr);
@@ -28,6 +29,10 @@ public:
     /// Where the access button was last drawn; empty while the events are shown.
     QRectF accessButton() const { return m_accessButton; }
 
+    /// The title, then the prompt and its button, "Nothing scheduled", or every row as a list
+    /// item named by its title with its day and times.
+    AccessibleNode describe() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -36,6 +41,8 @@ protected:
 
 private:
     void refresh(const QDateTime& now);
+    QString titleText() const;
+    void chooseFolder();
     QColor colourOf(const QString& calendar);
 
     WidgetModelPtr m_model;

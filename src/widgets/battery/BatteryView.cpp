@@ -17,7 +17,8 @@ BatteryView::BatteryView(WidgetModelPtr model, const QColor& accent, QWidget* pa
 
 BatteryView::BatteryView(WidgetModelPtr model, const QColor& accent, SystemMonitor& monitor,
                          QWidget* parent)
-    : QWidget(parent), m_model(std::move(model)), m_accent(accent), m_monitor(monitor)
+    : QWidget(parent), DescribedView(this), m_model(std::move(model)), m_accent(accent),
+      m_monitor(monitor)
 {
     take(m_monitor.stats());
     connect(&m_monitor, &SystemMonitor::statsChanged, this, &BatteryView::take);
@@ -62,6 +63,25 @@ void BatteryView::take(const SystemStats& stats)
         return;
     m_shown = next;
     update();
+}
+
+AccessibleNode BatteryView::describe() const
+{
+    AccessibleNode node;
+    node.role = QAccessible::Grouping;
+    if (!m_shown.battery) {
+        node.name = tr("On power adapter");
+        node.children.append(AccessibleNode::text(node.name));
+        return node;
+    }
+    const QString percent = BatteryText::percent(*m_shown.battery);
+    const QString status = BatteryText::status(m_shown.charging, m_shown.secondsLeft);
+    node.name = percent;
+    node.value = percent;
+    node.description = status;
+    node.children.append(AccessibleNode::text(percent));
+    node.children.append(AccessibleNode::text(status));
+    return node;
 }
 
 void BatteryView::paintEvent(QPaintEvent*)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppStore.h" // WidgetModel.h needs the complete type
+#include "DescribedView.h"
 #include "SystemStats.h"
 #include "WidgetModel.h"
 
@@ -11,7 +12,7 @@ class SystemMonitor;
 /// The battery: a ring gauge with the charge, and the time left; "On power adapter" on a
 /// machine without a battery. It holds the system monitor only while it is on screen and
 /// repaints only when a figure it shows changed.
-class BatteryView final : public QWidget {
+class BatteryView final : public QWidget, public DescribedView {
     Q_OBJECT
 public:
     BatteryView(WidgetModelPtr model, const QColor& accent, QWidget* parent = nullptr);
@@ -20,6 +21,9 @@ public:
     ~BatteryView() override;
 
     bool isHoldingMonitor() const { return m_holding; }
+
+    /// The charge and the status line as drawn, or "On power adapter".
+    AccessibleNode describe() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

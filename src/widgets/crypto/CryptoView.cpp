@@ -16,7 +16,7 @@ constexpr double rowHeight = 22;
 } // namespace
 
 CryptoView::CryptoView(WidgetModelPtr model, Net* net, QWidget* parent)
-    : QWidget(parent), m_model(std::move(model))
+    : QWidget(parent), DescribedView(this), m_model(std::move(model))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -39,6 +39,28 @@ QString CryptoView::statusText() const
     if (!m_feed->prices().isEmpty())
         return {};
     return m_feed->failed() ? tr("Couldn't load prices") : tr("Loading…");
+}
+
+AccessibleNode CryptoView::describe() const
+{
+    AccessibleNode node;
+    node.role = QAccessible::Grouping;
+    node.name = m_model->title();
+    const QString status = statusText();
+    if (!status.isEmpty()) {
+        node.children.append(AccessibleNode::text(status));
+        return node;
+    }
+    const QString currency = m_feed->currency();
+    for (const CoinPrice& coin : m_feed->prices()) {
+        AccessibleNode row;
+        row.role = QAccessible::Grouping;
+        row.name = CryptoPrices::displayName(coin.id);
+        row.children = {AccessibleNode::text(CryptoPrices::formatPrice(coin.price, currency)),
+                        AccessibleNode::text(CryptoPrices::formatChange(coin.change))};
+        node.children.append(row);
+    }
+    return node;
 }
 
 void CryptoView::paintEvent(QPaintEvent*)

@@ -10,7 +10,7 @@ const QString textKey = QStringLiteral("text");
 } // namespace
 
 LabelWidget::LabelWidget(WidgetModelPtr model, QWidget* parent)
-    : QWidget(parent), m_model(std::move(model))
+    : QWidget(parent), DescribedView(this), m_model(std::move(model))
 {
     connect(m_model.get(), &WidgetModel::configChanged, this, qOverload<>(&QWidget::update));
 }
@@ -18,6 +18,11 @@ LabelWidget::LabelWidget(WidgetModelPtr model, QWidget* parent)
 QString LabelWidget::shownText() const
 {
     return m_model->text(textKey, QStringLiteral("Label"));
+}
+
+AccessibleNode LabelWidget::describe() const
+{
+    return AccessibleNode::text(shownText());
 }
 
 QFont LabelWidget::labelFont() const

@@ -53,7 +53,7 @@ LauncherWidget::LauncherWidget(WidgetModelPtr model, QWidget* parent)
 }
 
 LauncherWidget::LauncherWidget(WidgetModelPtr model, RunningApps& running, QWidget* parent)
-    : QWidget(parent), m_model(std::move(model)), m_running(running),
+    : QWidget(parent), DescribedView(this), m_model(std::move(model)), m_running(running),
       m_launch(&ApplicationLaunch::launchDesktopFile), m_reveal([](const QString& path) {
           FileActions::showInFileManager({QUrl::fromLocalFile(path)}, AutomationQueue::shared());
       })
@@ -263,6 +263,32 @@ void LauncherWidget::paintEvent(QPaintEvent*)
         target.setPen(QPen(accent, 2));
         target.drawPath(outline);
     }
+}
+
+AccessibleNode LauncherWidget::describe() const
+{
+    AccessibleNode node;
+    node.role = QAccessible::Grouping;
+    if (m_apps.isEmpty()) {
+        node.children.append(AccessibleNode::text(emptyText()));
+        return node;
+    }
+    auto* self = const_cast<LauncherWidget*>(this);
+    for (qsizetype i = 0; i < m_apps.size(); ++i) {
+        const QString& path = m_apps.at(i);
+        AccessibleNode app = AccessibleNode::button(
+            displayName(path),
+            [self, i] {
+                if (i < self->m_apps.size())
+                    self->activate(i);
+            },
+            itemRect(i).intersected(QRectF(rect())));
+        app.description = toolTip(path);
+        if (isRunning(path))
+            app.value = tr("Running");
+        node.children.append(app);
+    }
+    return node;
 }
 
 void LauncherWidget::activate(qsizetype index)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppStore.h" // WidgetModel.h needs the complete type
+#include "DescribedView.h"
 #include "DesktopEntry.h"
 #include "WidgetModel.h"
 #include "filemanager/LaunchTrust.h"
@@ -21,7 +22,7 @@ class RunningApps;
 /// the launcher rule does not trust (`LaunchTrust`: outside the application folders and not the
 /// user's own executable file) is drawn faded, says why in its tooltip and is shown in the file
 /// manager instead of started.
-class LauncherWidget final : public QWidget {
+class LauncherWidget final : public QWidget, public DescribedView {
     Q_OBJECT
 public:
     using Launch = std::function<bool(const QString& path)>;
@@ -54,6 +55,10 @@ public:
     AdaptiveGrid grid() const;
 
     static QString emptyText() { return QStringLiteral("Drop apps here"); }
+
+    /// Every entry as a button named after the application, described by its tooltip ("Running"
+    /// while its dot shows); pressing it does what a click does. Empty, "Drop apps here".
+    AccessibleNode describe() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

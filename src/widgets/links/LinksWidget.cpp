@@ -25,7 +25,8 @@ constexpr double gap = 6;
 } // namespace
 
 LinksWidget::LinksWidget(WidgetModelPtr model, QWidget* parent)
-    : QWidget(parent), m_model(std::move(model)), m_performer(&LinksWidget::perform)
+    : QWidget(parent), DescribedView(this), m_model(std::move(model)),
+      m_performer(&LinksWidget::perform)
 {
     m_title = new WidgetTitle(QString(), QStringLiteral("link"), this);
     connect(m_model.get(), &WidgetModel::configChanged, this, &LinksWidget::reload);
@@ -65,6 +66,28 @@ QString LinksWidget::tileLetter(const QString& name)
     // A character outside the basic plane is two code units: keep both.
     const int length = name.at(0).isHighSurrogate() && name.size() > 1 ? 2 : 1;
     return name.left(length).toUpper();
+}
+
+AccessibleNode LinksWidget::describe() const
+{
+    AccessibleNode node;
+    node.role = QAccessible::Grouping;
+    node.name = m_model->text(QStringLiteral("title"));
+    auto* self = const_cast<LinksWidget*>(this);
+    const QRectF shown(0, gridTop(), width(), height() - gridTop());
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        AccessibleNode link;
+        link.role = QAccessible::Link;
+        link.name = m_entries.at(i).name;
+        link.description = toolTip(i);
+        link.rect = cellRect(i).intersected(shown);
+        link.press = [self, i] {
+            if (self->m_performer && i < self->m_entries.size())
+                self->m_performer(LinkAction::of(self->m_entries.at(i).target));
+        };
+        node.children.append(link);
+    }
+    return node;
 }
 
 void LinksWidget::reload()

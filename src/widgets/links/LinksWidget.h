@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppStore.h" // WidgetModel.h needs the complete type
+#include "DescribedView.h"
 #include "LinkAction.h"
 #include "WidgetModel.h"
 #include "textkinds/AdaptiveGrid.h"
@@ -16,7 +17,7 @@ class WidgetTitle;
 /// the name. Clicking a cell opens its target, starts the application of a trusted desktop
 /// entry, reveals a file that would run, or sounds the alert for an address that cannot be
 /// used. The view never writes "links".
-class LinksWidget final : public QWidget {
+class LinksWidget final : public QWidget, public DescribedView {
     Q_OBJECT
 public:
     using Performer = std::function<void(const LinkAction&)>;
@@ -36,6 +37,10 @@ public:
     QString toolTip(qsizetype index) const;
     /// The tile's letter for a name: its first character in upper case.
     static QString tileLetter(const QString& name);
+
+    /// Every entry as a link named as drawn, described by its tooltip; pressing it does what a
+    /// click does. The title is a widget of its own.
+    AccessibleNode describe() const override;
 
     static constexpr double minimumColumn = 110;
     static constexpr double cellPadding = 6;

@@ -27,7 +27,7 @@ NoiseWidget::NoiseWidget(WidgetModelPtr model, QWidget* parent)
 }
 
 NoiseWidget::NoiseWidget(WidgetModelPtr model, NoisePlayer& player, QWidget* parent)
-    : QWidget(parent), m_model(std::move(model)), m_player(player)
+    : QWidget(parent), DescribedView(this), m_model(std::move(model)), m_player(player)
 {
     m_title = new WidgetTitle(m_model->title(), QStringLiteral("waveform"), this);
     m_ticks = new WidgetTicks(this, m_model, [this](const QDateTime& now) { tick(now); });
@@ -134,6 +134,44 @@ QRectF NoiseWidget::sliderRect() const
 bool NoiseWidget::showsNoOutput() const
 {
     return m_player.noOutput() && !m_player.playing();
+}
+
+AccessibleNode NoiseWidget::describe() const
+{
+    NoisePlayer& player = m_player;
+    const QString chosen = choices().at(chosenIndex()).first;
+    AccessibleNode node;
+    node.role = QAccessible::Grouping;
+    node.name = m_model->title();
+    node.value = player.playing() ? tr("%1, playing").arg(chosen) : chosen;
+    AccessibleNode play = AccessibleNode::button(player.playing() ? tr("Pause") : tr("Play"),
+                                                 [&player] { player.toggle(); }, buttonRect());
+    play.checkable = true;
+    play.checked = player.playing();
+    node.children.append(play);
+    const bool compact = isPickerCompact();
+    for (int i = 0; i < int(choices().size()); ++i) {
+        const QString kind = choices().at(i).second;
+        AccessibleNode sound = AccessibleNode::button(choices().at(i).first,
+                                                      [&player, kind] { player.setKind(kind); });
+        sound.role = QAccessible::RadioButton;
+        sound.checkable = true;
+        sound.checked = i == chosenIndex();
+        if (!compact || sound.checked)
+            sound.rect = segmentRect(i);
+        node.children.append(sound);
+    }
+    if (showsNoOutput()) {
+        node.children.append(AccessibleNode::text(noOutputText()));
+    } else {
+        AccessibleNode volume;
+        volume.role = QAccessible::Slider;
+        volume.name = tr("Volume");
+        volume.value = QString::number(qRound(player.volume() * 100)) + QLatin1Char('%');
+        volume.rect = sliderRect();
+        node.children.append(volume);
+    }
+    return node;
 }
 
 void NoiseWidget::resizeEvent(QResizeEvent*)

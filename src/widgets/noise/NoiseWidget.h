@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppStore.h" // WidgetModel.h needs the complete type
+#include "DescribedView.h"
 #include "WidgetModel.h"
 
 #include <QWidget>
@@ -13,7 +14,7 @@ class WidgetTitle;
 /// while the sound plays, a picker of the three sounds ("Rain" pink, "Waves" brown, "Static"
 /// white) and a volume slider, all bound to the one shared player. When the player found no
 /// output to play on, the slider's row says so instead.
-class NoiseWidget final : public QWidget {
+class NoiseWidget final : public QWidget, public DescribedView {
     Q_OBJECT
 public:
     NoiseWidget(WidgetModelPtr model, NoisePlayer& player, QWidget* parent = nullptr);
@@ -38,6 +39,10 @@ public:
     /// The pulse's phase: the symbol is drawn smaller on odd seconds while playing.
     bool pulsedIn() const { return m_pulsedIn; }
     WidgetTicks* ticks() const { return m_ticks; }
+
+    /// The sound playing or ready (its value), a play or pause button, the three sounds as
+    /// radio buttons, and the volume or the "no output" line. The title is a widget of its own.
+    AccessibleNode describe() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

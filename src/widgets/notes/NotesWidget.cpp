@@ -66,6 +66,8 @@ void NotesWidget::applyConfig()
     const QString title = m_model->text(titleKey);
     m_title->setText(title);
     m_title->setVisible(!title.isEmpty());
+    // The text area is where the keyboard lands: named after the note, or after its kind.
+    m_editor->setAccessibleName(m_model->title());
     const QFont font = ContentLook::font(this, editorPixels(*m_model));
     if (m_editor->font() != font)
         m_editor->setFont(font);

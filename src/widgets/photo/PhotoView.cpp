@@ -15,7 +15,7 @@
 #include <QVariantAnimation>
 
 PhotoView::PhotoView(WidgetModelPtr model, QWidget* parent)
-    : QWidget(parent), m_model(std::move(model))
+    : QWidget(parent), DescribedView(this), m_model(std::move(model))
 {
     m_loader = new PhotoLoader(this);
     connect(m_loader, &PhotoLoader::finished, this, &PhotoView::onStep);
@@ -124,6 +124,24 @@ void PhotoView::onStep(const PhotoLoader::Result& result)
     Q_EMIT stepped();
 }
 
+QString PhotoView::promptText()
+{
+    return QStringLiteral("Choose a photo folder");
+}
+
+AccessibleNode PhotoView::describe() const
+{
+    AccessibleNode node;
+    node.role = QAccessible::Graphic;
+    if (m_image.isNull()) {
+        node.name = promptText();
+        node.children.append(AccessibleNode::text(promptText()));
+        return node;
+    }
+    node.name = m_name;
+    return node;
+}
+
 void PhotoView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -144,7 +162,7 @@ void PhotoView::paintEvent(QPaintEvent*)
         painter.setFont(f);
         painter.setPen(secondary);
         painter.drawText(QRectF(area.left(), top + symbolSize + 6, area.width(), textH),
-                         Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("Choose a photo folder"));
+                         Qt::AlignHCenter | Qt::AlignTop, promptText());
         return;
     }
     const bool fit = m_model->boolean(QStringLiteral("fit"), false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppStore.h" // WidgetModel.h needs the complete type
+#include "DescribedView.h"
 #include "PhotoLoader.h"
 #include "WidgetModel.h"
 
@@ -17,7 +18,7 @@ class WidgetTicks;
 /// it), cross-fading from one to the next. The folder is listed and each picture decoded on a
 /// worker, once per interval and only while the widget is on screen. Double-clicking opens the
 /// folder in the file manager.
-class PhotoView final : public QWidget {
+class PhotoView final : public QWidget, public DescribedView {
     Q_OBJECT
 public:
     explicit PhotoView(WidgetModelPtr model, QWidget* parent = nullptr);
@@ -35,6 +36,9 @@ public:
     /// What restarts the loop when it changes: folder, interval and shuffle.
     QString identity() const;
 
+    /// A picture named by the file shown, or the prompt to choose a folder.
+    AccessibleNode describe() const override;
+
 Q_SIGNALS:
     /// A picture was shown (or kept) at the end of a step.
     void stepped();
@@ -46,6 +50,7 @@ protected:
 private:
     void tick(const QDateTime& now);
     void readConfig();
+    static QString promptText();
     void onStep(const PhotoLoader::Result& result);
     QString folder() const;
 

@@ -18,7 +18,7 @@ ProgressView::ProgressView(WidgetModelPtr model, const QColor& accent, QWidget* 
 
 ProgressView::ProgressView(WidgetModelPtr model, const QColor& accent, Ticker& ticker,
                            QWidget* parent)
-    : QWidget(parent), m_model(std::move(model)), m_accent(accent)
+    : QWidget(parent), DescribedView(this), m_model(std::move(model)), m_accent(accent)
 {
     m_rows = TimeProgress::rows(QDateTime::currentDateTime(), QLocale());
     m_ticks = new WidgetTicks(
@@ -55,6 +55,20 @@ void ProgressView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_shown = shownState(m_rows);
+}
+
+AccessibleNode ProgressView::describe() const
+{
+    AccessibleNode node;
+    node.role = QAccessible::Grouping;
+    for (const TimeProgress::Row& row : m_rows) {
+        AccessibleNode bar;
+        bar.role = QAccessible::ProgressBar;
+        bar.name = row.label;
+        bar.value = TimeProgress::percentText(row.fraction);
+        node.children.append(bar);
+    }
+    return node;
 }
 
 void ProgressView::paintEvent(QPaintEvent*)

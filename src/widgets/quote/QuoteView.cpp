@@ -20,7 +20,8 @@ QuoteView::QuoteView(WidgetModelPtr model, const QColor& accent, QWidget* parent
 }
 
 QuoteView::QuoteView(WidgetModelPtr model, const QColor& accent, Ticker& ticker, QWidget* parent)
-    : QWidget(parent), m_model(std::move(model)), m_accent(accent), m_today(QDate::currentDate())
+    : QWidget(parent), DescribedView(this), m_model(std::move(model)), m_accent(accent),
+      m_today(QDate::currentDate())
 {
     setToolTip(tr("Click for another"));
     connect(m_model.get(), &WidgetModel::configChanged, this, [this] { update(); });
@@ -46,6 +47,21 @@ void QuoteView::next()
 {
     ++m_index;
     update();
+}
+
+AccessibleNode QuoteView::describe() const
+{
+    const DailyQuote::Parts parts = DailyQuote::split(entry());
+    AccessibleNode node;
+    node.role = QAccessible::Grouping;
+    node.name = parts.saying;
+    node.description = toolTip();
+    auto* self = const_cast<QuoteView*>(this);
+    node.press = [self] { self->next(); };
+    node.children.append(AccessibleNode::text(parts.saying));
+    if (!parts.author.isEmpty())
+        node.children.append(AccessibleNode::text(QStringLiteral("— ") + parts.author));
+    return node;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppStore.h" // WidgetModel.h needs the complete type
+#include "DescribedView.h"
 #include "WidgetModel.h"
 
 #include <QDate>
@@ -11,7 +12,7 @@ class WidgetTicks;
 
 /// The quote of the day; a click shows the next one. It repaints when the day turns or the
 /// quote changes.
-class QuoteView final : public QWidget {
+class QuoteView final : public QWidget, public DescribedView {
     Q_OBJECT
 public:
     QuoteView(WidgetModelPtr model, const QColor& accent, QWidget* parent = nullptr);
@@ -20,6 +21,9 @@ public:
     /// The entry shown now.
     QString entry() const;
     void next();
+
+    /// The saying and its author as drawn; pressing it shows another, as a click does.
+    AccessibleNode describe() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

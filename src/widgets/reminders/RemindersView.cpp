@@ -25,7 +25,7 @@ const QColor overdue(255, 69, 58);
 } // namespace
 
 RemindersView::RemindersView(WidgetModelPtr model, RemindersService& service, QWidget* parent)
-    : QWidget(parent), m_model(std::move(model)), m_service(service)
+    : QWidget(parent), DescribedView(this), m_model(std::move(model)), m_service(service)
 {
     m_title = new WidgetTitle(m_model->title(), QStringLiteral("checklist.checked"), this);
     m_allow = new PillButton(tr("Allow Reminders Access"), PillButton::Look::prominent, this);
@@ -33,6 +33,7 @@ RemindersView::RemindersView(WidgetModelPtr model, RemindersService& service, QW
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("newReminder"));
     m_field->setPlaceholderText(tr("New reminder"));
+    m_field->setAccessibleName(tr("New reminder"));
     m_field->setFrame(false);
     QFont f = font();
     f.setPixelSize(12);
@@ -161,6 +162,37 @@ void RemindersView::wheelEvent(QWheelEvent* event)
         update();
     }
     event->accept();
+}
+
+AccessibleNode RemindersView::describe() const
+{
+    AccessibleNode node;
+    node.role = QAccessible::Grouping;
+    node.name = m_model->title();
+    if (!m_service.authorized())
+        return node;
+    AccessibleNode list;
+    list.role = QAccessible::List;
+    list.name = m_model->title();
+    RemindersService& service = m_service;
+    const QRectF shown(0, listTop(), width(), listBottom() - listTop());
+    const auto& items = m_service.items();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const ReminderItem& item = items.at(i);
+        AccessibleNode task;
+        task.role = QAccessible::CheckBox;
+        task.name = item.title.simplified();
+        task.checkable = true;
+        if (item.due) {
+            task.value = ReminderRows::dueText(item);
+            task.description = task.value;
+        }
+        task.rect = QRectF(0, rowTop(int(i)), width(), rowHeight(int(i))).intersected(shown);
+        task.press = [&service, item] { service.complete(item); };
+        list.children.append(task);
+    }
+    node.children.append(list);
+    return node;
 }
 
 void RemindersView::paintEvent(QPaintEvent*)

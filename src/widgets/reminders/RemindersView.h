@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppStore.h" // WidgetModel.h needs the complete type
+#include "DescribedView.h"
 #include "WidgetModel.h"
 
 #include <QColor>
@@ -18,7 +19,7 @@ class WidgetTitle;
 /// The reminders widget: the open tasks of the user's calendar files with a circle that
 /// completes each, and a field that adds a new one; without access, a button that asks for
 /// the task folder.
-class RemindersView final : public QWidget {
+class RemindersView final : public QWidget, public DescribedView {
     Q_OBJECT
 public:
     RemindersView(WidgetModelPtr model, RemindersService& service, QWidget* parent = nullptr);
@@ -30,6 +31,11 @@ public:
     std::optional<int> circleAt(QPointF point) const;
     /// How the access button finds the folder; by default a folder chooser.
     void setFolderChooser(std::function<QString()> chooser) { m_chooseFolder = std::move(chooser); }
+
+    /// With access, the open tasks as a list of check boxes named by their titles, with their
+    /// due dates; ticking one completes it. The title, the access button and the field are
+    /// widgets of their own.
+    AccessibleNode describe() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -5,7 +5,14 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-BigLine::BigLine(QWidget* parent) : QWidget(parent) {}
+BigLine::BigLine(QWidget* parent) : QWidget(parent), DescribedView(this) {}
+
+AccessibleNode BigLine::describe() const
+{
+    AccessibleNode node = AccessibleNode::text(m_text);
+    node.value = m_text;
+    return node;
+}
 
 void BigLine::setText(const QString& text)
 {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "DescribedView.h"
+
 #include <QWidget>
 
 /// One line of text centred in bold rounded type of `size` points, shrunk down to
 /// `shrinkLimit` of it so that it fits; beyond that it is cut with an ellipsis.
-class BigLine final : public QWidget {
+class BigLine final : public QWidget, public DescribedView {
     Q_OBJECT
 public:
     explicit BigLine(QWidget* parent = nullptr);
@@ -17,6 +19,9 @@ public:
     void setColour(const QColor& colour);
     /// The point size the text is drawn at in `width` pixels.
     double fittedSize(double width) const;
+
+    /// The whole line, however it is cut on screen.
+    AccessibleNode describe() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

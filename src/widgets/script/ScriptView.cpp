@@ -73,6 +73,7 @@ ScriptView::ScriptView(WidgetModelPtr model, ScriptLoop::Runner runner, QWidget*
     m_pages->addWidget(makeApprovalPage());
     m_text = quietTextArea(m_pages);
     m_text->setObjectName(QStringLiteral("output"));
+    m_text->setAccessibleName(tr("Output"));
     m_pages->addWidget(m_text);
     m_big = new BigLine(m_pages);
     m_big->setObjectName(QStringLiteral("bigOutput"));
@@ -122,6 +123,7 @@ QWidget* ScriptView::makeApprovalPage()
 
     m_command = quietTextArea(page);
     m_command->setObjectName(QStringLiteral("approvalCommand"));
+    m_command->setAccessibleName(tr("Command"));
     m_command->setFont(monospaced(11));
     column->addWidget(m_command, 1);
 

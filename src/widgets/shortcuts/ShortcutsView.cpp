@@ -18,7 +18,7 @@
 #include <cmath>
 
 ShortcutsView::ShortcutsView(WidgetModelPtr model, Runner runner, QWidget* parent, QString folder)
-    : QWidget(parent), m_model(std::move(model)), m_runner(std::move(runner)),
+    : QWidget(parent), DescribedView(this), m_model(std::move(model)), m_runner(std::move(runner)),
       m_folder(folder.isEmpty() ? Shortcuts::folder() : std::move(folder))
 {
     if (!m_runner) {
@@ -113,6 +113,35 @@ void ShortcutsView::run(const QString& name)
     });
 }
 
+QString ShortcutsView::emptyText()
+{
+    return tr("Pick shortcuts in Configure…");
+}
+
+AccessibleNode ShortcutsView::describe() const
+{
+    AccessibleNode node;
+    node.role = QAccessible::Grouping;
+    node.name = m_model->title();
+    const QStringList shortcuts = names();
+    if (shortcuts.isEmpty()) {
+        node.children.append(AccessibleNode::text(emptyText()));
+        return node;
+    }
+    auto* self = const_cast<ShortcutsView*>(this);
+    const QRectF shown(0, gridTop(), width(), height() - gridTop());
+    for (int i = 0; i < shortcuts.size(); ++i) {
+        const QString name = shortcuts.at(i);
+        AccessibleNode tile = AccessibleNode::button(
+            name.simplified(), [self, name] { self->run(name); },
+            tileRect(i).intersected(shown));
+        if (m_runningName == name)
+            tile.value = tr("Running");
+        node.children.append(tile);
+    }
+    return node;
+}
+
 void ShortcutsView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
@@ -148,8 +177,7 @@ void ShortcutsView::paintEvent(QPaintEvent*)
         f.setPixelSize(12);
         painter.setFont(f);
         painter.setPen(secondary);
-        painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap,
-                         tr("Pick shortcuts in Configure…"));
+        painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, emptyText());
         return;
     }
     painter.setClipRect(area);

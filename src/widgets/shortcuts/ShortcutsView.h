@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppStore.h" // WidgetModel.h needs the complete type
+#include "DescribedView.h"
 #include "CommandRunner.h"
 #include "WidgetModel.h"
 
@@ -15,7 +16,7 @@ class WidgetTitle;
 /// The shortcuts widget: a grid of tiles, one per chosen shortcut script; a click runs the
 /// script directly (no shell reads its name) with a 120-second time-out, its tile spinning
 /// until it ends. The output is not shown and failures are not reported.
-class ShortcutsView final : public QWidget {
+class ShortcutsView final : public QWidget, public DescribedView {
     Q_OBJECT
 public:
     using Runner = std::function<void(const ProgramCall& call, double timeout, QObject* context,
@@ -41,6 +42,10 @@ public:
     /// How many columns fit in `width`.
     static int columnsFor(double width);
 
+    /// A button per shortcut, named as its tile, "Running" while it runs; or the hint to pick
+    /// some. The title is a widget of its own.
+    AccessibleNode describe() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -48,6 +53,7 @@ protected:
 
 private:
     double gridTop() const;
+    static QString emptyText();
     double contentHeight() const;
 
     WidgetModelPtr m_model;

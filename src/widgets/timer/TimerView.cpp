@@ -29,7 +29,8 @@ TimerView::TimerView(WidgetModelPtr model, const QColor& accent, QWidget* parent
 }
 
 TimerView::TimerView(WidgetModelPtr model, const QColor& accent, Ticker& ticker, QWidget* parent)
-    : QWidget(parent), m_model(std::move(model)), m_accent(accent), m_now(secondsNow())
+    : QWidget(parent), DescribedView(this), m_model(std::move(model)), m_accent(accent),
+      m_now(secondsNow())
 {
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, [this] {
@@ -116,6 +117,36 @@ void TimerView::setLength(int minutes)
     m_model->setConfig(FocusTimer::withLength(m_model->config(), minutes));
 }
 
+void TimerView::chooseLength()
+{
+    QMenu menu(this);
+    for (const int minutes : FocusTimer::lengths())
+        menu.addAction(tr("%1 minutes").arg(minutes), [this, minutes] { setLength(minutes); });
+    menu.exec(mapToGlobal(m_length.bottomLeft().toPoint()));
+}
+
+AccessibleNode TimerView::describe() const
+{
+    auto* self = const_cast<TimerView*>(this);
+    const bool running = FocusTimer::isRunning(m_model->config());
+    AccessibleNode node;
+    node.role = QAccessible::Grouping;
+    node.name = title();
+    node.value = shownText();
+    node.children.append(AccessibleNode::text(title()));
+    AccessibleNode time = AccessibleNode::text(shownText());
+    time.role = QAccessible::Clock;
+    time.value = shownText();
+    node.children.append(time);
+    AccessibleNode play = AccessibleNode::button(running ? tr("Pause") : tr("Start"),
+                                                 [self] { self->playPause(); }, m_play);
+    node.children.append(play);
+    node.children.append(AccessibleNode::button(tr("Reset"), [self] { self->reset(); }, m_reset));
+    node.children.append(
+        AccessibleNode::button(tr("Length"), [self] { self->chooseLength(); }, m_length));
+    return node;
+}
+
 void TimerView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -191,10 +222,7 @@ void TimerView::mouseReleaseEvent(QMouseEvent* event)
     } else if (m_reset.contains(at)) {
         reset();
     } else if (m_length.contains(at)) {
-        QMenu menu(this);
-        for (const int minutes : FocusTimer::lengths())
-            menu.addAction(tr("%1 minutes").arg(minutes), [this, minutes] { setLength(minutes); });
-        menu.exec(mapToGlobal(m_length.bottomLeft().toPoint()));
+        chooseLength();
     } else {
         return QWidget::mouseReleaseEvent(event);
     }

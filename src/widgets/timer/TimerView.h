@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppStore.h" // WidgetModel.h needs the complete type
+#include "DescribedView.h"
 #include "WidgetModel.h"
 
 #include <QRectF>
@@ -15,7 +16,7 @@ class WidgetTicks;
 /// out meanwhile finishes (and notifies) at once. It takes ticks (to redraw) only while running
 /// and on screen; its end comes on time even while the panel is covered, from a single-shot
 /// deadline that exists only while it runs.
-class TimerView final : public QWidget {
+class TimerView final : public QWidget, public DescribedView {
     Q_OBJECT
 public:
     TimerView(WidgetModelPtr model, const QColor& accent, QWidget* parent = nullptr);
@@ -28,6 +29,11 @@ public:
     void playPause();
     void reset();
     void setLength(int minutes);
+    /// The menu of lengths, under the length button.
+    void chooseLength();
+
+    /// The title, the time left, and the play or pause, reset and length buttons.
+    AccessibleNode describe() const override;
 
     // Where the controls were last drawn.
     QRectF playButton() const { return m_play; }

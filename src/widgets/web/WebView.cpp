@@ -28,7 +28,8 @@ QString cacheFolder()
 } // namespace
 
 WebView::WebView(WidgetModelPtr model, AppStore* store, WebEngineLoader& loader, QWidget* parent)
-    : QWidget(parent), m_model(std::move(model)), m_store(store), m_loader(loader)
+    : QWidget(parent), DescribedView(this), m_model(std::move(model)), m_store(store),
+      m_loader(loader)
 {
     // A click on the page gives the panel the keyboard, for the page's own fields.
     KeyboardDemand::declare(this);
@@ -38,6 +39,15 @@ WebView::WebView(WidgetModelPtr model, AppStore* store, WebEngineLoader& loader,
     m_ticks = new WidgetTicks(this, m_model, [this](const QDateTime& now) { tick(now); });
     m_lastLoad = QDateTime::currentDateTime();
     rebuild();
+}
+
+AccessibleNode WebView::describe() const
+{
+    AccessibleNode node;
+    node.role = QAccessible::Grouping;
+    if (!m_notice.isEmpty())
+        node.children.append(AccessibleNode::text(m_notice));
+    return node;
 }
 
 QString WebView::offNotice()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppStore.h" // WidgetModel.h needs the complete type
+#include "DescribedView.h"
 #include "WebEngine.h"
 #include "WidgetModel.h"
 
@@ -16,7 +17,7 @@ class WidgetTicks;
 /// load it shows the reason. A change of url, mobile or css makes a new page; zoom is applied
 /// to the page there is; "refresh" reloads while the widget is on screen, catching up once
 /// when it comes back.
-class WebView final : public QWidget {
+class WebView final : public QWidget, public DescribedView {
     Q_OBJECT
 public:
     /// `store` gives the internet switch and the data folder; without one the network counts
@@ -36,6 +37,9 @@ public:
     void tick(const QDateTime& now);
 
     static QString offNotice();
+
+    /// The notice shown instead of a page; a page describes itself through the web engine.
+    AccessibleNode describe() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
