@@ -413,6 +413,15 @@ ControlReply Application::tidy()
     return {true, *wait->result};
 }
 
+ControlReply Application::enterWidgets()
+{
+    if (!m_windowManager)
+        return {false, QStringLiteral("Tessaly is still starting.")};
+    if (!m_windowManager->enterWidgets())
+        return {false, QStringLiteral("No widget is shown to take the keyboard.")};
+    return {true, QStringLiteral("The keyboard is with the widgets.")};
+}
+
 ControlReply Application::addWidget(const QString& presetId)
 {
     const auto preset = Catalogue::preset(presetId);

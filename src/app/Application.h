@@ -48,6 +48,7 @@ public:
     ControlReply toggleEdit() override;
     ControlReply toggleHideAll() override;
     ControlReply tidy() override;
+    ControlReply enterWidgets() override;
     ControlReply addWidget(const QString& presetId) override;
     ControlReply widgets() override;
     ControlReply zones() override;
