@@ -59,7 +59,8 @@ public:
     void setEnabled(bool on);
     Route route() const;
     /// The keys of a binding as they stand: the desktop's words for them when its service holds
-    /// them (the user may have rebound them there), else the binding's label.
+    /// them (the user may have rebound them there; empty when it gave none), else the binding's
+    /// label.
     QString keysOf(quint32 id) const;
     /// The labels of the bindings in force, and of those another program holds.
     QStringList registeredLabels() const;

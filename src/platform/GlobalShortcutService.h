@@ -30,7 +30,8 @@ public:
     /// Lets go of the set; nothing is activated after this.
     virtual void unregisterShortcuts() = 0;
     /// The keys the desktop assigned, by shortcut id, as the desktop words them ("Meta+Alt+E");
-    /// an id without keys (or not reported) is missing.
+    /// empty for a shortcut it gave no keys (another program holds them), missing for one it
+    /// did not report on.
     virtual QMap<QString, QString> triggers() const = 0;
 
 Q_SIGNALS:

@@ -260,7 +260,7 @@ void GlobalShortcutsPortal::takeTriggers(const QVariant& shortcuts)
     for (const PortalShortcut& shortcut : list) {
         const QString text =
             shortcut.properties.value(QStringLiteral("trigger_description")).toString();
-        if (m_ids.contains(shortcut.id) && !text.isEmpty())
+        if (m_ids.contains(shortcut.id))
             triggers.insert(shortcut.id, text);
     }
     if (triggers == m_triggers)

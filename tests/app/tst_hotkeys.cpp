@@ -130,7 +130,7 @@ private Q_SLOTS:
             QCOMPARE(service->held.last().id, QStringLiteral("keyboard"));
         }
         if (answer == "accept")
-            service->accept({{"edit", "Meta+Ctrl+E"}});
+            service->accept({{"edit", "Meta+Ctrl+E"}, {"keyboard", ""}});
         if (answer == "refuse")
             service->refuse();
         QCOMPARE(int(m_keys->route()), route);
@@ -140,6 +140,8 @@ private Q_SLOTS:
         // The keys shown: the desktop's own for those it reported, ours for the rest.
         QCOMPARE(m_keys->keysOf(1), answer == "accept" ? "Meta+Ctrl+E" : "Meta+Alt+E");
         QCOMPARE(m_keys->keysOf(2), QStringLiteral("Meta+Alt+W"));
+        // Held by something of the desktop's own: no keys, and no pretending otherwise.
+        QCOMPARE(m_keys->keysOf(5), answer == "accept" ? "" : "Meta+Alt+K");
 
         // Activations count only while the service holds the shortcuts, each once.
         service->activate("hide");

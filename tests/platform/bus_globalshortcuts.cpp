@@ -155,7 +155,7 @@ private Q_SLOTS:
     void init()
     {
         m_portal.response = 0;
-        m_portal.createTriggers = {{"edit", "Meta+Alt+E"}, {"hide", "Meta+Alt+W"}};
+        m_portal.createTriggers = {{"edit", "Meta+Alt+E"}, {"hide", ""}};
         m_portal.listTriggers = m_portal.createTriggers;
         m_portal.bindCalls = 0;
     }
