@@ -284,6 +284,13 @@ void Application::startHotKeys()
         m_hotKeys->setService(
             std::make_unique<GlobalShortcutsPortal>(QDBusConnection::sessionBus()));
     connect(m_hotKeys.get(), &HotKeys::routeChanged, this, [this] {
+        if (qEnvironmentVariableIsSet("TESSALY_DEBUG")) {
+            QStringList keys;
+            for (const ShortcutListing::Entry& entry : shortcutListing().entries)
+                keys << entry.command + u'=' + entry.keys;
+            std::fprintf(stderr, "tessaly: shortcuts by route %d: %s\n",
+                         int(m_hotKeys->route()), qPrintable(keys.join(u' ')));
+        }
         if (m_hotKeys->route() != HotKeys::Route::x11FocusOnly || m_saidFocusOnly)
             return;
         m_saidFocusOnly = true;

@@ -30,7 +30,7 @@ for _ in $(seq 100); do [ -s "$typed" ] && break; sleep 0.05; done
 check "the terminal has the keyboard (it got: $(cat "$typed" 2>/dev/null))" [ "$(cat "$typed" 2>/dev/null)" = x ]
 
 # Our own windows through XWayland, whatever the toolkit would choose on its own.
-export QT_QPA_PLATFORM=xcb
+export QT_QPA_PLATFORM=xcb TESSALY_DEBUG=1 # the keys as the program lists them, on stderr
 start
 components() {
     dbus-send --session --print-reply --dest=org.kde.kglobalaccel /kglobalaccel \
@@ -64,6 +64,9 @@ dbus-send --session --print-reply --dest=org.kde.kglobalaccel /kglobalaccel \
     "array:string:tessaly,keyboard,tessaly,Keyboard to the widgets" \
     "array:int32:$((0x10000000 | 0x08000000 | 0x4a))" >/dev/null # Meta+Alt+J
 sleep 1
+listed() { for _ in $(seq 100); do grep -q -- "$1" "$work/err.log" && return 0; sleep 0.05; done; return 1; }
+check "the keys the desktop reports are those listed" listed "hide=Meta+Alt+W"
+check "and the rebound keys are listed once changed" listed "keyboard=Meta+Alt+J"
 "$keys" logo+alt+j
 ours() { # one of our panels has the X keyboard focus
     local w
