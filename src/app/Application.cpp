@@ -8,6 +8,7 @@
 #include "DesktopClickWatcher.h"
 #include "DesktopIconTakeover.h"
 #include "DesktopWindowManager.h"
+#include "GlobalShortcutsPortal.h"
 #include "HotKeys.h"
 #include "LoginItem.h"
 #include "LogindSessionSignals.h"
@@ -16,7 +17,9 @@
 #include "ScreenCoordinates.h"
 #include "SessionKind.h"
 #include "SessionEndWatch.h"
+#include "SessionKind.h"
 #include "SettingsCodec.h"
+#include "ShortcutTexts.h"
 #include "StatusItem.h"
 #include "SystemMonitor.h"
 #include "Studio.h"
@@ -213,20 +216,23 @@ void Application::startStudio()
     hooks.failedShortcuts = [this] {
         return m_hotKeys ? m_hotKeys->failedLabels() : QStringList();
     };
+    hooks.shortcuts = [this] { return shortcutListing(); };
     hooks.notices = [this] {
         QStringList notices;
         if (!m_store->saveProblem().isEmpty())
             notices << m_store->saveProblem();
         if (!m_iconTakeover->problem().isEmpty())
             notices << m_iconTakeover->problem();
+        const ShortcutListing shortcuts = shortcutListing();
         if (m_statusItem && !StatusItem::trayAvailable())
-            notices << QStringLiteral("There is no system tray here: open Studio with "
-                                      "'tessaly studio' or by launching Tessaly again, or press "
-                                      "Meta+Alt+G.");
+            notices << ShortcutTexts::noTray(shortcuts);
+        if (!ShortcutTexts::notice(shortcuts).isEmpty())
+            notices << ShortcutTexts::notice(shortcuts);
         if (m_hotKeys && !m_hotKeys->failedLabels().isEmpty())
             notices << QStringLiteral("Another program holds %1, so these shortcuts do nothing "
-                                      "here; 'tessaly edit', 'hide', 'studio' and 'tidy' do the "
-                                      "same from a keyboard shortcut of the desktop's own.")
+                                      "here; 'tessaly edit', 'hide', 'studio', 'tidy' and "
+                                      "'keyboard' do the same from a keyboard shortcut of the "
+                                      "desktop's own.")
                            .arg(m_hotKeys->failedLabels().join(QStringLiteral(", ")));
         return notices;
     };
@@ -276,6 +282,24 @@ void Application::tidyNow(std::function<void(const QString&)> done)
 void Application::startHotKeys()
 {
     m_hotKeys = std::make_unique<HotKeys>(std::make_unique<X11HotKeyGrabber>(), TestMode::isOn());
+    // On Wayland the compositor owns the keyboard: the desktop's portal is asked first, and the
+    // X grab (which XWayland honours only while an X11 window has focus) is the fallback.
+    if (SessionKind::current().wayland)
+        m_hotKeys->setService(
+            std::make_unique<GlobalShortcutsPortal>(QDBusConnection::sessionBus()));
+    connect(m_hotKeys.get(), &HotKeys::routeChanged, this, [this] {
+        if (qEnvironmentVariableIsSet("TESSALY_DEBUG")) {
+            QStringList keys;
+            for (const ShortcutListing::Entry& entry : shortcutListing().entries)
+                keys << entry.command + u'=' + entry.keys;
+            std::fprintf(stderr, "tessaly: shortcuts by route %d: %s\n",
+                         int(m_hotKeys->route()), qPrintable(keys.join(u' ')));
+        }
+        if (m_hotKeys->route() != HotKeys::Route::x11FocusOnly || m_saidFocusOnly)
+            return;
+        m_saidFocusOnly = true;
+        std::fprintf(stderr, "%s", qPrintable(ShortcutTexts::standardError(shortcutListing())));
+    });
     m_store->effects().setHotKeysEnabled = [keys = m_hotKeys.get()](bool on) {
         keys->setEnabled(on);
     };
@@ -287,9 +311,31 @@ void Application::startHotKeys()
     m_hotKeys->setEnabled(m_store->hotkeysEnabled());
     if (!m_hotKeys->failedLabels().isEmpty()) {
         std::fprintf(stderr, "tessaly: another program holds %s; use Studio or 'tessaly edit|hide|"
-                             "studio|tidy' instead.\n",
+                             "studio|tidy|keyboard' instead.\n",
                      qPrintable(m_hotKeys->failedLabels().join(QStringLiteral(", "))));
     }
+}
+
+ShortcutListing Application::shortcutListing() const
+{
+    ShortcutListing listing = ShortcutTexts::standardListing();
+    // The name to bind in the desktop's settings: the bare name when that finds this program.
+    const QString self = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("tessaly"));
+    if (!self.isEmpty() && QFileInfo(onPath).canonicalFilePath() != self)
+        listing.program = self;
+    if (!m_hotKeys)
+        return listing;
+    switch (m_hotKeys->route()) {
+    case HotKeys::Route::x11: listing.route = ShortcutListing::Route::x11; break;
+    case HotKeys::Route::pending: listing.route = ShortcutListing::Route::pending; break;
+    case HotKeys::Route::service: listing.route = ShortcutListing::Route::service; break;
+    case HotKeys::Route::x11FocusOnly: listing.route = ShortcutListing::Route::x11FocusOnly; break;
+    }
+    listing.entries.clear();
+    for (const HotKeys::Binding& binding : m_hotKeys->bindings())
+        listing.entries.append({binding.name, m_hotKeys->keysOf(binding.id)});
+    return listing;
 }
 
 void Application::startStatusItem()
@@ -304,11 +350,12 @@ void Application::startStatusItem()
         return takeover->unavailableReason();
     };
     hooks.tidy = [this](std::function<void(int)> done) { m_organizer->runAllNow(done); };
+    hooks.shortcutKeys = [this](const QString& command) {
+        return shortcutListing().keysFor(command);
+    };
     m_statusItem = std::make_unique<StatusItem>(*m_store, std::move(hooks));
-    if (!StatusItem::trayAvailable()) {
-        std::fprintf(stderr, "tessaly: no system tray here. Reach Tessaly with 'tessaly studio' "
-                             "(or launch it again), or with Meta+Alt+G.\n");
-    }
+    if (!StatusItem::trayAvailable())
+        std::fprintf(stderr, "tessaly: %s\n", qPrintable(ShortcutTexts::noTray(shortcutListing())));
 }
 
 void Application::wireChrome()
@@ -415,6 +462,15 @@ ControlReply Application::tidy()
     if (!wait->result)
         return {false, QStringLiteral("Tessaly quit before the organizer finished.")};
     return {true, *wait->result};
+}
+
+ControlReply Application::enterWidgets()
+{
+    if (!m_windowManager)
+        return {false, QStringLiteral("Tessaly is still starting.")};
+    if (!m_windowManager->enterWidgets())
+        return {false, QStringLiteral("No widget is shown to take the keyboard.")};
+    return {true, QStringLiteral("The keyboard is with the widgets.")};
 }
 
 ControlReply Application::addWidget(const QString& presetId)

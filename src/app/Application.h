@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ControlActions.h"
+#include "ShortcutListing.h"
 
 #include <QObject>
 
@@ -48,6 +49,7 @@ public:
     ControlReply toggleEdit() override;
     ControlReply toggleHideAll() override;
     ControlReply tidy() override;
+    ControlReply enterWidgets() override;
     ControlReply addWidget(const QString& presetId) override;
     ControlReply widgets() override;
     ControlReply zones() override;
@@ -66,6 +68,8 @@ private:
     /// Runs every enabled rule now; `done` gets the result text for the user.
     void tidyNow(std::function<void(const QString&)> done);
     void startStatusItem();
+    /// The shortcuts as they stand, for the texts that list them.
+    ShortcutListing shortcutListing() const;
 
     // Declared in the order they depend on each other, so they are destroyed the other way
     // round: nothing outlives the store it refers to.
@@ -83,4 +87,5 @@ private:
     std::unique_ptr<StatusItem> m_statusItem;
     std::unique_ptr<SessionEndWatch> m_sessionEnd;
     bool m_shutDown = false;
+    bool m_saidFocusOnly = false;
 };

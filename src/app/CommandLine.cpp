@@ -68,6 +68,8 @@ std::optional<Command> parse(const QStringList& args)
         return plain(K::Hide);
     if (verb == u"tidy")
         return plain(K::Tidy);
+    if (verb == u"keyboard")
+        return plain(K::Keyboard);
     if (verb == u"widgets")
         return plain(K::Widgets);
     if (verb == u"zones")
@@ -101,6 +103,7 @@ QString usage()
         "  tessaly quit                 ask the running instance to quit, and wait\n"
         "  tessaly studio [SECTION]     open Studio, optionally at a section\n"
         "  tessaly edit | hide | tidy   toggle edit mode, toggle hide all, run the organizer now\n"
+        "  tessaly keyboard             give the keyboard to the widgets\n"
         "  tessaly add PRESET_ID        add a widget from the catalogue; prints its id\n"
         "  tessaly widgets              print the active profile's widgets as JSON\n"
         "  tessaly zones                print the active profile's zones and their files as JSON\n"
@@ -129,6 +132,7 @@ bool needsInstance(Command::Kind kind)
     case K::Edit:
     case K::Hide:
     case K::Tidy:
+    case K::Keyboard:
     case K::Add:
     case K::Widgets:
     case K::Zones:

@@ -7,8 +7,8 @@
 
 /// What the command line asks for.
 struct Command final {
-    enum class Kind { Start, Quit, Studio, Edit, Hide, Tidy, Add, Widgets, Zones, ShortcutsList,
-                      ShortcutsRun, Version, Help };
+    enum class Kind { Start, Quit, Studio, Edit, Hide, Tidy, Keyboard, Add, Widgets, Zones,
+                      ShortcutsList, ShortcutsRun, Version, Help };
     Kind kind = Kind::Start;
     /// The section of `studio`, the preset of `add`, the shortcut of `shortcuts run`.
     QString argument;

@@ -17,6 +17,7 @@ public:
     virtual ControlReply toggleEdit() = 0;
     virtual ControlReply toggleHideAll() = 0;
     virtual ControlReply tidy() = 0;
+    virtual ControlReply enterWidgets() = 0;
     virtual ControlReply addWidget(const QString& presetId) = 0;
     virtual ControlReply widgets() = 0;
     virtual ControlReply zones() = 0;

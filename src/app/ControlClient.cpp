@@ -32,6 +32,7 @@ Call callFor(const Command& c)
     case K::Edit: return {QStringLiteral("ToggleEdit"), {}};
     case K::Hide: return {QStringLiteral("ToggleHideAll"), {}};
     case K::Tidy: return {QStringLiteral("Tidy"), {}};
+    case K::Keyboard: return {QStringLiteral("EnterWidgets"), {}};
     case K::Add: return {QStringLiteral("AddWidget"), {c.argument}};
     case K::Widgets: return {QStringLiteral("Widgets"), {}};
     case K::Zones: return {QStringLiteral("Zones"), {}};

@@ -62,6 +62,10 @@ bool ControlService::ToggleHideAll(QString& message)
     return forward(&ControlActions::toggleHideAll, message);
 }
 bool ControlService::Tidy(QString& message) { return forward(&ControlActions::tidy, message); }
+bool ControlService::EnterWidgets(QString& message)
+{
+    return forward(&ControlActions::enterWidgets, message);
+}
 bool ControlService::AddWidget(const QString& presetId, QString& message)
 {
     return answer(m_actions ? m_actions->addWidget(presetId) : starting(), message);

@@ -27,6 +27,7 @@ public Q_SLOTS:
     bool ToggleEdit(QString& message);
     bool ToggleHideAll(QString& message);
     bool Tidy(QString& message);
+    bool EnterWidgets(QString& message);
     bool AddWidget(const QString& presetId, QString& message);
     bool Widgets(QString& message);
     bool Zones(QString& message);

@@ -415,11 +415,13 @@ QList<WidgetPanel*> DesktopWindowManager::readingOrder() const
     return ordered;
 }
 
-void DesktopWindowManager::enterWidgets()
+bool DesktopWindowManager::enterWidgets()
 {
     const QList<WidgetPanel*> ordered = readingOrder();
-    if (!ordered.isEmpty())
-        ordered.first()->takeKeyboard(0);
+    if (ordered.isEmpty())
+        return false;
+    ordered.first()->takeKeyboard(0);
+    return true;
 }
 
 void DesktopWindowManager::moveKeyboard(const WidgetPanel* from, bool forward, quint32 time)

@@ -48,8 +48,8 @@ public:
     /// Brings the panels to front in "layer" order, so higher layers cover lower ones.
     void restack();
 
-    /// Gives the keyboard to the first shown widget in reading order.
-    void enterWidgets();
+    /// Gives the keyboard to the first shown widget in reading order; false when none is shown.
+    bool enterWidgets();
     /// Moves the keyboard from `from` to the next (or previous) shown widget in reading order.
     void moveKeyboard(const WidgetPanel* from, bool forward, quint32 time);
     /// The shown panels, mirrors included, in reading order.

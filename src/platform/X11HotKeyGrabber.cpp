@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include <xcb/xcb.h>
 
@@ -72,6 +73,17 @@ bool X11HotKeyGrabber::ensureKeyboardFacts()
     xcb_connection_t* c = connection();
     if (!c)
         return false;
+    m_keycodeOfKeysym.clear();
+    m_altMask = m_metaMask = m_numLockMask = m_scrollLockMask = 0;
+    if (!m_xkbFirstEvent) {
+        // Toolkits that use the keyboard extension hear of a new layout only through its events,
+        // not the core MappingNotify.
+        static constexpr char name[] = "XKEYBOARD";
+        Reply<xcb_query_extension_reply_t> xkb(xcb_query_extension_reply(
+            c, xcb_query_extension(c, sizeof(name) - 1, name), nullptr));
+        if (xkb && xkb->present)
+            m_xkbFirstEvent = xkb->first_event;
+    }
     const xcb_setup_t* setup = xcb_get_setup(c);
     const int first = setup->min_keycode;
     const int count = setup->max_keycode - setup->min_keycode + 1;
@@ -135,6 +147,8 @@ bool X11HotKeyGrabber::grab(quint32 id, Qt::Key key, Qt::KeyboardModifiers modif
         return false;
 
     Grab grab;
+    grab.key = key;
+    grab.requested = modifiers;
     grab.keycode = keycode;
     if (modifiers & Qt::ShiftModifier)
         grab.modifiers |= XCB_MOD_MASK_SHIFT;
@@ -184,11 +198,49 @@ void X11HotKeyGrabber::ungrab(quint32 id)
     xcb_flush(c);
 }
 
+bool X11HotKeyGrabber::isMappingChange(const quint8* event) const
+{
+    const quint8 type = event[0] & 0x7f;
+    if (type == XCB_MAPPING_NOTIFY) {
+        const quint8 request = reinterpret_cast<const xcb_mapping_notify_event_t*>(event)->request;
+        return request == XCB_MAPPING_KEYBOARD || request == XCB_MAPPING_MODIFIER;
+    }
+    // The keyboard extension's events share one type; the second byte tells which. A new
+    // keyboard (another layout loaded) is 0, a changed map 1.
+    return m_xkbFirstEvent != 0 && type == m_xkbFirstEvent && event[1] <= 1;
+}
+
+void X11HotKeyGrabber::mappingChanged()
+{
+    m_factsKnown = false;
+    if (m_regrabPending)
+        return;
+    // One layout switch sends several events: take the keys again once, after all of them.
+    m_regrabPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_regrabPending = false;
+        regrabAll();
+    });
+}
+
+void X11HotKeyGrabber::regrabAll()
+{
+    const QMap<quint32, Grab> held = m_grabs;
+    for (auto it = held.cbegin(); it != held.cend(); ++it) {
+        // grab() lets go of the old key first; a letter the new layout lacks is simply dropped.
+        grab(it.key(), it->key, it->requested);
+    }
+}
+
 bool X11HotKeyGrabber::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
     if (eventType != "xcb_generic_event_t" || m_grabs.isEmpty())
         return false;
     auto* event = static_cast<xcb_generic_event_t*>(message);
+    if (isMappingChange(static_cast<const quint8*>(message))) {
+        mappingChanged();
+        return false; // the toolkit follows the new mapping too
+    }
     const quint8 type = event->response_type & 0x7f;
     if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
         return false;

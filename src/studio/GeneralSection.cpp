@@ -4,6 +4,7 @@
 #include "FormSection.h"
 #include "MemoryText.h"
 #include "Studio.h"
+#include "ShortcutTexts.h"
 #include "StudioStyle.h"
 #include "SystemMonitor.h"
 
@@ -199,22 +200,23 @@ GeneralSection::GeneralSection(Studio& studio, QWidget* parent) : QWidget(parent
     keys->addRow(boundSwitch(store, tr("Enable global shortcuts"), "hotkeysEnabled",
                              &AppStore::hotkeysEnabled, &AppStore::setHotkeysEnabled,
                              &AppStore::hotkeysEnabledChanged));
-    const std::pair<const char*, const char*> shortcuts[] = {
-        {"Edit layout", "Meta+Alt+E"},
-        {"Hide / show all widgets", "Meta+Alt+W"},
-        {"Open Studio", "Meta+Alt+G"},
-        {"Tidy up now (run rules)", "Meta+Alt+T"},
-        {"Keyboard to the widgets", "Meta+Alt+K"}};
-    for (const auto& [what, combination] : shortcuts) {
-        auto* label = new QLabel(s(combination));
+    // The keys as they stand: on Wayland the desktop's shortcut service may have others.
+    const ShortcutListing shortcuts =
+        hooks.shortcuts ? hooks.shortcuts() : ShortcutTexts::standardListing();
+    for (const ShortcutListing::Entry& entry : shortcuts.entries) {
+        auto* label = new QLabel(entry.keys.isEmpty() ? tr("(no keys)") : entry.keys);
+        label->setObjectName(s("keys-") + entry.command);
         StudioStyle::secondary(label);
-        keys->addRow(tr(what), label);
+        keys->addRow(ShortcutTexts::what(entry.command), label);
     }
+    const QString onlyWithX11Focus = ShortcutTexts::notice(shortcuts);
+    if (!onlyWithX11Focus.isEmpty())
+        keys->addNote(onlyWithX11Focus)->setObjectName(s("shortcutsNotice"));
     const QStringList failed = hooks.failedShortcuts ? hooks.failedShortcuts() : QStringList();
     if (!failed.isEmpty()) {
         QLabel* note = keys->addNote(
             tr("Another program holds %1, so Tessaly could not take it. Free it in that "
-               "program, or bind 'tessaly edit', 'hide', 'studio' or 'tidy' to a shortcut in the "
+               "program, or bind 'tessaly edit', 'hide', 'studio', 'tidy' or 'keyboard' to keys in the "
                "desktop's own keyboard settings.")
                 .arg(failed.join(QStringLiteral(", "))));
         note->setObjectName(s("failedShortcuts"));

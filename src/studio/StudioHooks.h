@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ShortcutListing.h"
+
 #include <QStringList>
 #include <QUuid>
 
@@ -33,6 +35,9 @@ struct StudioHooks final {
     std::function<QString()> doubleClickUnavailable;
     /// The shortcuts another program holds, by their labels.
     std::function<QStringList()> failedShortcuts;
+    /// The desktop-wide shortcuts as they stand (the desktop may have rebound them); unset: the
+    /// standard keys on X11.
+    std::function<ShortcutListing()> shortcuts;
     /// What the user should know about reaching Tessaly and keeping their changes (no tray,
     /// shortcuts another program holds, saving off), one sentence each.
     std::function<QStringList()> notices;

@@ -11,6 +11,7 @@
 #include "GallerySection.h"
 #include "Studio.h"
 #include "StudioPlacement.h"
+#include "ShortcutTexts.h"
 #include "StudioStyle.h"
 #include "SymbolGlyph.h"
 #include "WelcomeSection.h"
@@ -192,12 +193,16 @@ QWidget* StudioWindow::buildSidebar()
     cardColumn->addWidget(editing);
     cardColumn->addWidget(caption);
     EditState& edit = m_studio.store().edit();
-    const auto refresh = [editing, caption, &edit] {
+    const StudioHooks& hooks = m_studio.hooks();
+    const QString editKeys =
+        (hooks.shortcuts ? hooks.shortcuts() : ShortcutTexts::standardListing())
+            .keysFor(QStringLiteral("edit"));
+    const auto refresh = [editing, caption, &edit, editKeys] {
         const QSignalBlocker block(editing);
         editing->setChecked(edit.isEditing());
         caption->setText(edit.isEditing()
                              ? tr("Drag widgets to move them. Use the corner handle to resize.")
-                             : tr("Turn on to move and resize widgets. Meta+Alt+E"));
+                             : tr("Turn on to move and resize widgets. %1").arg(editKeys));
     };
     refresh();
     connect(editing, &QCheckBox::toggled, &edit, &EditState::setEditing);

@@ -3,6 +3,7 @@
 #include "AppStore.h"
 #include "FormSection.h"
 #include "Studio.h"
+#include "ShortcutTexts.h"
 #include "StudioStyle.h"
 #include "SymbolTile.h"
 
@@ -123,8 +124,10 @@ WelcomeSection::WelcomeSection(Studio& studio, QWidget* parent) : QWidget(parent
     setup->addRow(login);
     column->addWidget(setup);
 
-    auto* keys = new QLabel(tr("Shortcuts: Meta+Alt+E edit layout · Meta+Alt+W hide all · "
-                               "Meta+Alt+G Studio · Meta+Alt+K widgets from the keyboard"));
+    const ShortcutListing shortcuts =
+        hooks.shortcuts ? hooks.shortcuts() : ShortcutTexts::standardListing();
+    auto* keys = new QLabel(tr("Shortcuts: %1").arg(ShortcutTexts::welcomeKeys(shortcuts)));
+    keys->setObjectName(s("shortcutKeys"));
     keys->setWordWrap(true);
     StudioStyle::secondary(keys, true);
     column->addWidget(keys);

@@ -73,5 +73,36 @@ xdotool key super+alt+g
 xdotool key Num_Lock
 check "Meta+Alt+G opened Studio" bash -c "for _ in \$(seq 100); do xdotool search --onlyvisible --name 'Tessaly Studio' >/dev/null 2>&1 && exit 0; sleep 0.05; done; exit 1"
 
+# --- the widgets' keyboard shortcut, from the command line and from its keys ---
+xdotool search --onlyvisible --name 'Tessaly Studio' windowclose 2>/dev/null || true
+xterm -title keyboard-owner -e sleep 600 &
+pids+=($!)
+owner=""
+for _ in $(seq 200); do owner=$(xdotool search --onlyvisible --name keyboard-owner 2>/dev/null | head -n 1); [ -n "$owner" ] && break; sleep 0.05; done
+xdotool windowactivate --sync "$owner" 2>/dev/null
+active_is_ours() { # waits (at most 5 s) until one of ours is active and has the keyboard
+    local w
+    for _ in $(seq 100); do
+        w=$(xdotool getactivewindow 2>/dev/null)
+        xprop -id "$w" WM_CLASS 2>/dev/null | grep -qi tessaly &&
+            [ "$(xdotool getwindowfocus 2>/dev/null)" = "$w" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+active_is() { for _ in $(seq 100); do [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0; sleep 0.05; done; return 1; }
+out=$("$tessaly" keyboard); rc=$?
+check "'keyboard' exits 0 and says so (it said: $out)" [ $rc -eq 0 ] && [ -n "$out" ]
+check "'keyboard' gave the keyboard to a widget" active_is_ours
+xdotool windowactivate --sync "$owner" 2>/dev/null
+check "the terminal has it again" active_is "$owner"
+sleep 0.5 # the panel hears that it lost the keyboard
+xdotool key super+alt+k
+check "Meta+Alt+K gave the keyboard to a widget" active_is_ours
+"$tessaly" hide >/dev/null
+"$tessaly" keyboard >/dev/null 2>"$work/keyboard.err"; rc=$?
+check "with every widget hidden, 'keyboard' fails and says why" [ $rc -eq 1 ] && grep -q "No widget" "$work/keyboard.err"
+"$tessaly" hide >/dev/null
+
 "$tessaly" quit >/dev/null; wait "$pid"
 finish "all tray checks passed"

@@ -24,6 +24,8 @@ private Q_SLOTS:
         QTest::newRow("edit") << QStringList{"edit"} << ok(K::Edit);
         QTest::newRow("hide") << QStringList{"hide"} << ok(K::Hide);
         QTest::newRow("tidy") << QStringList{"tidy"} << ok(K::Tidy);
+        QTest::newRow("keyboard") << QStringList{"keyboard"} << ok(K::Keyboard);
+        QTest::newRow("keyboard extra") << QStringList{"keyboard", "x"} << bad;
         QTest::newRow("add") << QStringList{"add", "clock.digital"} << ok(K::Add, "clock.digital");
         // Without an id (or an empty one) the catalogue is listed.
         QTest::newRow("add nothing") << QStringList{"add"} << ok(K::Add);
@@ -105,6 +107,7 @@ private Q_SLOTS:
     {
         QVERIFY(CommandLine::needsInstance(Command::Kind::Widgets));
         QVERIFY(CommandLine::needsInstance(Command::Kind::Zones));
+        QVERIFY(CommandLine::needsInstance(Command::Kind::Keyboard));
         QVERIFY(!CommandLine::needsInstance(Command::Kind::ShortcutsList));
         QVERIFY(!CommandLine::needsInstance(Command::Kind::Version));
     }

@@ -4,6 +4,7 @@
 #include "X11HotKeyGrabber.h"
 
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <xcb/xcb.h>
@@ -142,6 +143,25 @@ private Q_SLOTS:
             QVERIFY2(other.grab(c), "let go when disabled");
             other.ungrab(c);
         }
+    }
+
+    void aNewLayoutMovesTheLetters()
+    {
+        auto keys = make();
+        keys->setEnabled(true);
+        // The French layout swaps W and Z (and A and Q): W now sits where Z was.
+        QVERIFY(QProcess::execute(QStringLiteral("setxkbmap"), {"fr"}) == 0);
+        const auto restore = qScopeGuard(
+            [] { QProcess::execute(QStringLiteral("setxkbmap"), {"us"}); });
+        QTest::qWait(300); // the mapping events reach the program
+        QVERIFY(xdotool({"key", "super+alt+w"}));
+        QTRY_COMPARE(m_ran, QStringList{"hide"});
+        // The key that carried W before types Z now: it is not ours any more.
+        QVERIFY(xdotool({"key", "super+alt+z"}));
+        QVERIFY(xdotool({"key", "super+alt+q", "super+alt+e"}));
+        QTRY_COMPARE(m_ran, (QStringList{"hide", "edit"}));
+        QTest::qWait(200);
+        QCOMPARE(m_ran, (QStringList{"hide", "edit"}));
     }
 
     void aCombinationAnotherProgramHoldsFailsAlone()

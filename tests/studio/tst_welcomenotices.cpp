@@ -2,6 +2,7 @@
 // elsewhere, changes not saved, and what this session cannot do.
 #include "AppStore.h"
 #include "DesktopClickWatcher.h"
+#include "ShortcutTexts.h"
 #include "Studio.h"
 #include "StudioWindow.h"
 
@@ -66,6 +67,46 @@ private Q_SLOTS:
         for (const QLabel* l : studio.window()->findChildren<QLabel*>())
             promises += l->text().contains("double-click the desktop", Qt::CaseInsensitive);
         QCOMPARE(promises, wayland ? 0 : 1);
+    }
+
+    /// Welcome and General list the keys as they stand, and say where they work only with an X11
+    /// window focused.
+    void shortcutsAsTheyStand_data()
+    {
+        QTest::addColumn<int>("route");
+        QTest::addColumn<bool>("notice");
+        QTest::newRow("X11") << int(ShortcutListing::Route::x11) << false;
+        QTest::newRow("Wayland, the desktop holds them") << int(ShortcutListing::Route::service)
+                                                         << false;
+        QTest::newRow("Wayland, no shortcut service")
+            << int(ShortcutListing::Route::x11FocusOnly) << true;
+    }
+    void shortcutsAsTheyStand()
+    {
+        QFETCH(int, route);
+        QFETCH(bool, notice);
+        QTemporaryDir dir;
+        AppStore store(dir.path());
+        store.load();
+        ShortcutListing listing = ShortcutTexts::standardListing();
+        listing.route = ShortcutListing::Route(route);
+        listing.entries[0].keys = "Meta+Ctrl+E"; // rebound in the desktop's settings
+        StudioHooks hooks;
+        hooks.shortcuts = [listing] { return listing; };
+        Studio studio(store, hooks);
+        studio.open(StudioSection::welcome);
+        auto* keys = studio.window()->findChild<QLabel*>("shortcutKeys");
+        QVERIFY(keys);
+        QVERIFY2(keys->text().startsWith("Shortcuts: Meta+Ctrl+E edit layout · Meta+Alt+W"),
+                 qPrintable(keys->text()));
+        studio.open(StudioSection::general);
+        QTRY_VERIFY(studio.window()->findChild<QLabel*>("keys-edit"));
+        QCOMPARE(studio.window()->findChild<QLabel*>("keys-edit")->text(), "Meta+Ctrl+E");
+        QCOMPARE(studio.window()->findChild<QLabel*>("keys-keyboard")->text(), "Meta+Alt+K");
+        auto* note = studio.window()->findChild<QLabel*>("shortcutsNotice");
+        QCOMPARE(note != nullptr, notice);
+        if (note)
+            QCOMPARE(note->text(), ShortcutTexts::notice(listing));
     }
 };
 

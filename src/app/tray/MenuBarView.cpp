@@ -219,7 +219,7 @@ void MenuBarView::rebuild()
         icons->setToolTip(noIcons);
     }
     addRow("tidyRow", QStringLiteral("Tidy Up Now"), QStringLiteral("wand.and.stars"),
-           QStringLiteral("Meta+Alt+T"), [this] { tidy(); });
+           keysFor("tidy", "Meta+Alt+T"), [this] { tidy(); });
     if (m_tidyResult) {
         m_tidyLabel = label(*m_tidyResult, 10, m_palette.secondary, content);
         m_tidyLabel->setObjectName(QStringLiteral("tidyResult"));
@@ -227,7 +227,7 @@ void MenuBarView::rebuild()
         rows->addWidget(m_tidyLabel);
     }
     addRow("studioRow", QStringLiteral("Open Studio"), QStringLiteral("slider.horizontal.3"),
-           QStringLiteral("Meta+Alt+G"), [this] {
+           keysFor("studio", "Meta+Alt+G"), [this] {
                if (m_hooks.close)
                    m_hooks.close();
                if (m_hooks.openStudio)
@@ -270,6 +270,12 @@ void MenuBarView::rebuild()
     adjustSize();
 }
 
+QString MenuBarView::keysFor(const char* command, const char* standard) const
+{
+    return m_hooks.shortcutKeys ? m_hooks.shortcutKeys(QString::fromLatin1(command))
+                                : QString::fromLatin1(standard);
+}
+
 void MenuBarView::refreshToggles()
 {
     const EditState& edit = m_store.edit();
@@ -278,13 +284,13 @@ void MenuBarView::refreshToggles()
         m_editToggle->set(editing ? QStringLiteral("Done") : QStringLiteral("Edit Layout"),
                           editing ? QStringLiteral("checkmark")
                                   : QStringLiteral("rectangle.and.pencil.and.ellipsis"),
-                          editing, QStringLiteral("Meta+Alt+E"));
+                          editing, keysFor("edit", "Meta+Alt+E"));
     }
     if (m_hideToggle) {
         const bool hidden = edit.allHidden();
         m_hideToggle->set(hidden ? QStringLiteral("Show All") : QStringLiteral("Hide All"),
                           hidden ? QStringLiteral("eye") : QStringLiteral("eye.slash"), hidden,
-                          QStringLiteral("Meta+Alt+W"));
+                          keysFor("hide", "Meta+Alt+W"));
     }
 }
 

@@ -26,6 +26,9 @@ struct MenuBarHooks {
     std::function<double()> footprint;
     /// Why zones cannot take over the desktop's icons here (empty when they can).
     std::function<QString()> desktopIconsUnavailable;
+    /// The keys of the shortcut doing what the command does (edit, hide, studio, tidy), as they
+    /// stand; unset: the standard ones.
+    std::function<QString(const QString& command)> shortcutKeys;
 };
 
 /// The tray popover's content: the two big switches, the profile chips, the command rows and
@@ -45,6 +48,7 @@ public:
 private:
     void rebuild();
     void refreshToggles();
+    QString keysFor(const char* command, const char* standard) const;
     QWidget* divider();
 
     AppStore& m_store;
