@@ -1,5 +1,6 @@
 #include "PanelWindow.h"
 
+#include "AttentionRefusal.h"
 #include "CompositorWatch.h"
 #include "ScreenCoordinates.h"
 #include "X11Desktop.h"
@@ -40,6 +41,7 @@ PanelWindow::PanelWindow(bool keyboardOnAnyClick, QWidget* parent)
     winId();
     if (QWindow* handle = windowHandle())
         handle->installEventFilter(this);
+    AttentionRefusal::shared().add(winId());
     watchCovered();
     connect(&CompositorWatch::shared(), &CompositorWatch::runningChanged, this,
             &PanelWindow::applyMargin);
@@ -57,7 +59,7 @@ void PanelWindow::watchCovered()
     connect(this, &PanelWindow::marginChanged, this, [] { X11Desktop::recheckCovered(); });
 }
 
-PanelWindow::~PanelWindow() = default;
+PanelWindow::~PanelWindow() { AttentionRefusal::shared().remove(winId()); }
 
 double PanelWindow::flipHeight() { return ScreenCoordinates::firstScreenHeight().value_or(0); }
 

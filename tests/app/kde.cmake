@@ -1,0 +1,10 @@
+# Tessaly in private headless KDE sessions (scripts/with-kwin), on kwin_wayland and kwin_x11.
+# KDE sessions are heavy: they share one lock with every compositor test, and a missing
+# compositor fails (with-kwin says which) rather than skipping.
+foreach(session wayland x11)
+    add_test(NAME kde_attention_${session}
+        COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-kwin --${session}
+                ${CMAKE_CURRENT_SOURCE_DIR}/kde_session.sh $<TARGET_FILE:tessaly> attention)
+    set_tests_properties(kde_attention_${session} PROPERTIES LABELS wayland TIMEOUT 120
+        RESOURCE_LOCK wayland)
+endforeach()
