@@ -110,7 +110,7 @@ void PanelWindow::setBlurBehind(const QRegion& region)
     if (region == m_blurBehind)
         return;
     m_blurBehind = region;
-    X11WindowShape::setBlurRegion(winId(), region.translated(m_margin, m_margin));
+    X11WindowShape::setBlurRegion(winId(), region);
 }
 
 void PanelWindow::applyShape()
@@ -121,7 +121,8 @@ void PanelWindow::applyShape()
         X11WindowShape::setInputRegion(
             id, m_margin > 0 ? std::optional<QRegion>(contentRect()) : std::nullopt);
     X11WindowShape::setFrameExtents(id, QMargins(m_margin, m_margin, m_margin, m_margin));
-    X11WindowShape::setBlurRegion(id, m_blurBehind.translated(m_margin, m_margin));
+    // Read inside the frame extents just set, like the region itself: it needs no shift.
+    X11WindowShape::setBlurRegion(id, m_blurBehind);
 }
 
 void PanelWindow::setFloating(bool floating)
