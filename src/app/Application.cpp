@@ -215,7 +215,7 @@ void Application::startStudio()
             notices << m_store->saveProblem();
         if (!m_iconTakeover->problem().isEmpty())
             notices << m_iconTakeover->problem();
-        if (m_statusItem && !StatusItem::trayAvailable())
+        if (m_statusItem && !m_statusItem->trayAvailable())
             notices << QStringLiteral("There is no system tray here: open Studio with "
                                       "'tessaly studio' or by launching Tessaly again, or press "
                                       "Meta+Alt+G.");
@@ -301,7 +301,7 @@ void Application::startStatusItem()
     };
     hooks.tidy = [this](std::function<void(int)> done) { m_organizer->runAllNow(done); };
     m_statusItem = std::make_unique<StatusItem>(*m_store, std::move(hooks));
-    if (!StatusItem::trayAvailable()) {
+    if (!m_statusItem->trayAvailable()) {
         std::fprintf(stderr, "tessaly: no system tray here. Reach Tessaly with 'tessaly studio' "
                              "(or launch it again), or with Meta+Alt+G.\n");
     }

@@ -1,13 +1,19 @@
 #include "StatusItem.h"
 
 #include "AppStore.h"
+#include "NotifierHostWatch.h"
+#include "NotifierItem.h"
 #include "PopoverPlacement.h"
 #include "StatusIcon.h"
 
+#include <QCoreApplication>
 #include <QCursor>
+#include <QDBusConnectionInterface>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+
+#include <algorithm>
 
 StatusItem::StatusItem(AppStore& store, MenuBarHooks hooks, QObject* parent)
     : QObject(parent), m_store(store), m_hooks(std::move(hooks))
@@ -34,16 +40,91 @@ StatusItem::StatusItem(AppStore& store, MenuBarHooks hooks, QObject* parent)
                 statusClicked(reason, QGuiApplication::queryKeyboardModifiers());
             });
     m_tray.show();
+    watchLateHost();
 }
 
 StatusItem::~StatusItem() = default;
 
-bool StatusItem::trayAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+bool StatusItem::trayAvailable() const
+{
+    return m_notifierPublished || QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+NotifierItem* StatusItem::ownNotifierItem() const
+{
+    return m_notifierPublished ? m_notifier.get() : nullptr;
+}
+
+namespace {
+QList<QImage> notifierImages(bool editing)
+{
+    QList<QImage> sizes;
+    for (int size : {16, 22, 24, 32, 48, 64})
+        sizes.append(StatusIcon::trayImage(editing, size));
+    return sizes;
+}
+
+/// Whether the toolkit's tray icon is a StatusNotifier item: it then holds a bus name of its own
+/// made from the process id.
+bool toolkitServesNotifierItem(const QDBusConnection& bus)
+{
+    if (!bus.isConnected() || !bus.interface())
+        return false;
+    const QString prefix = QStringLiteral("org.kde.StatusNotifierItem-%1-")
+                               .arg(QCoreApplication::applicationPid());
+    const QStringList names = bus.interface()->registeredServiceNames().value();
+    return std::any_of(names.begin(), names.end(),
+                       [&](const QString& name) { return name.startsWith(prefix); });
+}
+} // namespace
+
+void StatusItem::watchLateHost()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || toolkitServesNotifierItem(bus))
+        return; // no bus, or the toolkit's own item follows its host itself
+    m_hostWatch = std::make_unique<NotifierHostWatch>(bus);
+    connect(m_hostWatch.get(), &NotifierHostWatch::hostPresentChanged, this,
+            &StatusItem::hostPresentChanged);
+    connect(m_hostWatch.get(), &NotifierHostWatch::watcherAppeared, this, [this] {
+        if (m_notifierPublished)
+            m_notifier->registerWithWatcher();
+    });
+}
+
+void StatusItem::hostPresentChanged(bool present)
+{
+    if (present == m_notifierPublished)
+        return;
+    if (present) {
+        if (!m_notifier) {
+            NotifierItem::Hooks hooks;
+            hooks.activate = [this](QPoint) { togglePopover(); };
+            hooks.contextMenu = [this](QPoint) {
+                closePopover();
+                showMenu();
+            };
+            m_notifier = std::make_unique<NotifierItem>(QDBusConnection::sessionBus(),
+                                                        std::move(hooks));
+            m_notifier->setIcon(notifierImages(m_showsEditing));
+        }
+        if (!m_notifier->isExported() || !m_notifier->registerWithWatcher())
+            return; // the embedded icon stays
+        m_notifierPublished = true;
+        // An embedding proxy would show the same icon a second time.
+        m_tray.hide();
+        return;
+    }
+    m_notifierPublished = false;
+    m_tray.show();
+}
 
 void StatusItem::setEditingIcon(bool editing)
 {
     m_showsEditing = editing;
     m_tray.setIcon(StatusIcon::icon(editing));
+    if (m_notifier)
+        m_notifier->setIcon(notifierImages(editing));
 }
 
 void StatusItem::statusClicked(QSystemTrayIcon::ActivationReason reason,
