@@ -8,12 +8,9 @@
 
 #include <QCoreApplication>
 #include <QCursor>
-#include <QDBusConnectionInterface>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
-
-#include <algorithm>
 
 StatusItem::StatusItem(AppStore& store, MenuBarHooks hooks, QObject* parent)
     : QObject(parent), m_store(store), m_hooks(std::move(hooks))
@@ -64,24 +61,24 @@ QList<QImage> notifierImages(bool editing)
     return sizes;
 }
 
-/// Whether the toolkit's tray icon is a StatusNotifier item: it then holds a bus name of its own
-/// made from the process id.
-bool toolkitServesNotifierItem(const QDBusConnection& bus)
+/// Whether the toolkit's tray icon is a StatusNotifier item: the toolkit then keeps a bus
+/// connection of its own for it, named after the process id and a count of its icons.
+bool toolkitServesNotifierItem()
 {
-    if (!bus.isConnected() || !bus.interface())
-        return false;
-    const QString prefix = QStringLiteral("org.kde.StatusNotifierItem-%1-")
-                               .arg(QCoreApplication::applicationPid());
-    const QStringList names = bus.interface()->registeredServiceNames().value();
-    return std::any_of(names.begin(), names.end(),
-                       [&](const QString& name) { return name.startsWith(prefix); });
+    const qint64 pid = QCoreApplication::applicationPid();
+    for (int n = 1; n <= 4; ++n) {
+        if (QDBusConnection(QStringLiteral("org.kde.StatusNotifierItem-%1-%2").arg(pid).arg(n))
+                .isConnected())
+            return true;
+    }
+    return false;
 }
 } // namespace
 
 void StatusItem::watchLateHost()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || toolkitServesNotifierItem(bus))
+    if (!bus.isConnected() || toolkitServesNotifierItem())
         return; // no bus, or the toolkit's own item follows its host itself
     m_hostWatch = std::make_unique<NotifierHostWatch>(bus);
     connect(m_hostWatch.get(), &NotifierHostWatch::hostPresentChanged, this,
