@@ -79,6 +79,14 @@ tray-late)
     [ "$path" = "/$entry" ] && path=/StatusNotifierItem
     check "the item says who it is: $(property "$service" "$path" Id)" \
         [ "$(property "$service" "$path" Id)" = tessaly ]
+    menu=$(dbus-send --session --print-reply --dest="$service" "$path" \
+        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierItem string:Menu \
+        2>/dev/null | sed -n 's/.*object path "\(.*\)"$/\1/p')
+    layout=$(dbus-send --session --print-reply --dest="$service" "${menu:-/none}" \
+        com.canonical.dbusmenu.GetLayout int32:0 int32:-1 array:string: 2>/dev/null |
+        grep -o 'string "[^"]*"' | tr '\n' ' ')
+    check "its menu is exported for the panel to draw: $layout" \
+        eval 'grep -q "Edit Layout" <<<"$layout" && grep -q "Quit Tessaly" <<<"$layout"'
     windows=$(visible)
     dbus-send --session --type=method_call --dest="$service" "$path" \
         org.kde.StatusNotifierItem.Activate int32:0 int32:0

@@ -52,8 +52,9 @@ public:
     QString iconName() const { return {}; }
     NotifierPixmaps iconPixmap() const { return m_pixmaps; }
     bool itemIsMenu() const { return false; }
-    /// No exported menu: the host calls ContextMenu and Tessaly shows its own.
-    QDBusObjectPath menu() const { return QDBusObjectPath(QStringLiteral("/NO_DBUSMENU")); }
+    /// The exported menu the host draws itself; without one the host calls ContextMenu.
+    QDBusObjectPath menu() const { return QDBusObjectPath(m_menuPath); }
+    void setMenuPath(const QString& path) { m_menuPath = path; }
 
 public Q_SLOTS:
     void Activate(int x, int y);
@@ -70,5 +71,6 @@ private:
     QDBusConnection m_bus;
     Hooks m_hooks;
     NotifierPixmaps m_pixmaps;
+    QString m_menuPath = QStringLiteral("/NO_DBUSMENU");
     bool m_exported = false;
 };

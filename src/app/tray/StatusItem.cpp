@@ -1,6 +1,7 @@
 #include "StatusItem.h"
 
 #include "AppStore.h"
+#include "MenuExporter.h"
 #include "NotifierHostWatch.h"
 #include "NotifierItem.h"
 #include "PopoverPlacement.h"
@@ -104,6 +105,11 @@ void StatusItem::hostPresentChanged(bool present)
             m_notifier = std::make_unique<NotifierItem>(QDBusConnection::sessionBus(),
                                                         std::move(hooks));
             m_notifier->setIcon(notifierImages(m_showsEditing));
+            // The same menu the embedded icon opens, drawn by the host itself.
+            m_menuExporter = std::make_unique<MenuExporter>(QDBusConnection::sessionBus(), *m_menu,
+                                                            [this] { updateMenu(); });
+            if (m_menuExporter->isExported())
+                m_notifier->setMenuPath(QString::fromLatin1(MenuExporter::path));
         }
         if (!m_notifier->isExported() || !m_notifier->registerWithWatcher())
             return; // the embedded icon stays

@@ -8,6 +8,7 @@
 #include <memory>
 
 class AppStore;
+class MenuExporter;
 class NotifierHostWatch;
 class NotifierItem;
 class QMenu;
@@ -65,6 +66,7 @@ private:
     std::unique_ptr<MenuBarView> m_popover;
     std::unique_ptr<NotifierHostWatch> m_hostWatch;
     std::unique_ptr<NotifierItem> m_notifier;
+    std::unique_ptr<MenuExporter> m_menuExporter;
     bool m_notifierPublished = false;
     QAction* m_editAction = nullptr;
     QAction* m_hideAction = nullptr;
