@@ -39,7 +39,10 @@ void AttentionRefusal::add(quint64 window)
         m_windows.insert(quint32(window));
 }
 
-void AttentionRefusal::remove(quint64 window) { m_windows.remove(quint32(window)); }
+void AttentionRefusal::remove(quint64 window)
+{
+    m_windows.remove(quint32(window));
+}
 
 void AttentionRefusal::check(quint64 window)
 {

@@ -8,12 +8,12 @@
 
 #include <QApplication>
 #include <QDBusConnection>
-#include <QDeadlineTimer>
 #include <QDBusInterface>
 #include <QDBusPendingCall>
 #include <QDBusPendingReply>
 #include <QDBusReply>
 #include <QDBusUnixFileDescriptor>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -63,8 +63,8 @@ QImage capture(const QRect& area)
     QDBusInterface shot(QStringLiteral("org.kde.KWin"), QStringLiteral("/org/kde/KWin/ScreenShot2"),
                         QStringLiteral("org.kde.KWin.ScreenShot2"));
     QDBusPendingReply<QVariantMap> reply = shot.asyncCall(
-        QStringLiteral("CaptureArea"), area.x(), area.y(), uint(area.width()),
-        uint(area.height()), QVariantMap(), QVariant::fromValue(QDBusUnixFileDescriptor(fds[1])));
+        QStringLiteral("CaptureArea"), area.x(), area.y(), uint(area.width()), uint(area.height()),
+        QVariantMap(), QVariant::fromValue(QDBusUnixFileDescriptor(fds[1])));
     close(fds[1]); // the call keeps a copy as long as it lives: read up to the size it gives
     // KWin answers and writes from a thread of its own; read as it writes.
     QByteArray data;
@@ -84,8 +84,8 @@ QImage capture(const QRect& area)
                 break;
             }
             const QVariantMap r = reply.value();
-            expected = qsizetype(r.value(QStringLiteral("stride")).toInt())
-                       * r.value(QStringLiteral("height")).toInt();
+            expected = qsizetype(r.value(QStringLiteral("stride")).toInt()) *
+                       r.value(QStringLiteral("height")).toInt();
         }
     }
     close(fds[0]);
@@ -100,8 +100,8 @@ QImage capture(const QRect& area)
         .convertToFormat(QImage::Format_Grayscale8);
 }
 
-/// The mean difference between horizontal neighbours in `area`: about 85 over sharp stripes (one edge
-/// in three pairs), a few units where they are blurred.
+/// The mean difference between horizontal neighbours in `area`: about 85 over sharp stripes (one
+/// edge in three pairs), a few units where they are blurred.
 double contrast(const QImage& image, const QRect& area)
 {
     double sum = 0;
@@ -126,7 +126,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(CompositorWatch::shared().isRunning(), 10000);
         QDBusInterface effects(QStringLiteral("org.kde.KWin"), QStringLiteral("/Effects"),
                                QStringLiteral("org.kde.kwin.Effects"));
-        QDBusReply<bool> loaded = effects.call(QStringLiteral("loadEffect"), QStringLiteral("blur"));
+        QDBusReply<bool> loaded =
+            effects.call(QStringLiteral("loadEffect"), QStringLiteral("blur"));
         QVERIFY2(loaded.isValid() && loaded.value(), "KWin's blur effect does not load");
 
         Stripes stripes;
@@ -152,7 +153,8 @@ private Q_SLOTS:
         const QRect outside(0, inside.top() + 40, 40, inside.height() - 80);
         const QRect middle(inside.center() - QPoint(60, 40), QSize(120, 80));
         const QRect topBand(inside.left() + 40, inside.top() + 2, inside.width() - 80, margin - 4);
-        const QRect leftBand(inside.left() + 2, inside.top() + 40, margin - 4, inside.height() - 80);
+        const QRect leftBand(inside.left() + 2, inside.top() + 40, margin - 4,
+                             inside.height() - 80);
         double sharp = 0, mid = 0, top = 0, left = 0;
         for (int attempt = 0; attempt < 40; ++attempt) {
             QTest::qWait(250);
@@ -166,8 +168,8 @@ private Q_SLOTS:
             if (sharp > 60 && mid < 20 && top < 20 && left < 20)
                 break;
         }
-        qInfo("contrast: stripes %.1f, middle %.1f, top band %.1f, left band %.1f", sharp, mid,
-              top, left);
+        qInfo("contrast: stripes %.1f, middle %.1f, top band %.1f, left band %.1f", sharp, mid, top,
+              left);
         QVERIFY2(sharp > 60, "the stripes show sharp beside the panel");
         QVERIFY2(mid < 20, "the middle of the frame is blurred");
         QVERIFY2(top < 20, "the band along the top edge is blurred");

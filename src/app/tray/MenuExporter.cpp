@@ -29,10 +29,10 @@ MenuExporter::MenuExporter(QDBusConnection bus, QMenu& menu, std::function<void(
     registerDBusMenuTypes();
     for (QAction* a : menu.actions())
         connect(a, &QAction::changed, this, &MenuExporter::changed);
-    m_exported = m_bus.registerObject(QString::fromLatin1(path), this,
-                                      QDBusConnection::ExportAllSlots
-                                          | QDBusConnection::ExportAllSignals
-                                          | QDBusConnection::ExportAllProperties);
+    m_exported =
+        m_bus.registerObject(QString::fromLatin1(path), this,
+                             QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals |
+                                 QDBusConnection::ExportAllProperties);
 }
 
 MenuExporter::~MenuExporter()

@@ -8,10 +8,10 @@ NotifierItem::NotifierItem(QDBusConnection bus, Hooks hooks, QObject* parent)
 {
     qDBusRegisterMetaType<NotifierPixmap>();
     qDBusRegisterMetaType<NotifierPixmaps>();
-    m_exported = m_bus.registerObject(QString::fromLatin1(path), this,
-                                      QDBusConnection::ExportAllSlots
-                                          | QDBusConnection::ExportAllSignals
-                                          | QDBusConnection::ExportAllProperties);
+    m_exported =
+        m_bus.registerObject(QString::fromLatin1(path), this,
+                             QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals |
+                                 QDBusConnection::ExportAllProperties);
 }
 
 NotifierItem::~NotifierItem()
