@@ -48,11 +48,6 @@ bool StatusItem::trayAvailable() const
     return m_notifierPublished || QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-NotifierItem* StatusItem::ownNotifierItem() const
-{
-    return m_notifierPublished ? m_notifier.get() : nullptr;
-}
-
 namespace {
 QList<QImage> notifierImages(bool editing)
 {

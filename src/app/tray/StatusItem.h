@@ -30,8 +30,6 @@ public:
 
     /// Whether a tray host is there to show the icon.
     bool trayAvailable() const;
-    /// Tessaly's own StatusNotifier item while it stands for the icon, else nullptr.
-    NotifierItem* ownNotifierItem() const;
 
     void statusClicked(QSystemTrayIcon::ActivationReason reason, Qt::KeyboardModifiers modifiers);
     void togglePopover();
