@@ -224,7 +224,7 @@ void Application::startStudio()
         if (!m_iconTakeover->problem().isEmpty())
             notices << m_iconTakeover->problem();
         const ShortcutListing shortcuts = shortcutListing();
-        if (m_statusItem && !StatusItem::trayAvailable())
+        if (m_statusItem && !m_statusItem->trayAvailable())
             notices << ShortcutTexts::noTray(shortcuts);
         if (!ShortcutTexts::notice(shortcuts).isEmpty())
             notices << ShortcutTexts::notice(shortcuts);
@@ -354,7 +354,7 @@ void Application::startStatusItem()
         return shortcutListing().keysFor(command);
     };
     m_statusItem = std::make_unique<StatusItem>(*m_store, std::move(hooks));
-    if (!StatusItem::trayAvailable())
+    if (!m_statusItem->trayAvailable())
         std::fprintf(stderr, "tessaly: %s\n", qPrintable(ShortcutTexts::noTray(shortcutListing())));
 }
 

@@ -1,5 +1,6 @@
 #include "PanelWindow.h"
 
+#include "AttentionRefusal.h"
 #include "CompositorWatch.h"
 #include "ScreenCoordinates.h"
 #include "X11Desktop.h"
@@ -40,6 +41,7 @@ PanelWindow::PanelWindow(bool keyboardOnAnyClick, QWidget* parent)
     winId();
     if (QWindow* handle = windowHandle())
         handle->installEventFilter(this);
+    AttentionRefusal::shared().add(winId());
     watchCovered();
     connect(&CompositorWatch::shared(), &CompositorWatch::runningChanged, this,
             &PanelWindow::applyMargin);
@@ -57,7 +59,7 @@ void PanelWindow::watchCovered()
     connect(this, &PanelWindow::marginChanged, this, [] { X11Desktop::recheckCovered(); });
 }
 
-PanelWindow::~PanelWindow() = default;
+PanelWindow::~PanelWindow() { AttentionRefusal::shared().remove(winId()); }
 
 double PanelWindow::flipHeight() { return ScreenCoordinates::firstScreenHeight().value_or(0); }
 
@@ -108,7 +110,7 @@ void PanelWindow::setBlurBehind(const QRegion& region)
     if (region == m_blurBehind)
         return;
     m_blurBehind = region;
-    X11WindowShape::setBlurRegion(winId(), region.translated(m_margin, m_margin));
+    X11WindowShape::setBlurRegion(winId(), region);
 }
 
 void PanelWindow::applyShape()
@@ -119,7 +121,8 @@ void PanelWindow::applyShape()
         X11WindowShape::setInputRegion(
             id, m_margin > 0 ? std::optional<QRegion>(contentRect()) : std::nullopt);
     X11WindowShape::setFrameExtents(id, QMargins(m_margin, m_margin, m_margin, m_margin));
-    X11WindowShape::setBlurRegion(id, m_blurBehind.translated(m_margin, m_margin));
+    // Read inside the frame extents just set, like the region itself: it needs no shift.
+    X11WindowShape::setBlurRegion(id, m_blurBehind);
 }
 
 void PanelWindow::setFloating(bool floating)

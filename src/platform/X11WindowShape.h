@@ -22,8 +22,10 @@ QRegion inputRegion(quint64 window);
 /// managers and window lists read for client-drawn shadows); removed when all zero.
 void setFrameExtents(quint64 window, const QMargins& margins);
 
-/// Asks a compositor that offers it to blur what lies behind `region` (window coordinates,
-/// _KDE_NET_WM_BLUR_BEHIND_REGION); an empty region withdraws the request.
+/// Asks a compositor that offers it to blur what lies behind `region`
+/// (_KDE_NET_WM_BLUR_BEHIND_REGION); an empty region withdraws the request. The region is in
+/// the coordinates of the frame inside the window's _GTK_FRAME_EXTENTS, not of the whole
+/// window: KWin reads it from the frame's top left corner, past the invisible margin.
 void setBlurRegion(quint64 window, const QRegion& region);
 
 /// A CARDINAL list property of a window; none when unset.

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The tray icon in a real panel, xfce4-panel with its status tray, started before Tessaly (the
-# login order: the icon is a StatusNotifier item) and after it (the icon is embedded, XEmbed).
-# Before: the item advertises its menu, whose items follow the state without being opened, and
-# a right click on the icon makes the panel ask Tessaly for it. After: a right click opens
-# Tessaly's menu, once.
+# login order: the icon is the toolkit's StatusNotifier item) and after it (the toolkit settled
+# for an embedded icon; Tessaly's own StatusNotifier item takes its place).
+# Both: the item advertises its menu, whose items follow the state without being opened, and a
+# right click on the icon makes the panel ask Tessaly for it. After: the item is served by
+# Tessaly's own connection, the icon is not embedded as well, and a left click opens the popover.
 #   peer_trays.sh PATH_TO_TESSALY before|after    (inside scripts/with-desktop --peer org.xfce.Xfconf)
 set -uo pipefail
 . "$(dirname "$0")/e2e_common.sh" "$1"
@@ -44,11 +45,10 @@ layout() {
         int32:0 int32:-1 array:string: 2>/dev/null | grep -o 'string "[^"]*"' | tr '\n' ' '
 }
 
-case "$order" in
-before)
-    panel
-    start
-    check "Tessaly's item is registered with the panel" eventually '[ -n "$(item)" ]'
+# The registered item's menu, drawn by the panel itself: exported, following the state
+# unopened, and asked for by the panel on a right click on the icon (the panel's only item, at
+# its left end), Tessaly opening no window of its own.
+menu_checks() {
     entry=$(item)
     service="${entry%%/*}"
     path="/${entry#*/}"
@@ -63,8 +63,6 @@ before)
     check "its items follow the state unopened: $(layout)" eventually \
         'layout | grep -q "Done Editing Layout"'
     "$tessaly" edit >/dev/null
-    # A right click on the icon (the panel's only item, at its left end): the panel asks for
-    # Tessaly's menu.
     dbus-monitor --session "destination='$service',interface='com.canonical.dbusmenu'" \
         >"$work/monitor.log" 2>&1 &
     pids+=($!)
@@ -75,31 +73,42 @@ before)
         'grep -qE "member=(AboutToShow|GetLayout|Event)" "$work/monitor.log"'
     check "and shows it itself, Tessaly no window of its own" [ "$(visible)" -eq "$panels" ]
     xdotool key Escape
+}
+
+case "$order" in
+before)
+    panel
+    start
+    check "Tessaly's item is registered with the panel" eventually '[ -n "$(item)" ]'
+    menu_checks
     ;;
 after)
     start
     panel
-    # The embedded icon: a small window of ours inside the panel.
-    icon_at() {
+    # The toolkit settled for an embedded icon before the panel came; once the panel's tray
+    # is there, the icon is Tessaly's own StatusNotifier item, served by its own connection.
+    owner() {
+        dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.GetConnectionUnixProcessID "string:${1%%/*}" 2>/dev/null |
+            sed -n 's/^ *uint32 //p'
+    }
+    check "Tessaly's own item is registered with the panel" \
+        eventually '[ -n "$(item)" ] && [ "$(owner "$(item)")" = "$pid" ]'
+    # An embedded icon: a small window of ours inside the panel.
+    icon_embedded() {
         local w
-        for w in $(xdotool search --class tessaly 2>/dev/null); do
+        for w in $(xdotool search --onlyvisible --class tessaly 2>/dev/null); do
             eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null)"
             [ "${WIDTH:-99}" -le 48 ] && [ "${HEIGHT:-99}" -le 48 ] && [ "${Y:-99}" -lt 28 ] &&
-                { echo "$((X + WIDTH / 2)) $((Y + HEIGHT / 2))"; return 0; }
+                return 0
         done
         return 1
     }
-    check "the icon is embedded in the panel" eventually 'icon_at >/dev/null'
-    read -r ix iy < <(icon_at)
-    sleep 0.5 # the embedding settles before the first click
-    panels=$(visible)
-    xdotool mousemove "${ix:-0}" "${iy:-0}" click 3
-    check "a right click opens Tessaly's menu" eventually "[ \$(visible) -eq $((panels + 1)) ]"
+    check "and the icon is not embedded as well" eventually '! icon_embedded'
+    menu_checks
     sleep 0.5
-    check "once" [ "$(visible)" -eq $((panels + 1)) ]
-    xdotool key Escape
-    check "Escape closes it" eventually "[ \$(visible) -eq $panels ]"
-    xdotool mousemove "${ix:-0}" "${iy:-0}" click 1
+    panels=$(visible)
+    xdotool mousemove 14 14 click 1
     check "a left click opens the popover" eventually "[ \$(visible) -eq $((panels + 1)) ]"
     xdotool key Escape
     ;;

@@ -4,7 +4,9 @@
 #include "BigToggle.h"
 #include "MemoryText.h"
 #include "MenuBarView.h"
+#include "MenuExporter.h"
 #include "MenuRow.h"
+#include "NotifierPixmap.h"
 #include "PopoverPlacement.h"
 #include "ProfileChip.h"
 #include "StatusIcon.h"
@@ -319,6 +321,61 @@ private Q_SLOTS:
         m_calls.clear();
         item.menu().actions().last()->trigger();
         QCOMPARE(m_calls, QStringList{"quit"});
+    }
+
+    // The status menu as Tessaly's own StatusNotifier item exports it for a panel to draw: an
+    // item per action, labels with the bus's mnemonic mark, the separator typed, texts and the
+    // revision following the state, a click triggering the action after the call returns.
+    void menuExportedForAHost()
+    {
+        StatusItem item(*m_store, hooks());
+        int updates = 0;
+        MenuExporter exporter(QDBusConnection(QStringLiteral("none")), item.menu(),
+                              [&] { ++updates; });
+        const auto labels = [&] {
+            QStringList out;
+            for (const DBusMenuLayout& node : exporter.layout().children)
+                out << (node.properties.value("type").toString() == "separator"
+                            ? QStringLiteral("—")
+                            : node.properties.value("label").toString());
+            return out;
+        };
+        QCOMPARE(labels(),
+                 (QStringList{"Open Studio", "Edit Layout", "Hide Widgets", "—", "Quit Tessaly"}));
+        QCOMPARE(exporter.layout().children.at(1).id, 2);
+        DBusMenuLayout root;
+        const uint first = exporter.GetLayout(0, -1, {}, root);
+        m_store->edit().setEditing(true);
+        QCOMPARE(labels().at(1), QStringLiteral("Done Editing Layout"));
+        QVERIFY(exporter.GetLayout(0, -1, {}, root) > first);
+        QCOMPARE(root.children.at(1).properties.value("label").toString(),
+                 QStringLiteral("Done Editing Layout"));
+        QVERIFY(!exporter.AboutToShow(0)); // nothing changed since
+        QCOMPARE(updates, 1);
+
+        item.menu().actions().at(1)->setText(QStringLiteral("&Edit_Layout"));
+        QCOMPARE(labels().at(1), QStringLiteral("_Edit__Layout"));
+
+        m_calls.clear();
+        exporter.Event(5, QStringLiteral("clicked"), QDBusVariant(QVariant()), 0);
+        QVERIFY(m_calls.isEmpty()); // after the call has returned
+        QTRY_COMPARE(m_calls, QStringList{"quit"});
+        exporter.Event(4, QStringLiteral("clicked"), QDBusVariant(QVariant()), 0); // separator
+        exporter.Event(99, QStringLiteral("clicked"), QDBusVariant(QVariant()), 0);
+        QTest::qWait(10);
+        QCOMPARE(m_calls, QStringList{"quit"});
+    }
+
+    // The icon's pictures as the StatusNotifier protocol wants them: ARGB32, network byte order.
+    void notifierPixmapBytes()
+    {
+        QImage image(2, 1, QImage::Format_ARGB32);
+        image.setPixel(0, 0, qRgba(0x11, 0x22, 0x33, 0xFF));
+        image.setPixel(1, 0, qRgba(0x00, 0x00, 0xFF, 0x80));
+        const NotifierPixmap pixmap = NotifierPixmap::fromImage(image);
+        QCOMPARE(pixmap.width, 2);
+        QCOMPARE(pixmap.height, 1);
+        QCOMPARE(pixmap.argb, QByteArray::fromHex("ff112233800000ff"));
     }
 
     void iconFollowsEditModeByAnyRoute()

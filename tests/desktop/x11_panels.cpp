@@ -426,7 +426,8 @@ private Q_SLOTS:
         QCOMPARE(X11WindowShape::inputRegion(note->winId()), QRegion(note->contentRect()));
         QCOMPARE(X11WindowShape::cardinals(note->winId(), "_GTK_FRAME_EXTENTS"),
                  std::optional<QList<quint32>>({quint32(m), quint32(m), quint32(m), quint32(m)}));
-        // Blur behind the rounded shape of the translucent material, in window coordinates.
+        // Blur behind the rounded shape of the translucent material, from the visible frame's
+        // top left corner: the compositor reads it inside the frame extents.
         const auto blur =
             X11WindowShape::cardinals(note->winId(), "_KDE_NET_WM_BLUR_BEHIND_REGION");
         QVERIFY(blur && !blur->isEmpty() && blur->size() % 4 == 0);
@@ -434,9 +435,10 @@ private Q_SLOTS:
         for (int i = 0; i < blur->size(); i += 4)
             region += QRect(int(blur->at(i)), int(blur->at(i + 1)), int(blur->at(i + 2)),
                             int(blur->at(i + 3)));
-        QCOMPARE(region.boundingRect(), note->contentRect());
-        QVERIFY(!region.contains(note->contentRect().topLeft())); // rounded corners
-        QVERIFY(region.contains(note->contentRect().center()));
+        const QRect inFrame(QPoint(0, 0), note->contentRect().size());
+        QCOMPARE(region.boundingRect(), inFrame);
+        QVERIFY(!region.contains(inFrame.topLeft())); // rounded corners
+        QVERIFY(region.contains(inFrame.center()));
 
         // A click in the margin reaches what lies below, not the panel; the text field still
         // takes the keyboard. (Presses arrive in order: by the time the second has given the

@@ -1,9 +1,13 @@
 #include "StatusItem.h"
 
 #include "AppStore.h"
+#include "MenuExporter.h"
+#include "NotifierHostWatch.h"
+#include "NotifierItem.h"
 #include "PopoverPlacement.h"
 #include "StatusIcon.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMenu>
@@ -34,16 +38,91 @@ StatusItem::StatusItem(AppStore& store, MenuBarHooks hooks, QObject* parent)
                 statusClicked(reason, QGuiApplication::queryKeyboardModifiers());
             });
     m_tray.show();
+    watchLateHost();
 }
 
 StatusItem::~StatusItem() = default;
 
-bool StatusItem::trayAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+bool StatusItem::trayAvailable() const
+{
+    return m_notifierPublished || QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+namespace {
+QList<QImage> notifierImages(bool editing)
+{
+    QList<QImage> sizes;
+    for (int size : {16, 22, 24, 32, 48, 64})
+        sizes.append(StatusIcon::trayImage(editing, size));
+    return sizes;
+}
+
+/// Whether the toolkit's tray icon is a StatusNotifier item: the toolkit then keeps a bus
+/// connection of its own for it, named after the process id and a count of its icons.
+bool toolkitServesNotifierItem()
+{
+    const qint64 pid = QCoreApplication::applicationPid();
+    for (int n = 1; n <= 4; ++n) {
+        if (QDBusConnection(QStringLiteral("org.kde.StatusNotifierItem-%1-%2").arg(pid).arg(n))
+                .isConnected())
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+void StatusItem::watchLateHost()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || toolkitServesNotifierItem())
+        return; // no bus, or the toolkit's own item follows its host itself
+    m_hostWatch = std::make_unique<NotifierHostWatch>(bus);
+    connect(m_hostWatch.get(), &NotifierHostWatch::hostPresentChanged, this,
+            &StatusItem::hostPresentChanged);
+    connect(m_hostWatch.get(), &NotifierHostWatch::watcherAppeared, this, [this] {
+        if (m_notifierPublished)
+            m_notifier->registerWithWatcher();
+    });
+}
+
+void StatusItem::hostPresentChanged(bool present)
+{
+    if (present == m_notifierPublished)
+        return;
+    if (present) {
+        if (!m_notifier) {
+            NotifierItem::Hooks hooks;
+            hooks.activate = [this](QPoint) { togglePopover(); };
+            hooks.contextMenu = [this](QPoint) {
+                closePopover();
+                showMenu();
+            };
+            m_notifier = std::make_unique<NotifierItem>(QDBusConnection::sessionBus(),
+                                                        std::move(hooks));
+            m_notifier->setIcon(notifierImages(m_showsEditing));
+            // The same menu the embedded icon opens, drawn by the host itself.
+            m_menuExporter = std::make_unique<MenuExporter>(QDBusConnection::sessionBus(), *m_menu,
+                                                            [this] { updateMenu(); });
+            if (m_menuExporter->isExported())
+                m_notifier->setMenuPath(QString::fromLatin1(MenuExporter::path));
+        }
+        if (!m_notifier->isExported() || !m_notifier->registerWithWatcher())
+            return; // the embedded icon stays
+        m_notifierPublished = true;
+        // An embedding proxy would show the same icon a second time.
+        m_tray.hide();
+        return;
+    }
+    m_notifierPublished = false;
+    m_tray.show();
+}
 
 void StatusItem::setEditingIcon(bool editing)
 {
     m_showsEditing = editing;
     m_tray.setIcon(StatusIcon::icon(editing));
+    if (m_notifier)
+        m_notifier->setIcon(notifierImages(editing));
 }
 
 void StatusItem::statusClicked(QSystemTrayIcon::ActivationReason reason,

@@ -8,6 +8,9 @@
 #include <memory>
 
 class AppStore;
+class MenuExporter;
+class NotifierHostWatch;
+class NotifierItem;
 class QMenu;
 
 /// The tray icon and what it opens: a left click toggles the popover beside the icon (beside the
@@ -15,6 +18,10 @@ class QMenu;
 /// The menu is attached to the icon, so a StatusNotifier host (which draws menus itself and
 /// never asks the item) gets it over D-Bus; its texts follow the state whenever it changes and
 /// again as it is about to show, since such a host may draw the layout it already holds.
+/// The toolkit settles once per process between a StatusNotifier item and an embedded icon; when
+/// it settled for the embedded icon and a StatusNotifier host appears later (a panel started
+/// after Tessaly), the icon becomes Tessaly's own StatusNotifier item instead, and goes back to
+/// the embedded one while no host is there.
 class StatusItem final : public QObject {
     Q_OBJECT
 public:
@@ -22,7 +29,7 @@ public:
     ~StatusItem() override;
 
     /// Whether a tray host is there to show the icon.
-    static bool trayAvailable();
+    bool trayAvailable() const;
 
     void statusClicked(QSystemTrayIcon::ActivationReason reason, Qt::KeyboardModifiers modifiers);
     void togglePopover();
@@ -45,6 +52,9 @@ private:
     /// The attached menu's texts as things are now.
     void updateMenu();
     void setEditingIcon(bool editing);
+    /// Follows StatusNotifier hosts when the toolkit chose the embedded icon.
+    void watchLateHost();
+    void hostPresentChanged(bool present);
 
     AppStore& m_store;
     MenuBarHooks m_hooks;
@@ -52,6 +62,10 @@ private:
     std::unique_ptr<QMenu> m_menu;
     QSystemTrayIcon m_tray;
     std::unique_ptr<MenuBarView> m_popover;
+    std::unique_ptr<NotifierHostWatch> m_hostWatch;
+    std::unique_ptr<NotifierItem> m_notifier;
+    std::unique_ptr<MenuExporter> m_menuExporter;
+    bool m_notifierPublished = false;
     QAction* m_editAction = nullptr;
     QAction* m_hideAction = nullptr;
     bool m_showsEditing = false;
