@@ -94,8 +94,9 @@ active_is() { for _ in $(seq 100); do [ "$(xdotool getactivewindow 2>/dev/null)"
 out=$("$tessaly" keyboard); rc=$?
 check "'keyboard' exits 0 and says so (it said: $out)" [ $rc -eq 0 ] && [ -n "$out" ]
 check "'keyboard' gave the keyboard to a widget" active_is_ours
-xdotool windowactivate --sync "$owner" 2>/dev/null
-check "the terminal has it again" active_is "$owner"
+# The first widget is a zone with nothing selected: Escape is not the zone's to keep.
+xdotool key Escape
+check "Escape gives the terminal the keyboard back" active_is "$owner"
 sleep 0.5 # the panel hears that it lost the keyboard
 xdotool key super+alt+k
 check "Meta+Alt+K gave the keyboard to a widget" active_is_ours

@@ -390,7 +390,10 @@ private Q_SLOTS:
             << int(Qt::Key_Backspace) << ctrl << 1 << false << A::trash;
         QTest::newRow("backspace alone does nothing")
             << int(Qt::Key_Backspace) << none << 1 << false << A::none;
-        QTest::newRow("escape") << int(Qt::Key_Escape) << none << 0 << false << A::clearSelection;
+        QTest::newRow("escape clears the selection")
+            << int(Qt::Key_Escape) << none << 2 << false << A::clearSelection;
+        QTest::newRow("escape with nothing selected is not the zone's")
+            << int(Qt::Key_Escape) << none << 0 << false << A::none;
         QTest::newRow("space") << int(Qt::Key_Space) << none << 1 << false << A::quickLook;
         QTest::newRow("ctrl+a") << int(Qt::Key_A) << ctrl << 0 << false << A::selectAll;
         QTest::newRow("ctrl+c") << int(Qt::Key_C) << ctrl << 1 << false << A::copy;

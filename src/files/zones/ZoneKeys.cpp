@@ -29,7 +29,8 @@ Action action(int key, Qt::KeyboardModifiers modifiers, int selectedCount, bool 
     case Qt::Key_Backspace:
         return ctrl && selectedCount > 0 ? Action::trash : Action::none;
     case Qt::Key_Escape:
-        return Action::clearSelection;
+        // With nothing to cancel, Escape is the panel's: it hands the keyboard back.
+        return selectedCount > 0 ? Action::clearSelection : Action::none;
     case Qt::Key_Space:
         return ctrl ? Action::none : Action::quickLook;
     default:
