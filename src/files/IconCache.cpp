@@ -1,6 +1,8 @@
 #include "IconCache.h"
 
+#include "PngIconEngine.h"
 #include "RegularFile.h"
+#include "ThemeIconFiles.h"
 #include "WorkerPool.h"
 
 #include <QApplication>
@@ -53,6 +55,20 @@ QIcon iconFromFile(const QString& path)
     return image ? QIcon(QPixmap::fromImage(*image)) : QIcon();
 }
 
+// A theme icon: drawn from its PNG files by an engine of ours when the theme has them, else
+// Qt's own lookup (themes of SVG pictures, names Qt shortens at their dashes).
+QIcon themed(const QString& name, const QString& generic = {})
+{
+    for (const QString& each : {name, generic}) {
+        QList<ThemeIconFiles::File> files = ThemeIconFiles::find(
+            each, QIcon::themeName(), QIcon::themeSearchPaths(), QIcon::fallbackThemeName());
+        if (!files.isEmpty())
+            return QIcon(new PngIconEngine(std::move(files)));
+    }
+    return generic.isEmpty() ? QIcon::fromTheme(name)
+                             : QIcon::fromTheme(name, QIcon::fromTheme(generic));
+}
+
 QIcon fallbackIcon(bool directory)
 {
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -94,18 +110,18 @@ QIcon IconCache::icon(const QUrl& url)
     const QFileInfo info(path);
     QIcon icon;
     if (info.isDir()) {
-        icon = QIcon::fromTheme(u"folder"_qs, QIcon::fromTheme(u"inode-directory"_qs));
+        icon = themed(u"folder"_qs, u"inode-directory"_qs);
     } else {
         if (info.suffix() == u"desktop"_qs) {
             const QString name = desktopEntryIcon(path);
             if (name.startsWith(u'/'))
                 icon = iconFromFile(name);
             else if (!name.isEmpty() && !name.contains(u'/'))
-                icon = QIcon::fromTheme(name); // a theme name never holds a path
+                icon = themed(name); // a theme name never holds a path
         }
         if (icon.isNull()) {
             const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
-            icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
+            icon = themed(type.iconName(), type.genericIconName());
         }
     }
     if (icon.isNull())
