@@ -55,20 +55,6 @@ QIcon iconFromFile(const QString& path)
     return image ? QIcon(QPixmap::fromImage(*image)) : QIcon();
 }
 
-// A theme icon: drawn from its PNG files by an engine of ours when the theme has them, else
-// Qt's own lookup (themes of SVG pictures, names Qt shortens at their dashes).
-QIcon themed(const QString& name, const QString& generic = {})
-{
-    for (const QString& each : {name, generic}) {
-        QList<ThemeIconFiles::File> files = ThemeIconFiles::find(
-            each, QIcon::themeName(), QIcon::themeSearchPaths(), QIcon::fallbackThemeName());
-        if (!files.isEmpty())
-            return QIcon(new PngIconEngine(std::move(files)));
-    }
-    return generic.isEmpty() ? QIcon::fromTheme(name)
-                             : QIcon::fromTheme(name, QIcon::fromTheme(generic));
-}
-
 QIcon fallbackIcon(bool directory)
 {
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -127,6 +113,33 @@ QIcon IconCache::icon(const QUrl& url)
     if (icon.isNull())
         icon = sharedFallback(info.isDir());
     m_cache.insert(path, new Entry{icon, {}});
+    return icon;
+}
+
+// A theme icon: drawn from its PNG files by an engine of ours when the theme has them, else
+// Qt's own lookup (themes of SVG pictures, names Qt shortens at their dashes).
+QIcon IconCache::themed(const QString& name, const QString& generic)
+{
+    const QString key = QIcon::themeName() + u'\n' + name + u'\n' + generic;
+    if (const auto found = m_themed.constFind(key); found != m_themed.constEnd())
+        return *found;
+    QIcon icon;
+    for (const QString& each : {name, generic}) {
+        QList<ThemeIconFiles::File> files = ThemeIconFiles::find(
+            each, QIcon::themeName(), QIcon::themeSearchPaths(), QIcon::fallbackThemeName());
+        if (!files.isEmpty()) {
+            icon = QIcon(new PngIconEngine(std::move(files)));
+            break;
+        }
+    }
+    if (icon.isNull())
+        icon = generic.isEmpty() ? QIcon::fromTheme(name)
+                                 : QIcon::fromTheme(name, QIcon::fromTheme(generic));
+    // Names come from the MIME database and desktop entries: a bounded set in practice, but a
+    // folder of odd entries must not grow it without end.
+    if (m_themed.size() >= capacity)
+        m_themed.clear();
+    m_themed.insert(key, icon);
     return icon;
 }
 

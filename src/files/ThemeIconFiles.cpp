@@ -19,31 +19,57 @@ struct Theme final {
     QStringList inherits;
 };
 
-// index.theme: "[Section]" lines and "Key=Value" lines; nothing else matters here.
-QHash<QString, QHash<QString, QString>> readIni(const QString& path)
-{
-    QHash<QString, QHash<QString, QString>> sections;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 1024 * 1024)
-        return sections;
-    QString section;
-    for (const QByteArray& raw : file.readAll().split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.startsWith(u'[') && line.endsWith(u']')) {
-            section = line.mid(1, line.size() - 2);
-        } else if (const qsizetype eq = line.indexOf(u'='); eq > 0 && !line.startsWith(u'#')) {
-            sections[section].insert(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
-        }
-    }
-    return sections;
-}
-
 QStringList list(const QString& value)
 {
     QStringList out;
     for (const QString& item : value.split(u',', Qt::SkipEmptyParts))
         out << item.trimmed();
     return out;
+}
+
+// index.theme: the main group's folder lists and parents, and each folder's size and scale.
+// Read in one pass into what is kept: hicolor's index alone has some 650 groups.
+void readIndex(const QString& path, Theme& theme)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > 1024 * 1024)
+        return;
+    QStringList names, scaled;
+    QHash<QString, std::pair<int, int>> sizes; // folder -> size, scale
+    QString section;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            section = line.mid(1, line.size() - 2);
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq <= 0 || line.startsWith(u'#'))
+            continue;
+        const QStringView key = QStringView(line).left(eq).trimmed();
+        const QString value = line.mid(eq + 1).trimmed();
+        if (section == u"Icon Theme") {
+            if (key == u"Directories")
+                names = list(value);
+            else if (key == u"ScaledDirectories")
+                scaled = list(value);
+            else if (key == u"Inherits")
+                theme.inherits = list(value);
+        } else if (key == u"Size") {
+            sizes[section].first = value.toInt();
+        } else if (key == u"Scale") {
+            sizes[section].second = value.toInt();
+        }
+    }
+    for (const QString& folder : std::as_const(scaled)) {
+        if (!names.contains(folder))
+            names << folder;
+    }
+    for (const QString& folder : std::as_const(names)) {
+        const auto [size, scale] = sizes.value(folder);
+        if (size > 0)
+            theme.folders.append({folder, size, std::max(1, scale)});
+    }
 }
 
 const Theme& theme(const QString& name, const QStringList& searchPaths)
@@ -63,20 +89,7 @@ const Theme& theme(const QString& name, const QStringList& searchPaths)
         const QString index = root + u"/index.theme"_qs;
         if (!QFileInfo::exists(index))
             continue;
-        const auto ini = readIni(index);
-        const auto main = ini.value(u"Icon Theme"_qs);
-        parsed.inherits = list(main.value(u"Inherits"_qs));
-        QStringList names = list(main.value(u"Directories"_qs));
-        for (const QString& scaled : list(main.value(u"ScaledDirectories"_qs))) {
-            if (!names.contains(scaled))
-                names << scaled;
-        }
-        for (const QString& folder : std::as_const(names)) {
-            const auto entry = ini.value(folder);
-            const int size = entry.value(u"Size"_qs).toInt();
-            if (size > 0)
-                parsed.folders.append({folder, size, std::max(1, entry.value(u"Scale"_qs).toInt())});
-        }
+        readIndex(index, parsed);
         break;
     }
     return *themes.insert(key, parsed);
