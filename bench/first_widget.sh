@@ -36,7 +36,7 @@ until grep -q "first panel painted" "$work/run.log" 2>/dev/null; do
 done
 end=$(date +%s.%N)
 build_cpu=$(awk 'NR > 1 { s += $2 - $1 } END { printf "%.0f", s / 1000 }' \
-    "$work/clone/build/.ninja_log")
-steps=$(awk 'NR > 1' "$work/clone/build/.ninja_log" | wc -l)
+    "$work/clone/build-run/.ninja_log")
+steps=$(awk 'NR > 1' "$work/clone/build-run/.ninja_log" | wc -l)
 awk -v s="$start" -v e="$end" -v c="$build_cpu" -v n="$steps" \
     'BEGIN { printf "clone to first widget: %.0f s wall; build: %d steps, %s s of compile and link time\n", e - s, n, c }'

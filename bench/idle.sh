@@ -11,6 +11,8 @@
 # locked.
 # Run inside scripts/with-desktop:
 #   scripts/with-desktop bench/idle.sh build/src/app/tessaly [SECONDS]
+# IDLE_MAPPINGS=N lists Tessaly's N largest mappings (1: forty), IDLE_FLOOR_MAPPINGS=1 the
+# floor's too; IDLE_REST_ONLY=1 stops after the side-by-side figures.
 # The floor is build/bench/floor_labels beside the program's build (-DTESSALY_BENCH=ON).
 set -euo pipefail
 tessaly=$(realpath "$1"); seconds="${2:-60}"
@@ -74,8 +76,17 @@ sleep 20 # every panel painted, first samples taken, fonts and caches settled
 
 python3 "$here/idle_measure.py" "$seconds" "Tessaly=$tessaly_pid" "Conky=$conky_pid" \
     "Floor=$floor_pid"
-if [ -n "${IDLE_MAPPINGS:-}" ]; then python3 "$here/memory_by_mapping.py" "$tessaly_pid" 40; fi
+if [ -n "${IDLE_MAPPINGS:-}" ]; then
+    rows=$(( IDLE_MAPPINGS > 1 ? IDLE_MAPPINGS : 40 ))
+    python3 "$here/memory_by_mapping.py" "$tessaly_pid" "$rows"
+    if [ -n "${IDLE_FLOOR_MAPPINGS:-}" ]; then
+        echo "floor:"
+        python3 "$here/memory_by_mapping.py" "$floor_pid" "$rows"
+    fi
+fi
 kill "$floor_pid"
+# IDLE_REST_ONLY=1: only the side-by-side figures at rest (the quick comparison while tuning).
+if [ -n "${IDLE_REST_ONLY:-}" ]; then exit 0; fi
 
 if [ -n "${IDLE_SHOT:-}" ]; then import -window root "$IDLE_SHOT"; fi
 

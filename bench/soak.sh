@@ -7,7 +7,8 @@
 # pixmaps (xrestop), threads and CPU time into OUT_DIR/soak.csv, then draws OUT_DIR/soak.svg and
 # writes the growth from the 10-minute sample to the last one into OUT_DIR/growth.txt.
 # Exit status 1 when the program died or the driving failed.
-#   scripts/with-desktop bench/soak.sh BUILD_DIR [MINUTES=30] [OUT_DIR]
+#   scripts/with-desktop --peer org.a11y.Bus bench/soak.sh BUILD_DIR [MINUTES=30] [OUT_DIR]
+# (the accessibility bus is a peer: a private desktop activates only the services it is given)
 # Profiles are switched in Studio through the accessibility bus (bench/soak_studio.py, as a
 # screen reader would press the buttons), so the program runs with Qt's accessibility on.
 set -uo pipefail

@@ -1,6 +1,8 @@
 #include "IconCache.h"
 
+#include "PngIconEngine.h"
 #include "RegularFile.h"
+#include "ThemeIconFiles.h"
 #include "WorkerPool.h"
 
 #include <QApplication>
@@ -94,23 +96,50 @@ QIcon IconCache::icon(const QUrl& url)
     const QFileInfo info(path);
     QIcon icon;
     if (info.isDir()) {
-        icon = QIcon::fromTheme(u"folder"_qs, QIcon::fromTheme(u"inode-directory"_qs));
+        icon = themed(u"folder"_qs, u"inode-directory"_qs);
     } else {
         if (info.suffix() == u"desktop"_qs) {
             const QString name = desktopEntryIcon(path);
             if (name.startsWith(u'/'))
                 icon = iconFromFile(name);
             else if (!name.isEmpty() && !name.contains(u'/'))
-                icon = QIcon::fromTheme(name); // a theme name never holds a path
+                icon = themed(name); // a theme name never holds a path
         }
         if (icon.isNull()) {
             const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
-            icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
+            icon = themed(type.iconName(), type.genericIconName());
         }
     }
     if (icon.isNull())
         icon = sharedFallback(info.isDir());
     m_cache.insert(path, new Entry{icon, {}});
+    return icon;
+}
+
+// A theme icon: drawn from its PNG files by an engine of ours when the theme has them, else
+// Qt's own lookup (themes of SVG pictures, names Qt shortens at their dashes).
+QIcon IconCache::themed(const QString& name, const QString& generic)
+{
+    const QString key = QIcon::themeName() + u'\n' + name + u'\n' + generic;
+    if (const auto found = m_themed.constFind(key); found != m_themed.constEnd())
+        return *found;
+    QIcon icon;
+    for (const QString& each : {name, generic}) {
+        QList<ThemeIconFiles::File> files = ThemeIconFiles::find(
+            each, QIcon::themeName(), QIcon::themeSearchPaths(), QIcon::fallbackThemeName());
+        if (!files.isEmpty()) {
+            icon = QIcon(new PngIconEngine(std::move(files)));
+            break;
+        }
+    }
+    if (icon.isNull())
+        icon = generic.isEmpty() ? QIcon::fromTheme(name)
+                                 : QIcon::fromTheme(name, QIcon::fromTheme(generic));
+    // Names come from the MIME database and desktop entries: a bounded set in practice, but a
+    // folder of odd entries must not grow it without end.
+    if (m_themed.size() >= capacity)
+        m_themed.clear();
+    m_themed.insert(key, icon);
     return icon;
 }
 

@@ -62,9 +62,13 @@ private:
     };
     /// The style's file or folder icon, made once and shared by every entry that needs it.
     QIcon sharedFallback(bool directory);
+    /// One icon per theme name and theme, shared by every file of that type (with the
+    /// pixmaps it has decoded).
+    QIcon themed(const QString& name, const QString& generic = {});
 
     QCache<QString, Entry> m_cache;
     QIcon m_fileFallback;
     QIcon m_folderFallback;
+    QHash<QString, QIcon> m_themed;
     QHash<QString, std::vector<std::function<void(const std::optional<QImage>&)>>> m_waiting;
 };

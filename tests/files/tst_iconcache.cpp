@@ -1,4 +1,5 @@
 #include "IconCache.h"
+#include "ThemeIconFiles.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -74,6 +75,20 @@ std::optional<QImage> thumbnailOf(IconCache& cache, const QString& path, double 
         return std::nullopt;
     return out;
 }
+// Solid 16×16 red and 48×48 blue PNG files, written as bytes: saving a picture through Qt
+// would load the image plugins this file checks are never loaded.
+const QByteArray red16 = QByteArray::fromBase64(
+    "iVBORw0KGgoAAAANSUhEUgAAABAAAAAQCAIAAACQkWg2AAAAFklEQVR42mP4z8BAEmIY1TCqYfhqAACQ+f8B8u7oVwAA"
+    "AABJRU5ErkJggg==");
+const QByteArray blue48 = QByteArray::fromBase64(
+    "iVBORw0KGgoAAAANSUhEUgAAADAAAAAwCAIAAADYYG7QAAAANklEQVR42u3OQQ0AAAgAoetfWls4H2wEoJpnhISEhISE"
+    "hISEhISEhISEhISEhISEhISEhITOLPAF93mLO63RAAAAAElFTkSuQmCC");
+
+bool imagePluginLoaded()
+{
+    QFile maps(u"/proc/self/maps"_qs);
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
+}
 } // namespace
 
 class TestIconCache final : public QObject {
@@ -83,6 +98,65 @@ class TestIconCache final : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cacheHome.path())); }
+
+    // Theme icons: the first theme in line holding the name gives all its PNG sizes (here the
+    // inherited one for the folder), the nearest larger size is drawn, and no image plugin is
+    // loaded for it (Qt's own theme engine loads every one installed). Runs first: a plugin
+    // once loaded stays.
+    void themeIconsDecodeOnlyPng()
+    {
+        QVERIFY(!imagePluginLoaded());
+        QTemporaryDir themes;
+        const QString root = themes.path();
+        QVERIFY(QDir(root).mkpath(u"one/16x16/mimetypes"_qs));
+        QVERIFY(QDir(root).mkpath(u"one/48x48/mimetypes"_qs));
+        QVERIFY(QDir(root).mkpath(u"two/48x48/places"_qs));
+        QVERIFY(writeFile(root + u"/one/index.theme"_qs,
+                          "[Icon Theme]\nName=One\nInherits=two\n"
+                          "Directories=16x16/mimetypes,48x48/mimetypes\n\n"
+                          "[16x16/mimetypes]\nSize=16\nType=Fixed\n\n"
+                          "[48x48/mimetypes]\nSize=48\nType=Fixed\n"));
+        QVERIFY(writeFile(root + u"/two/index.theme"_qs,
+                          "[Icon Theme]\nName=Two\nDirectories=48x48/places\n\n"
+                          "[48x48/places]\nSize=48\n"));
+        QVERIFY(writeFile(root + u"/one/16x16/mimetypes/text-plain.png"_qs, red16));
+        QVERIFY(writeFile(root + u"/one/48x48/mimetypes/text-plain.png"_qs, blue48));
+        QVERIFY(writeFile(root + u"/two/48x48/places/folder.png"_qs, blue48));
+
+        const auto files = ThemeIconFiles::find(u"text-plain"_qs, u"one"_qs, {root});
+        QCOMPARE(files.size(), 2);
+        QCOMPARE(ThemeIconFiles::best(files, 10)->size, 16);
+        QCOMPARE(ThemeIconFiles::best(files, 17)->size, 48);
+        QCOMPARE(ThemeIconFiles::best(files, 200)->size, 48);
+        QCOMPARE(ThemeIconFiles::find(u"folder"_qs, u"one"_qs, {root}).size(), 1);
+        QVERIFY(ThemeIconFiles::find(u"missing"_qs, u"one"_qs, {root}).isEmpty());
+
+        const QStringList searchPaths = QIcon::themeSearchPaths();
+        const QString theme = QIcon::themeName();
+        const QString fallbackTheme = QIcon::fallbackThemeName();
+        QIcon::setThemeSearchPaths({root});
+        QIcon::setThemeName(u"one"_qs);
+        QIcon::setFallbackThemeName(u"none"_qs);
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(u"a.txt"_qs)));
+        QVERIFY(QDir(dir.path()).mkdir(u"Folder"_qs));
+        IconCache cache;
+        const QIcon text = cache.icon(QUrl::fromLocalFile(dir.filePath(u"a.txt"_qs)));
+        const QIcon folder = cache.icon(QUrl::fromLocalFile(dir.filePath(u"Folder"_qs)));
+        const QImage small = text.pixmap(16, 16).toImage();
+        const QImage large = text.pixmap(32, 32).toImage(); // the 48 file, scaled down
+        const QImage folderImage = folder.pixmap(48, 48).toImage();
+        const bool loaded = imagePluginLoaded();
+        QIcon::setThemeSearchPaths(searchPaths);
+        QIcon::setThemeName(theme);
+        QIcon::setFallbackThemeName(fallbackTheme);
+        QCOMPARE(small.size(), QSize(16, 16));
+        QCOMPARE(small.pixelColor(8, 8), QColor(Qt::red));
+        QCOMPARE(large.size(), QSize(32, 32));
+        QCOMPARE(large.pixelColor(16, 16), QColor(Qt::blue));
+        QCOMPARE(folderImage.pixelColor(24, 24), QColor(Qt::blue));
+        QVERIFY(!loaded);
+    }
 
     void keys()
     {

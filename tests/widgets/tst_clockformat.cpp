@@ -3,7 +3,25 @@
 #include "clock/ClockFormat.h"
 #include "clock/ClockView.h"
 
+#include <QRegularExpression>
 #include <QTest>
+
+#include <dlfcn.h>
+
+namespace {
+int compiledPatterns = 0;
+} // namespace
+
+// Counts the patterns this process compiles (Qt's regular expressions compile through PCRE2),
+// then compiles with the real library.
+extern "C" void* pcre2_compile_16(const void* pattern, size_t length, uint32_t options, int* error,
+                                  size_t* offset, void* context)
+{
+    using Compile = void* (*)(const void*, size_t, uint32_t, int*, size_t*, void*);
+    static const auto real = reinterpret_cast<Compile>(dlsym(RTLD_NEXT, "pcre2_compile_16"));
+    ++compiledPatterns;
+    return real(pattern, length, options, error, offset, context);
+}
 
 namespace {
 QDateTime utc(int y, int mo, int d, int h, int mi, int s)
@@ -82,6 +100,21 @@ private Q_SLOTS:
         const QLocale loc(locale);
         QCOMPARE(ClockFormat::timeText(moment, tz, use24h, seconds, loc), digits);
         QCOMPARE(use24h ? QString() : ClockFormat::marker(moment, tz, loc), marker);
+    }
+
+    // A tick formats the time once a second: it must not build and JIT-compile a pattern (the
+    // pattern engine's compiler then stays resident for nothing).
+    void timeTextCompilesNoPattern()
+    {
+        const int before = compiledPatterns;
+        QVERIFY(QRegularExpression(QStringLiteral("x+")).isValid());
+        QCOMPARE(compiledPatterns, before + 1); // the count sees Qt's compilations
+        for (const char* name : {"en_US", "fi_FI", "de_DE", "ja_JP"}) {
+            const QLocale locale(QString::fromLatin1(name));
+            ClockFormat::timeText(utc(2026, 6, 1, 19, 5, 7), QTimeZone::utc(), true, true, locale);
+            ClockFormat::timeSeparator(locale);
+        }
+        QCOMPARE(compiledPatterns, before + 1);
     }
 
     void zones_data()

@@ -23,6 +23,12 @@ bool writeFile(const QString& path, const QByteArray& bytes, mode_t mode = 0644)
     f.close();
     return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
 }
+
+bool gioMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libgio-2.0");
+}
 } // namespace
 
 class TestLauncherEntries final : public QObject {
@@ -32,7 +38,12 @@ private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        // GIO is loaded by the first launch, not with the program.
+        QVERIFY(!gioMapped());
+    }
 
     void parse()
     {
@@ -165,6 +176,7 @@ private Q_SLOTS:
                                      .arg(script)
                                      .toUtf8()));
         QVERIFY(ApplicationLaunch::launchDesktopFile(entry));
+        QVERIFY(gioMapped());
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(marker).size() > 0, 10000);
         QFile out(marker);
         QVERIFY(out.open(QIODevice::ReadOnly));

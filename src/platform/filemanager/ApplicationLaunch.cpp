@@ -1,23 +1,27 @@
 #include "ApplicationLaunch.h"
 
-#include <QFile>
+#include "GioLibrary.h"
 
-#include <gio/gdesktopappinfo.h>
-#include <gio/gio.h>
+#include <QFile>
 
 namespace ApplicationLaunch {
 
 bool launchDesktopFile(const QString& path)
 {
+    const GioLibrary* gio = GioLibrary::get();
+    if (!gio)
+        return false;
     const QByteArray encoded = QFile::encodeName(path);
-    GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(encoded.constData());
+    GDesktopAppInfo* info = gio->desktopAppInfoNewFromFilename(encoded.constData());
     if (!info)
         return false;
     GError* error = nullptr;
-    const gboolean ok = g_app_info_launch(G_APP_INFO(info), nullptr, nullptr, &error);
+    // A desktop entry's info is an application info (an interface of the same object).
+    const gboolean ok =
+        gio->appInfoLaunch(reinterpret_cast<GAppInfo*>(info), nullptr, nullptr, &error);
     if (error)
-        g_error_free(error);
-    g_object_unref(info);
+        gio->errorFree(error);
+    gio->objectUnref(info);
     return ok;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QMutex>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -55,7 +54,11 @@ QTimeZone zone(const QString& identifier)
 QString timeSeparator(const QLocale& locale)
 {
     const QString format = unquoted(locale.timeFormat(QLocale::ShortFormat));
-    const qsizetype h = format.indexOf(QRegularExpression(QStringLiteral("[hH]")));
+    // A plain scan: this runs on every tick, and a pattern would compile (and JIT) each time.
+    const auto hour = std::find_if(format.cbegin(), format.cend(), [](QChar c) {
+        return c == QLatin1Char('h') || c == QLatin1Char('H');
+    });
+    const qsizetype h = hour == format.cend() ? -1 : hour - format.cbegin();
     const qsizetype m = format.indexOf(QLatin1Char('m'));
     if (h < 0 || m < 0 || m <= h)
         return QStringLiteral(":");
