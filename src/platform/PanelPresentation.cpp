@@ -1,0 +1,24 @@
+#include "PanelPresentation.h"
+
+#include "SessionKind.h"
+#include "X11Desktop.h"
+#include "wayland/WaylandClient.h"
+
+bool PanelPresentation::useLayerSurfaces(bool waylandSession, bool offersLayerShell,
+                                         const QList<QByteArray>& wmSupported)
+{
+    return waylandSession && offersLayerShell
+           && !wmSupported.contains(QByteArrayLiteral("_NET_WM_STATE_BELOW"));
+}
+
+bool PanelPresentation::layerSurfacesInUse()
+{
+    static const bool inUse = [] {
+        if (!SessionKind::current().wayland)
+            return false;
+        const WaylandClient* client = WaylandClient::shared();
+        return useLayerSurfaces(true, client && client->offersLayerShell(),
+                                X11Desktop::wmSupported());
+    }();
+    return inUse;
+}
