@@ -1,15 +1,21 @@
 #include "PanelWindow.h"
 
 #include "CompositorWatch.h"
+#include "PanelPresentation.h"
+#include "SessionKind.h"
+#include "SwayIpc.h"
 #include "ScreenCoordinates.h"
 #include "X11Desktop.h"
 #include "X11Keyboard.h"
 #include "X11WindowShape.h"
+#include "wayland/LayerSurface.h"
+#include "wayland/WaylandClient.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QWindow>
 
 #include <algorithm>
@@ -36,11 +42,20 @@ PanelWindow::PanelWindow(bool keyboardOnAnyClick, QWidget* parent)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_QuitOnClose, false);
     setAttribute(Qt::WA_X11DoNotAcceptFocus, true);
+    if (PanelPresentation::layerSurfacesInUse()) {
+        // Qt keeps the window where the surface is, so menus and tooltips open beside it, but
+        // never maps it: the compositor shows the surface instead.
+        setAttribute(Qt::WA_DontShowOnScreen);
+        m_layer = std::make_unique<LayerSurface>(*WaylandClient::shared(), this);
+        connect(m_layer.get(), &LayerSurface::mappedChanged, this, &PanelWindow::updateExposed);
+        watchPaints(this);
+    }
     // The native window exists from the start so its properties can be set before mapping.
     winId();
     if (QWindow* handle = windowHandle())
         handle->installEventFilter(this);
-    watchCovered();
+    if (!m_layer)
+        watchCovered();
     connect(&CompositorWatch::shared(), &CompositorWatch::runningChanged, this,
             &PanelWindow::applyMargin);
 }
@@ -58,6 +73,17 @@ void PanelWindow::watchCovered()
 }
 
 PanelWindow::~PanelWindow() = default;
+
+void PanelWindow::watchPaints(QWidget* widget)
+{
+    // Every paint of the window or a child is what changed on the surface: an opaque child
+    // paints without its window.
+    widget->installEventFilter(this);
+    for (QObject* child : widget->children()) {
+        if (child->isWidgetType())
+            watchPaints(static_cast<QWidget*>(child));
+    }
+}
 
 double PanelWindow::flipHeight() { return ScreenCoordinates::firstScreenHeight().value_or(0); }
 
@@ -127,6 +153,10 @@ void PanelWindow::setFloating(bool floating)
     if (floating == m_floating)
         return;
     m_floating = floating;
+    if (m_layer) {
+        m_layer->setLayer(floating ? LayerSurface::Layer::Top : LayerSurface::Layer::Bottom);
+        return;
+    }
     if (isVisible()) {
         X11Desktop::requestState(winId(), !floating, below);
         X11Desktop::requestState(winId(), floating, above);
@@ -138,6 +168,8 @@ void PanelWindow::setClickThrough(bool on)
     if (on == m_clickThrough)
         return;
     m_clickThrough = on;
+    if (m_layer)
+        m_layer->setInputEnabled(!on);
     applyFlags();
 }
 
@@ -157,6 +189,13 @@ void PanelWindow::applyFlags()
 
 void PanelWindow::orderFront()
 {
+    if (m_layer) {
+        // Panels of one layer are not ordered among themselves; a layer surface has no raise.
+        show();
+        m_layer->setGeometry(geometry());
+        m_layer->show();
+        return;
+    }
     if (!isVisible()) {
         // Window managers drop these when a window is withdrawn; set them before every map.
         const WId id = winId();
@@ -192,6 +231,19 @@ void PanelWindow::ensureDesktopStates()
 
 bool PanelWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_layer && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && !m_layer->isDrawing()) {
+            const QRegion region = static_cast<QPaintEvent*>(event)->region();
+            m_layer->damage(widget == this ? region
+                                           : region.translated(widget->mapTo(this, QPoint())));
+        } else if (event->type() == QEvent::ChildAdded) {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (child->isWidgetType())
+                watchPaints(static_cast<QWidget*>(child));
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched != windowHandle())
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
@@ -242,6 +294,11 @@ void PanelWindow::pressed(const QMouseEvent* event)
 
 void PanelWindow::takeKeyboard(quint32 time)
 {
+    if (m_layer) {
+        // The compositor gives the surface the keyboard on the click itself.
+        m_layer->setKeyboardInteractive(true);
+        return;
+    }
     if (hasKeyboard() || !X11Desktop::isAvailable())
         return;
     const quint64 active = X11Desktop::activeWindow();
@@ -258,13 +315,38 @@ void PanelWindow::giveKeyboardBack(quint32 time)
 {
     if (!hasKeyboard())
         return;
+    if (m_layer) {
+        keyboardBackToCompositor();
+        return;
+    }
     X11Keyboard::setInputHint(winId(), false);
     X11Keyboard::activate(std::exchange(m_returnFocusTo, 0), time);
+}
+
+void PanelWindow::keyboardBackToCompositor()
+{
+    // A layer surface that no longer takes the keyboard; sway 1.7 keeps giving it the keys
+    // even so, until a window is focused again through its control socket.
+    m_layer->setKeyboardInteractive(false);
+    QApplication::setActiveWindow(nullptr);
+    const auto again = [this](bool) { m_layer->setKeyboardInteractive(true); };
+    if (SessionKind::current().compositor != SessionKind::Compositor::Sway
+        || !SwayIpc::runCommand("[con_id=__focused__] focus", this, again))
+        again(false);
+}
+
+void PanelWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (m_layer)
+        m_layer->setGeometry(geometry());
 }
 
 void PanelWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    if (m_layer)
+        m_layer->setGeometry(geometry());
     if (m_margin > 0 && !m_clickThrough)
         X11WindowShape::setInputRegion(winId(), QRegion(contentRect()));
 }
@@ -272,7 +354,7 @@ void PanelWindow::resizeEvent(QResizeEvent* event)
 void PanelWindow::changeEvent(QEvent* event)
 {
     // The keyboard went elsewhere: clicks no longer give it to this window.
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && !m_layer)
         X11Keyboard::setInputHint(winId(), false);
     QWidget::changeEvent(event);
 }
@@ -280,12 +362,18 @@ void PanelWindow::changeEvent(QEvent* event)
 void PanelWindow::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    if (m_layer)
+        m_layer->hide();
     updateExposed();
 }
 
 void PanelWindow::updateExposed()
 {
-    const bool exposed = isVisible() && windowHandle() && windowHandle()->isExposed() && !m_covered;
+    // A layer surface counts as seen once it is mapped: the compositor tells no client what
+    // covers it.
+    const bool exposed = m_layer ? isVisible() && m_layer->isMapped()
+                                 : isVisible() && windowHandle() && windowHandle()->isExposed()
+                                       && !m_covered;
     if (exposed == m_exposed)
         return;
     m_exposed = exposed;

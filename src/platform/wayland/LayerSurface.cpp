@@ -292,7 +292,10 @@ void LayerSurface::present()
     wl_surface_set_buffer_scale(m_surface, m_scale);
     wl_surface_attach(m_surface, buffer->buffer(), 0, 0);
     // Only what changed since the last frame; all of it when the buffer's size changed.
-    const QRegion damaged = pixels == m_committedPixels ? m_pending : QRegion(bounds);
+    QRegion damaged = pixels == m_committedPixels ? m_pending : QRegion(bounds);
+    // A rounded shape's edge comes as a row of thin rectangles: one around them says as much.
+    if (damaged.rectCount() > 4)
+        damaged = damaged.boundingRect();
     for (const QRect& rect : damaged)
         wl_surface_damage_buffer(m_surface, rect.x() * m_scale, rect.y() * m_scale,
                                  rect.width() * m_scale, rect.height() * m_scale);
