@@ -329,9 +329,13 @@ void PanelWindow::keyboardBackToCompositor()
     // even so, until a window is focused again through its control socket.
     m_layer->setKeyboardInteractive(false);
     QApplication::setActiveWindow(nullptr);
-    const auto again = [this](bool) { m_layer->setKeyboardInteractive(true); };
+    const auto again = [this](bool answered) {
+        if (qEnvironmentVariableIsSet("TESSALY_DEBUG"))
+            qWarning("panel: keyboard handed back, sway %s", answered ? "answered" : "unreached");
+        m_layer->setKeyboardInteractive(true);
+    };
     if (SessionKind::current().compositor != SessionKind::Compositor::Sway
-        || !SwayIpc::runCommand("[con_id=__focused__] focus", this, again))
+        || !SwayIpc::runCommand("focus parent; focus child", this, again))
         again(false);
 }
 
