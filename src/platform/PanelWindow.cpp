@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -325,18 +326,35 @@ void PanelWindow::giveKeyboardBack(quint32 time)
 
 void PanelWindow::keyboardBackToCompositor()
 {
-    // A layer surface that no longer takes the keyboard; sway 1.7 keeps giving it the keys
-    // even so, until a window is focused again through its control socket.
+    // The surface stops taking the keyboard; sway 1.7 still leaves it the keys until a window
+    // is focused again, which its control socket does: the window that had the focus last.
     m_layer->setKeyboardInteractive(false);
     QApplication::setActiveWindow(nullptr);
-    const auto again = [this](bool answered) {
+    const auto again = [this](const char* outcome) {
         if (qEnvironmentVariableIsSet("TESSALY_DEBUG"))
-            qWarning("panel: keyboard handed back, sway %s", answered ? "answered" : "unreached");
+            qWarning("panel: keyboard handed back: %s", outcome);
         m_layer->setKeyboardInteractive(true);
     };
-    if (SessionKind::current().compositor != SessionKind::Compositor::Sway
-        || !SwayIpc::runCommand("focus parent; focus child", this, again))
-        again(false);
+    const bool asked = SessionKind::current().compositor == SessionKind::Compositor::Sway
+                       && SwayIpc::request(
+                           SwayIpc::GetTree, {}, this,
+                           [this, again](std::optional<QByteArray> tree) {
+                               const auto window =
+                                   tree ? SwayIpc::lastFocusedWindow(
+                                              QJsonDocument::fromJson(*tree).object())
+                                        : std::nullopt;
+                               if (!window) {
+                                   again("no window to go back to");
+                                   return;
+                               }
+                               const QByteArray focus =
+                                   "[con_id=" + QByteArray::number(*window) + "] focus";
+                               if (!SwayIpc::request(SwayIpc::RunCommand, focus, this,
+                                                     [again, focus](auto) { again(focus.constData()); }))
+                                   again("sway unreached");
+                           });
+    if (!asked)
+        again("no way to ask the compositor");
 }
 
 void PanelWindow::moveEvent(QMoveEvent* event)

@@ -100,9 +100,10 @@ PY
 n=$(swaymsg -t get_tree | jq "[.. | objects | select(.pid? == $pid)] | length")
 [ "$n" -eq 0 ] || fail "sway's tree lists $n windows of Tessaly"
 
-pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
+# A pixel of a screenshot at a logical position (grim shoots in the output's pixels).
+pixel() { convert "$1" -format "%[pixel:p{$(($2 * scale)),$(($3 * scale))}]" info:; }
 centre() { jq -r ".[$1].frame | \"\(.x + .w / 2 | floor) \($out_h - .y - .h / 2 | floor)\"" "$work/widgets.json"; }
-if [ "$scale" = 1 ]; then
+{
     # --- the pixels: every frame's centre is drawn, the output's middle is the background ---
     grim "$work/before.png"
     bg=$(pixel "$work/before.png" $((out_w / 2)) $((out_h / 2)))
@@ -125,8 +126,8 @@ if [ "$scale" = 1 ]; then
     [ "$(pixel "$work/covered.png" "$cx" "$cy")" != "$(pixel "$work/before.png" "$cx" "$cy")" ] \
         || fail "the terminal does not cover the first panel"
     # Out of the way of the note added below, still holding the keyboard.
-    swaymsg '[app_id="org.freedesktop.weston.wayland-terminal"] floating enable, resize set 500 300, move position 1300 80' >/dev/null
-fi
+    swaymsg "[app_id=\"org.freedesktop.weston.wayland-terminal\"] floating enable, resize set 300 150, move position $((out_w - 320)) $((out_h - 200))" >/dev/null
+}
 
 # --- a ticking clock damages only the rectangle that changed ---
 clock_surface=$(python3 - "$work/widgets.json" "$work/surfaces.json" "$out_h" <<'PY'
@@ -177,9 +178,7 @@ sleep 0.5
 wtype -s 300 "touch $work/typed-in-terminal" -k Return
 sleep 1.5
 text | grep -q "touch" && fail "keys after Escape still reach the note"
-if [ "$scale" = 1 ]; then
-    [ -e "$work/typed-in-terminal" ] || fail "keys after Escape do not reach the terminal"
-fi
+[ -e "$work/typed-in-terminal" ] || fail "keys after Escape do not reach the terminal"
 
 "$tessaly" quit >/dev/null 2>&1
 [ "$failures" -eq 0 ] && echo "e2e_layershell: all checks passed"
