@@ -180,6 +180,23 @@ sleep 1.5
 text | grep -q "touch" && fail "keys after Escape still reach the note"
 [ -e "$work/typed-in-terminal" ] || fail "keys after Escape do not reach the terminal"
 
+# --- in edit mode a widget follows a drag of the pointer, and the document keeps its frame ---
+"$tessaly" edit >/dev/null
+sleep 0.5
+clock=$(jq 'map(.kind) | index("clock")' "$work/widgets.json")
+read -r cx cy < <(centre "$clock")
+read -r fx fy < <(jq -r ".[$clock].frame | \"\(.x) \(.y)\"" "$work/widgets.json")
+dx=$((-out_w / 5)) dy=$((out_h / 5))
+steps=()
+for i in $(seq 1 20); do steps+=(move $((cx + dx * i / 20)) $((cy + dy * i / 20)) sleep 20); done
+"$pointer" --extent "$out_w" "$out_h" move "$cx" "$cy" sleep 200 down sleep 100 "${steps[@]}" sleep 200 up sleep 300
+read -r gx gy < <("$tessaly" widgets | jq -r ".[$clock].frame | \"\(.x) \(.y)\"")
+# Snapping may move it by a few points; surface positions taken wrongly run away by hundreds.
+awk -v a="$gx" -v b="$((fx + dx))" -v c="$gy" -v d="$((fy - dy))" \
+    'BEGIN { exit !((a - b) ^ 2 <= 400 && (c - d) ^ 2 <= 400) }' \
+    || fail "dragged by $dx,$dy from $fx,$fy the clock is at $gx,$gy"
+"$tessaly" edit >/dev/null
+
 "$tessaly" quit >/dev/null 2>&1
 [ "$failures" -eq 0 ] && echo "e2e_layershell: all checks passed"
 exit "$failures"

@@ -14,6 +14,8 @@
 
 #include <wayland-client.h>
 
+#include <algorithm>
+
 namespace {
 // Two buffers let one be drawn while the compositor reads the other; a third covers a
 // compositor that holds the last one a little longer.
@@ -60,6 +62,7 @@ void LayerSurface::setGeometry(const QRect& global)
     }
     applyPlacement();
     commit();
+    followPlacement();
     if (global.size() != oldSize)
         m_pending = QRegion(QRect(QPoint(0, 0), global.size())); // drawn after the configure
 }
@@ -157,6 +160,32 @@ void LayerSurface::create()
     applyPlacement();
     // The first commit carries no buffer; the configure that answers it allows one.
     commit();
+    m_placedOrigin = m_geometry.topLeft();
+}
+
+void LayerSurface::followPlacement()
+{
+    // Events come in order on one connection: what the compositor sent before a sync's answer
+    // was worked out before it took the commit made ahead of that sync.
+    static const wl_callback_listener listener = {
+        .done =
+            [](void* data, wl_callback* callback, uint32_t) {
+                auto* self = static_cast<LayerSurface*>(data);
+                auto& list = self->m_placements;
+                const auto it = std::find_if(list.begin(), list.end(),
+                                             [&](const auto& p) { return p.first == callback; });
+                if (it == list.end())
+                    return;
+                self->m_placedOrigin = it->second;
+                for (auto done = list.begin(); done != it + 1; ++done)
+                    wl_callback_destroy(done->first);
+                list.erase(list.begin(), it + 1);
+            },
+    };
+    wl_callback* sync = wl_display_sync(m_client.display());
+    wl_callback_add_listener(sync, &listener, this);
+    m_placements.emplace_back(sync, m_geometry.topLeft());
+    m_client.flush();
 }
 
 void LayerSurface::applyPlacement()
@@ -180,6 +209,9 @@ void LayerSurface::commit()
 
 void LayerSurface::destroy()
 {
+    for (const auto& placement : m_placements)
+        wl_callback_destroy(placement.first);
+    m_placements.clear();
     if (m_frameCallback) {
         wl_callback_destroy(m_frameCallback);
         m_frameCallback = nullptr;

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct wl_surface;
@@ -31,6 +32,10 @@ public:
     /// The surface's rectangle in global logical coordinates (Qt's on XWayland).
     void setGeometry(const QRect& global);
     QRect geometry() const { return m_geometry; }
+    /// Where the compositor has the surface's top left corner for the events arriving now:
+    /// a move counts from the moment the compositor has taken the commit that asked for it,
+    /// so positions of events sent before stay relative to where the surface was.
+    QPoint placedOrigin() const { return m_placedOrigin; }
     void setLayer(Layer layer);
     /// Without input, every click passes to what lies below.
     void setInputEnabled(bool on);
@@ -69,10 +74,14 @@ private:
     ShmBuffer* freeBuffer(QSize pixels);
     void outputsChanged();
     void setMapped(bool mapped);
+    void followPlacement();
 
     WaylandClient& m_client;
     QPointer<QWidget> m_widget;
     QRect m_geometry;
+    QPoint m_placedOrigin;
+    /// Moves the compositor has not yet confirmed taking, oldest first.
+    std::vector<std::pair<wl_callback*, QPoint>> m_placements;
     Layer m_layer = Layer::Bottom;
     bool m_inputEnabled = true;
     bool m_keyboardInteractive = true;

@@ -166,7 +166,7 @@ void WaylandSeat::pointerEnter(LayerSurface* surface, QPointF local)
     m_local = local;
     if (!surface)
         return;
-    m_global = surface->geometry().topLeft() + local;
+    m_global = surface->placedOrigin() + local;
     if (QWindow* window = windowOf(surface)) {
         QEnterEvent event(local, local, m_global);
         QCoreApplication::sendEvent(window, &event);
@@ -182,13 +182,20 @@ void WaylandSeat::pointerLeave()
     m_pointerFocus = nullptr;
 }
 
+QPoint WaylandSeat::origin() const
+{
+    // While a button is down, sway 1.7 gives positions relative to where the surface was at
+    // the press (its implicit grab keeps that reference even as the surface moves).
+    return m_buttons ? m_pressOrigin : m_pointerFocus->placedOrigin();
+}
+
 void WaylandSeat::pointerMotion(quint32 time, QPointF local)
 {
     m_local = local;
     QWindow* window = windowOf(m_pointerFocus);
     if (!window)
         return;
-    m_global = m_pointerFocus->geometry().topLeft() + local;
+    m_global = origin() + local;
     QMouseEvent event(QEvent::MouseMove, local, local, m_global, Qt::NoButton, m_buttons,
                       qtModifiers());
     event.setTimestamp(time);
@@ -201,6 +208,8 @@ void WaylandSeat::pointerButton(quint32 time, quint32 code, bool pressed)
     QWindow* window = windowOf(m_pointerFocus);
     if (button == Qt::NoButton || !window)
         return;
+    if (pressed && !m_buttons)
+        m_pressOrigin = m_pointerFocus->placedOrigin();
     m_buttons.setFlag(button, pressed);
     const QPointF local = m_local;
     QMouseEvent event(pressed ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, local,

@@ -42,6 +42,8 @@ private:
     void pointerMotion(quint32 time, QPointF local);
     void pointerButton(quint32 time, quint32 button, bool pressed);
     void pointerAxis(quint32 time, quint32 axis, double value);
+    /// The global position of the focused surface's corner that event positions count from.
+    QPoint origin() const;
     // keyboard
     void keymap(int fd, quint32 size);
     void keyboardEnter(LayerSurface* surface);
@@ -62,6 +64,7 @@ private:
     QPointF m_local;
     QPointF m_global;
     Qt::MouseButtons m_buttons;
+    QPoint m_pressOrigin;
     int m_discrete[2] = {0, 0};
     // Double clicks are made here: Qt makes them only from its own input.
     Qt::MouseButton m_lastButton = Qt::NoButton;
