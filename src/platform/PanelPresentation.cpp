@@ -16,6 +16,9 @@ bool PanelPresentation::layerSurfacesInUse()
     static const bool inUse = [] {
         if (!SessionKind::current().wayland)
             return false;
+        // A way back to X11 windows where layer surfaces misbehave (and for comparing both).
+        if (qEnvironmentVariable("TESSALY_PANELS") == QLatin1String("x11"))
+            return false;
         const WaylandClient* client = WaylandClient::shared();
         return useLayerSurfaces(true, client && client->offersLayerShell(),
                                 X11Desktop::wmSupported());

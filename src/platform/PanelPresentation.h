@@ -14,6 +14,7 @@ struct PanelPresentation final {
     /// else the panels use (blur, coverage, focus) works as on an X11 session.
     static bool useLayerSurfaces(bool waylandSession, bool offersLayerShell,
                                  const QList<QByteArray>& wmSupported);
-    /// This session's answer, worked out once (it connects to the compositor to ask).
+    /// This session's answer, worked out once (it connects to the compositor to ask);
+    /// TESSALY_PANELS=x11 in the environment keeps X11 windows.
     static bool layerSurfacesInUse();
 };
