@@ -48,6 +48,7 @@ PanelWindow::PanelWindow(bool keyboardOnAnyClick, QWidget* parent)
         // never maps it: the compositor shows the surface instead.
         setAttribute(Qt::WA_DontShowOnScreen);
         m_layer = std::make_unique<LayerSurface>(*WaylandClient::shared(), this);
+        m_layer->setKeyboardInteractive(keyboardOnAnyClick);
         connect(m_layer.get(), &LayerSurface::mappedChanged, this, &PanelWindow::updateExposed);
         watchPaints(this);
     }
@@ -257,6 +258,14 @@ bool PanelWindow::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonDblClick:
         pressed(static_cast<QMouseEvent*>(event));
         break;
+    case QEvent::Enter:
+    case QEvent::MouseMove:
+        // The compositor gives a layer surface the keyboard on the click itself, as it sees
+        // the surface then: a click may take it only over a place that takes typing.
+        if (m_layer && static_cast<QSinglePointEvent*>(event)->buttons() == Qt::NoButton)
+            m_layer->setKeyboardInteractive(
+                wantsKeyboard(static_cast<QSinglePointEvent*>(event)->position().toPoint()));
+        break;
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         if (handleKeyFirst(key))
@@ -295,11 +304,8 @@ void PanelWindow::pressed(const QMouseEvent* event)
 
 void PanelWindow::takeKeyboard(quint32 time)
 {
-    if (m_layer) {
-        // The compositor gives the surface the keyboard on the click itself.
-        m_layer->setKeyboardInteractive(true);
-        return;
-    }
+    if (m_layer)
+        return; // the compositor gave it with the click (see the motion that came before)
     if (hasKeyboard() || !X11Desktop::isAvailable())
         return;
     const quint64 active = X11Desktop::activeWindow();
@@ -330,10 +336,10 @@ void PanelWindow::keyboardBackToCompositor()
     // is focused again, which its control socket does: the window that had the focus last.
     m_layer->setKeyboardInteractive(false);
     QApplication::setActiveWindow(nullptr);
-    const auto again = [this](const char* outcome) {
+    // The next motion over a place that takes typing lets a click take the keyboard again.
+    const auto again = [](const char* outcome) {
         if (qEnvironmentVariableIsSet("TESSALY_DEBUG"))
             qWarning("panel: keyboard handed back: %s", outcome);
-        m_layer->setKeyboardInteractive(true);
     };
     const bool asked = SessionKind::current().compositor == SessionKind::Compositor::Sway
                        && SwayIpc::request(

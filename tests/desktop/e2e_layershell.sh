@@ -180,6 +180,22 @@ sleep 1.5
 text | grep -q "touch" && fail "keys after Escape still reach the note"
 [ -e "$work/typed-in-terminal" ] || fail "keys after Escape do not reach the terminal"
 
+# --- a click on a panel with nothing to type into leaves the keyboard where it is, and takes
+# it back from a note that had it ---
+read -r kx ky < <(centre "$(jq 'map(.kind) | index("clock")' "$work/widgets.json")")
+"$pointer" --extent "$out_w" "$out_h" move "$kx" "$ky" sleep 100 down up sleep 300
+wtype -s 300 "touch $work/clock-clicked" -k Return
+sleep 1
+[ -e "$work/clock-clicked" ] || fail "a click on the clock took the keyboard from the terminal"
+"$pointer" --extent "$out_w" "$out_h" move "$nx" "$ny" sleep 100 down up sleep 300
+wtype -s 300 " again"
+sleep 0.5
+"$pointer" --extent "$out_w" "$out_h" move "$kx" "$ky" sleep 100 down up sleep 300
+wtype -s 300 "touch $work/note-left" -k Return
+sleep 1.5
+text | grep -q " again" || fail "a second click on the note did not give it the keyboard: '$(text)'"
+[ -e "$work/note-left" ] || fail "a click on the clock did not take the keyboard back from the note"
+
 # --- in edit mode a widget follows a drag of the pointer, and the document keeps its frame ---
 "$tessaly" edit >/dev/null
 sleep 0.5

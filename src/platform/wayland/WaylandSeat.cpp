@@ -278,10 +278,18 @@ void WaylandSeat::keyboardEnter(LayerSurface* surface)
 void WaylandSeat::keyboardLeave()
 {
     m_repeat.stop();
-    QWidget* widget = m_keyboardFocus ? m_keyboardFocus->widget() : nullptr;
+    QPointer<LayerSurface> left = m_keyboardFocus;
     m_keyboardFocus = nullptr;
-    if (widget && QApplication::activeWindow() == widget)
-        QApplication::setActiveWindow(nullptr);
+    if (!left)
+        return;
+    // A keyboard that went away (unplugged, a typing tool done) leaves first; the seat's focus
+    // stays on the surface and the next keyboard enters it again, so the panel stays active.
+    // The capabilities that say so come with the same read.
+    QTimer::singleShot(0, left, [this, left] {
+        QWidget* widget = left ? left->widget() : nullptr;
+        if (m_keyboard && widget && QApplication::activeWindow() == widget)
+            QApplication::setActiveWindow(nullptr);
+    });
 }
 
 void WaylandSeat::key(quint32 time, quint32 code, bool pressed, bool repeat)
