@@ -50,7 +50,12 @@ void BM_PanelRepaint(benchmark::State& state)
     }
     state.SetLabel(PanelPresentation::layerSurfacesInUse() ? "layer surface" : "X11 window");
 }
-BENCHMARK(BM_PanelRepaint)->Arg(0)->Arg(1)->Iterations(250)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PanelRepaint)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(250)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -334,33 +334,29 @@ void PanelWindow::keyboardBackToCompositor()
 {
     // The surface stops taking the keyboard; sway 1.7 still leaves it the keys until a window
     // is focused again, which its control socket does: the window that had the focus last.
+    // The next motion over a place that takes typing lets a click take the keyboard again.
     m_layer->setKeyboardInteractive(false);
     QApplication::setActiveWindow(nullptr);
-    // The next motion over a place that takes typing lets a click take the keyboard again.
-    const auto again = [](const char* outcome) {
+    const auto report = [](const char* outcome) {
         if (qEnvironmentVariableIsSet("TESSALY_DEBUG"))
             qWarning("panel: keyboard handed back: %s", outcome);
     };
-    const bool asked = SessionKind::current().compositor == SessionKind::Compositor::Sway
-                       && SwayIpc::request(
-                           SwayIpc::GetTree, {}, this,
-                           [this, again](std::optional<QByteArray> tree) {
-                               const auto window =
-                                   tree ? SwayIpc::lastFocusedWindow(
-                                              QJsonDocument::fromJson(*tree).object())
-                                        : std::nullopt;
-                               if (!window) {
-                                   again("no window to go back to");
-                                   return;
-                               }
-                               const QByteArray focus =
-                                   "[con_id=" + QByteArray::number(*window) + "] focus";
-                               if (!SwayIpc::request(SwayIpc::RunCommand, focus, this,
-                                                     [again, focus](auto) { again(focus.constData()); }))
-                                   again("sway unreached");
-                           });
-    if (!asked)
-        again("no way to ask the compositor");
+    const auto focusLast = [this, report](std::optional<QByteArray> tree) {
+        const auto window =
+            tree ? SwayIpc::lastFocusedWindow(QJsonDocument::fromJson(*tree).object())
+                 : std::nullopt;
+        if (!window) {
+            report("no window to go back to (sway keeps the keyboard on the panel)");
+            return;
+        }
+        const QByteArray focus = "[con_id=" + QByteArray::number(*window) + "] focus";
+        if (!SwayIpc::request(SwayIpc::RunCommand, focus, this,
+                              [report, focus](auto) { report(focus.constData()); }))
+            report("sway unreached");
+    };
+    if (SessionKind::current().compositor != SessionKind::Compositor::Sway
+        || !SwayIpc::request(SwayIpc::GetTree, {}, this, focusLast))
+        report("no way to ask the compositor (it keeps the keyboard on the panel)");
 }
 
 void PanelWindow::moveEvent(QMoveEvent* event)

@@ -70,8 +70,8 @@ std::optional<qint64> lastFocusedWindow(const QJsonObject& tree)
         if (order.isEmpty()) {
             // A window is a leaf with a program behind it; an empty workspace is no window.
             const QString type = node.value(QLatin1String("type")).toString();
-            if ((type == QLatin1String("con") || type == QLatin1String("floating_con"))
-                && node.contains(QLatin1String("pid")))
+            if ((type == QLatin1String("con") || type == QLatin1String("floating_con")) &&
+                node.contains(QLatin1String("pid")))
                 return node.value(QLatin1String("id")).toInteger();
             return std::nullopt;
         }

@@ -29,8 +29,8 @@ private Q_SLOTS:
         const auto wrap = [](const QByteArray& workspace) {
             return R"({"id":1,"type":"root","focus":[3,2],"nodes":[
                 {"id":2,"type":"output","name":"__i3","focus":[],"nodes":[]},
-                {"id":3,"type":"output","focus":[4],"nodes":[)"
-                   + workspace + "]}]}";
+                {"id":3,"type":"output","focus":[4],"nodes":[)" +
+                   workspace + "]}]}";
         };
         QTest::newRow("the second of two tiled windows")
             << wrap(R"({"id":4,"type":"workspace","focus":[6,5],"nodes":[
@@ -43,13 +43,12 @@ private Q_SLOTS:
                     {"id":5,"type":"con","pid":10,"focus":[],"nodes":[]}],
                     "floating_nodes":[{"id":7,"type":"floating_con","pid":12,"focus":[]}]})")
             << qint64(7);
-        QTest::newRow("inside a split")
-            << wrap(R"({"id":4,"type":"workspace","focus":[8],"nodes":[
+        QTest::newRow("inside a split") << wrap(R"({"id":4,"type":"workspace","focus":[8],"nodes":[
                     {"id":8,"type":"con","focus":[10,9],"nodes":[
                         {"id":9,"type":"con","pid":20,"focus":[]},
                         {"id":10,"type":"con","pid":21,"focus":[]}]}],
                     "floating_nodes":[]})")
-            << qint64(10);
+                                        << qint64(10);
         QTest::newRow("an empty workspace")
             << wrap(R"({"id":4,"type":"workspace","focus":[],"nodes":[],"floating_nodes":[]})")
             << qint64(-1);

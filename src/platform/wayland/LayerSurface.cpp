@@ -34,7 +34,10 @@ LayerSurface::LayerSurface(WaylandClient& client, QWidget* widget)
     connect(&client, &WaylandClient::outputsChanged, this, &LayerSurface::outputsChanged);
 }
 
-LayerSurface::~LayerSurface() { destroy(); }
+LayerSurface::~LayerSurface()
+{
+    destroy();
+}
 
 LayerSurface* LayerSurface::fromSurface(wl_surface* surface)
 {
@@ -131,8 +134,7 @@ void LayerSurface::create()
         .configure =
             [](void* data, zwlr_layer_surface_v1*, uint32_t serial, uint32_t width,
                uint32_t height) {
-                static_cast<LayerSurface*>(data)->configure(serial,
-                                                            QSize(int(width), int(height)));
+                static_cast<LayerSurface*>(data)->configure(serial, QSize(int(width), int(height)));
             },
         .closed =
             [](void* data, zwlr_layer_surface_v1*) {
@@ -151,8 +153,8 @@ void LayerSurface::create()
     // Sway places a surface with exclusive zone 0 inside the area its bar leaves, which would
     // shift every panel; -1 keeps the frame where the model says.
     zwlr_layer_surface_v1_set_exclusive_zone(m_layerSurface, -1);
-    zwlr_layer_surface_v1_set_anchor(m_layerSurface, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP
-                                                         | ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT);
+    zwlr_layer_surface_v1_set_anchor(m_layerSurface, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP |
+                                                         ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT);
     zwlr_layer_surface_v1_set_keyboard_interactivity(
         m_layerSurface, m_keyboardInteractive
                             ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND
@@ -259,10 +261,13 @@ void LayerSurface::schedulePresent()
         return;
     m_presentQueued = true;
     // After the paints of this round of the event loop, so they make one frame.
-    QMetaObject::invokeMethod(this, [this] {
-        m_presentQueued = false;
-        present();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_presentQueued = false;
+            present();
+        },
+        Qt::QueuedConnection);
 }
 
 ShmBuffer* LayerSurface::freeBuffer(QSize pixels)
@@ -294,8 +299,8 @@ void LayerSurface::present()
     // and a resize waits for the configure of the new size.
     if (!m_layerSurface || !m_configured || m_frameCallback || m_pending.isEmpty() || !m_widget)
         return;
-    if (m_configuredSize.isValid() && !m_configuredSize.isEmpty()
-        && m_configuredSize != m_geometry.size())
+    if (m_configuredSize.isValid() && !m_configuredSize.isEmpty() &&
+        m_configuredSize != m_geometry.size())
         return;
     const QSize pixels = m_geometry.size() * m_scale;
     ShmBuffer* buffer = freeBuffer(pixels);

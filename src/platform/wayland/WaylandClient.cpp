@@ -19,7 +19,7 @@
 
 WaylandClient* WaylandClient::shared()
 {
-    static WaylandClient* client = [] () -> WaylandClient* {
+    static WaylandClient* client = []() -> WaylandClient* {
         if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             return nullptr;
         wl_display* display = wl_display_connect(nullptr);
@@ -84,10 +84,13 @@ void WaylandClient::readEvents()
     }
 }
 
-void WaylandClient::flush() { wl_display_flush(m_display); }
+void WaylandClient::flush()
+{
+    wl_display_flush(m_display);
+}
 
-void WaylandClient::global(void* data, wl_registry* registry, quint32 name,
-                           const char* interface, quint32 version)
+void WaylandClient::global(void* data, wl_registry* registry, quint32 name, const char* interface,
+                           quint32 version)
 {
     auto* self = static_cast<WaylandClient*>(data);
     const auto bind = [&](const wl_interface* type, quint32 highest) {
@@ -105,16 +108,16 @@ void WaylandClient::global(void* data, wl_registry* registry, quint32 name,
             self->m_layerShell =
                 static_cast<zwlr_layer_shell_v1*>(bind(&zwlr_layer_shell_v1_interface, 4));
     } else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0) {
-        self->m_xdgOutputManager = static_cast<zxdg_output_manager_v1*>(
-            bind(&zxdg_output_manager_v1_interface, 3));
+        self->m_xdgOutputManager =
+            static_cast<zxdg_output_manager_v1*>(bind(&zxdg_output_manager_v1_interface, 3));
         for (Output& output : self->m_outputs)
             self->watchOutput(output);
     } else if (std::strcmp(interface, wl_output_interface.name) == 0) {
         self->addOutput(name, static_cast<wl_output*>(bind(&wl_output_interface, 2)));
     } else if (std::strcmp(interface, wl_seat_interface.name) == 0) {
         if (!self->m_seat)
-            self->m_seat = std::make_unique<WaylandSeat>(
-                static_cast<wl_seat*>(bind(&wl_seat_interface, 5)));
+            self->m_seat =
+                std::make_unique<WaylandSeat>(static_cast<wl_seat*>(bind(&wl_seat_interface, 5)));
     }
 }
 
@@ -137,8 +140,8 @@ void WaylandClient::globalRemove(void* data, wl_registry*, quint32 name)
 WaylandClient::Output* WaylandClient::outputByProxy(const void* proxy)
 {
     for (Output& output : m_outputs) {
-        if (static_cast<const void*>(output.output) == proxy
-            || static_cast<const void*>(output.xdgOutput) == proxy)
+        if (static_cast<const void*>(output.output) == proxy ||
+            static_cast<const void*>(output.xdgOutput) == proxy)
             return &output;
     }
     return nullptr;
@@ -147,13 +150,11 @@ WaylandClient::Output* WaylandClient::outputByProxy(const void* proxy)
 void WaylandClient::addOutput(quint32 name, wl_output* proxy)
 {
     static const wl_output_listener listener = {
-        .geometry = [](void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t,
-                       const char*, const char*, int32_t) {},
+        .geometry = [](void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
+                       const char*, int32_t) {},
         .mode = [](void*, wl_output*, uint32_t, int32_t, int32_t, int32_t) {},
-        .done =
-            [](void* data, wl_output*) {
-                Q_EMIT static_cast<WaylandClient*>(data)->outputsChanged();
-            },
+        .done = [](void* data,
+                   wl_output*) { Q_EMIT static_cast<WaylandClient*>(data)->outputsChanged(); },
         .scale =
             [](void* data, wl_output* output, int32_t factor) {
                 auto* self = static_cast<WaylandClient*>(data);

@@ -35,12 +35,18 @@ QPointF toPoint(wl_fixed_t x, wl_fixed_t y)
 Qt::MouseButton qtButton(quint32 button)
 {
     switch (button) {
-    case BTN_LEFT: return Qt::LeftButton;
-    case BTN_RIGHT: return Qt::RightButton;
-    case BTN_MIDDLE: return Qt::MiddleButton;
-    case BTN_SIDE: return Qt::BackButton;
-    case BTN_EXTRA: return Qt::ForwardButton;
-    default: return Qt::NoButton;
+    case BTN_LEFT:
+        return Qt::LeftButton;
+    case BTN_RIGHT:
+        return Qt::RightButton;
+    case BTN_MIDDLE:
+        return Qt::MiddleButton;
+    case BTN_SIDE:
+        return Qt::BackButton;
+    case BTN_EXTRA:
+        return Qt::ForwardButton;
+    default:
+        return Qt::NoButton;
     }
 }
 
@@ -50,9 +56,8 @@ WaylandSeat::WaylandSeat(wl_seat* seat) : m_seat(seat)
 {
     m_xkb = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     static const wl_seat_listener listener = {
-        .capabilities = [](void* data, wl_seat*, uint32_t caps) {
-            static_cast<WaylandSeat*>(data)->capabilities(caps);
-        },
+        .capabilities = [](void* data, wl_seat*,
+                           uint32_t caps) { static_cast<WaylandSeat*>(data)->capabilities(caps); },
         .name = [](void*, wl_seat*, const char*) {},
     };
     wl_seat_add_listener(m_seat, &listener, this);
@@ -78,8 +83,7 @@ void WaylandSeat::capabilities(quint32 caps)
 {
     static const wl_pointer_listener pointerListener = {
         .enter =
-            [](void* data, wl_pointer*, uint32_t, wl_surface* surface, wl_fixed_t x,
-               wl_fixed_t y) {
+            [](void* data, wl_pointer*, uint32_t, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
                 static_cast<WaylandSeat*>(data)->pointerEnter(LayerSurface::fromSurface(surface),
                                                               toPoint(x, y));
             },
@@ -90,15 +94,13 @@ void WaylandSeat::capabilities(quint32 caps)
                 static_cast<WaylandSeat*>(data)->pointerMotion(time, toPoint(x, y));
             },
         .button =
-            [](void* data, wl_pointer*, uint32_t, uint32_t time, uint32_t button,
-               uint32_t state) {
+            [](void* data, wl_pointer*, uint32_t, uint32_t time, uint32_t button, uint32_t state) {
                 static_cast<WaylandSeat*>(data)->pointerButton(
                     time, button, state == WL_POINTER_BUTTON_STATE_PRESSED);
             },
         .axis =
             [](void* data, wl_pointer*, uint32_t time, uint32_t axis, wl_fixed_t value) {
-                static_cast<WaylandSeat*>(data)->pointerAxis(time, axis,
-                                                             wl_fixed_to_double(value));
+                static_cast<WaylandSeat*>(data)->pointerAxis(time, axis, wl_fixed_to_double(value));
             },
         .frame = [](void*, wl_pointer*) {},
         .axis_source = [](void*, wl_pointer*, uint32_t) {},
@@ -119,16 +121,14 @@ void WaylandSeat::capabilities(quint32 caps)
             },
         .enter =
             [](void* data, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*) {
-                static_cast<WaylandSeat*>(data)->keyboardEnter(
-                    LayerSurface::fromSurface(surface));
+                static_cast<WaylandSeat*>(data)->keyboardEnter(LayerSurface::fromSurface(surface));
             },
         .leave = [](void* data, wl_keyboard*, uint32_t,
                     wl_surface*) { static_cast<WaylandSeat*>(data)->keyboardLeave(); },
         .key =
-            [](void* data, wl_keyboard*, uint32_t, uint32_t time, uint32_t key,
-               uint32_t state) {
-                static_cast<WaylandSeat*>(data)->key(
-                    time, key, state == WL_KEYBOARD_KEY_STATE_PRESSED, false);
+            [](void* data, wl_keyboard*, uint32_t, uint32_t time, uint32_t key, uint32_t state) {
+                static_cast<WaylandSeat*>(data)->key(time, key,
+                                                     state == WL_KEYBOARD_KEY_STATE_PRESSED, false);
             },
         .modifiers =
             [](void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched,
@@ -212,17 +212,17 @@ void WaylandSeat::pointerButton(quint32 time, quint32 code, bool pressed)
         m_pressOrigin = m_pointerFocus->placedOrigin();
     m_buttons.setFlag(button, pressed);
     const QPointF local = m_local;
-    QMouseEvent event(pressed ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, local,
-                      local, m_global, button, m_buttons, qtModifiers());
+    QMouseEvent event(pressed ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, local, local,
+                      m_global, button, m_buttons, qtModifiers());
     event.setTimestamp(time);
     QCoreApplication::sendEvent(window, &event);
     if (!pressed)
         return;
     const auto* hints = QGuiApplication::styleHints();
-    const bool doubled = button == m_lastButton
-                         && time - m_lastPressTime < quint32(hints->mouseDoubleClickInterval())
-                         && (m_global - m_lastPressPosition).manhattanLength()
-                                <= hints->mouseDoubleClickDistance();
+    const bool doubled =
+        button == m_lastButton &&
+        time - m_lastPressTime < quint32(hints->mouseDoubleClickInterval()) &&
+        (m_global - m_lastPressPosition).manhattanLength() <= hints->mouseDoubleClickDistance();
     m_lastButton = doubled ? Qt::NoButton : button; // a third click starts anew
     m_lastPressTime = time;
     m_lastPressPosition = m_global;
@@ -243,8 +243,8 @@ void WaylandSeat::pointerAxis(quint32 time, quint32 axis, double value)
     const int steps = m_discrete[axis];
     m_discrete[axis] = 0;
     const int angle = steps != 0 ? -steps * 120 : -int(std::lround(value * 8));
-    const QPoint delta = axis == WL_POINTER_AXIS_VERTICAL_SCROLL ? QPoint(0, angle)
-                                                                 : QPoint(angle, 0);
+    const QPoint delta =
+        axis == WL_POINTER_AXIS_VERTICAL_SCROLL ? QPoint(0, angle) : QPoint(angle, 0);
     QWheelEvent event(m_local, m_global, QPoint(), delta, m_buttons, qtModifiers(),
                       Qt::NoScrollPhase, false);
     event.setTimestamp(time);
@@ -256,9 +256,9 @@ void WaylandSeat::keymap(int fd, quint32 size)
     void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     if (text == MAP_FAILED)
         return;
-    xkb_keymap* keymap = xkb_keymap_new_from_string(m_xkb, static_cast<const char*>(text),
-                                                    XKB_KEYMAP_FORMAT_TEXT_V1,
-                                                    XKB_KEYMAP_COMPILE_NO_FLAGS);
+    xkb_keymap* keymap =
+        xkb_keymap_new_from_string(m_xkb, static_cast<const char*>(text), XKB_KEYMAP_FORMAT_TEXT_V1,
+                                   XKB_KEYMAP_COMPILE_NO_FLAGS);
     munmap(text, size);
     if (!keymap)
         return;
@@ -345,24 +345,42 @@ int WaylandSeat::qtKey(quint32 keysym, const QString& text)
         int key;
     };
     static constexpr Pair table[] = {
-        {XKB_KEY_Escape, Qt::Key_Escape},       {XKB_KEY_Tab, Qt::Key_Tab},
-        {XKB_KEY_ISO_Left_Tab, Qt::Key_Backtab}, {XKB_KEY_BackSpace, Qt::Key_Backspace},
-        {XKB_KEY_Return, Qt::Key_Return},       {XKB_KEY_KP_Enter, Qt::Key_Enter},
-        {XKB_KEY_Insert, Qt::Key_Insert},       {XKB_KEY_Delete, Qt::Key_Delete},
-        {XKB_KEY_Pause, Qt::Key_Pause},         {XKB_KEY_Print, Qt::Key_Print},
-        {XKB_KEY_Home, Qt::Key_Home},           {XKB_KEY_End, Qt::Key_End},
-        {XKB_KEY_Left, Qt::Key_Left},           {XKB_KEY_Up, Qt::Key_Up},
-        {XKB_KEY_Right, Qt::Key_Right},         {XKB_KEY_Down, Qt::Key_Down},
-        {XKB_KEY_Page_Up, Qt::Key_PageUp},      {XKB_KEY_Page_Down, Qt::Key_PageDown},
-        {XKB_KEY_Shift_L, Qt::Key_Shift},       {XKB_KEY_Shift_R, Qt::Key_Shift},
-        {XKB_KEY_Control_L, Qt::Key_Control},   {XKB_KEY_Control_R, Qt::Key_Control},
-        {XKB_KEY_Alt_L, Qt::Key_Alt},           {XKB_KEY_Alt_R, Qt::Key_Alt},
-        {XKB_KEY_Super_L, Qt::Key_Meta},        {XKB_KEY_Super_R, Qt::Key_Meta},
-        {XKB_KEY_Caps_Lock, Qt::Key_CapsLock},  {XKB_KEY_Num_Lock, Qt::Key_NumLock},
-        {XKB_KEY_Menu, Qt::Key_Menu},           {XKB_KEY_KP_Home, Qt::Key_Home},
-        {XKB_KEY_KP_End, Qt::Key_End},          {XKB_KEY_KP_Left, Qt::Key_Left},
-        {XKB_KEY_KP_Right, Qt::Key_Right},      {XKB_KEY_KP_Up, Qt::Key_Up},
-        {XKB_KEY_KP_Down, Qt::Key_Down},        {XKB_KEY_KP_Delete, Qt::Key_Delete},
+        {XKB_KEY_Escape, Qt::Key_Escape},
+        {XKB_KEY_Tab, Qt::Key_Tab},
+        {XKB_KEY_ISO_Left_Tab, Qt::Key_Backtab},
+        {XKB_KEY_BackSpace, Qt::Key_Backspace},
+        {XKB_KEY_Return, Qt::Key_Return},
+        {XKB_KEY_KP_Enter, Qt::Key_Enter},
+        {XKB_KEY_Insert, Qt::Key_Insert},
+        {XKB_KEY_Delete, Qt::Key_Delete},
+        {XKB_KEY_Pause, Qt::Key_Pause},
+        {XKB_KEY_Print, Qt::Key_Print},
+        {XKB_KEY_Home, Qt::Key_Home},
+        {XKB_KEY_End, Qt::Key_End},
+        {XKB_KEY_Left, Qt::Key_Left},
+        {XKB_KEY_Up, Qt::Key_Up},
+        {XKB_KEY_Right, Qt::Key_Right},
+        {XKB_KEY_Down, Qt::Key_Down},
+        {XKB_KEY_Page_Up, Qt::Key_PageUp},
+        {XKB_KEY_Page_Down, Qt::Key_PageDown},
+        {XKB_KEY_Shift_L, Qt::Key_Shift},
+        {XKB_KEY_Shift_R, Qt::Key_Shift},
+        {XKB_KEY_Control_L, Qt::Key_Control},
+        {XKB_KEY_Control_R, Qt::Key_Control},
+        {XKB_KEY_Alt_L, Qt::Key_Alt},
+        {XKB_KEY_Alt_R, Qt::Key_Alt},
+        {XKB_KEY_Super_L, Qt::Key_Meta},
+        {XKB_KEY_Super_R, Qt::Key_Meta},
+        {XKB_KEY_Caps_Lock, Qt::Key_CapsLock},
+        {XKB_KEY_Num_Lock, Qt::Key_NumLock},
+        {XKB_KEY_Menu, Qt::Key_Menu},
+        {XKB_KEY_KP_Home, Qt::Key_Home},
+        {XKB_KEY_KP_End, Qt::Key_End},
+        {XKB_KEY_KP_Left, Qt::Key_Left},
+        {XKB_KEY_KP_Right, Qt::Key_Right},
+        {XKB_KEY_KP_Up, Qt::Key_Up},
+        {XKB_KEY_KP_Down, Qt::Key_Down},
+        {XKB_KEY_KP_Delete, Qt::Key_Delete},
     };
     for (const Pair& pair : table) {
         if (pair.sym == keysym)
