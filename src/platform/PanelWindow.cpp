@@ -141,6 +141,8 @@ void PanelWindow::setBlurBehind(const QRegion& region)
 
 void PanelWindow::applyShape()
 {
+    if (m_layer)
+        m_layer->setInputRegion(m_margin > 0 ? QRegion(contentRect()) : QRegion());
     const WId id = winId();
     // Click-through windows take no input at all; the toolkit keeps that shape.
     if (!m_clickThrough)
@@ -369,8 +371,10 @@ void PanelWindow::moveEvent(QMoveEvent* event)
 void PanelWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (m_layer)
+    if (m_layer) {
         m_layer->setGeometry(geometry());
+        m_layer->setInputRegion(m_margin > 0 ? QRegion(contentRect()) : QRegion());
+    }
     if (m_margin > 0 && !m_clickThrough)
         X11WindowShape::setInputRegion(winId(), QRegion(contentRect()));
 }

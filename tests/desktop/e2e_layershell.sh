@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Panels as layer surfaces in a headless sway session: the first-run layout's panels are layer
-# surfaces at the model's frames (the requests in a WAYLAND_DEBUG log, the pixels in a grim
-# screenshot), no panel is a window of sway's tree, a native window covers them, a click gives
+# surfaces at the model's frames taking input inside the frame only (the requests in a
+# WAYLAND_DEBUG log, the pixels in a grim screenshot), no panel is a window of sway's tree, a native window covers them, a click gives
 # a note the keyboard and wtype's keys land in the document, Escape hands the keyboard back, a
 # clock with seconds damages only what changed, and on a scale 2 output the buffers are twice
 # the size.
@@ -80,7 +80,7 @@ for w in widgets:
         if m < 0 or (sh - f["h"]) / 2 != m:
             continue
         if s["margin"][3] + m == f["x"] and s["margin"][0] + m == top:
-            found = s
+            found, margin = s, int(m)
     if not found:
         print(f"no layer surface at {w['kind']}'s frame {f}", file=sys.stderr); bad += 1; continue
     problems = []
@@ -88,6 +88,9 @@ for w in widgets:
     if found["namespace"] != "desktop": problems.append(f"namespace {found['namespace']}")
     if found["exclusive"] != -1: problems.append(f"exclusive zone {found['exclusive']}")
     if found["scale"] != scale: problems.append(f"buffer scale {found['scale']}")
+    # Input only inside the frame: clicks on the shadow's margin reach what lies below.
+    if found["input"] != [[margin, margin, f["w"], f["h"]]]:
+        problems.append(f"input region {found['input']} for the frame at {margin},{margin}")
     want = [found["size"][0] * scale, found["size"][1] * scale]
     if not found["attached"] or found["attached"][-1] != want:
         problems.append(f"buffers {found['attached'][-1:]} for {want}")

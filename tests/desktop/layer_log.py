@@ -2,8 +2,8 @@
 """Reads a WAYLAND_DEBUG=client log of Tessaly and tells what its layer surfaces were asked to
 be: layer_log.py LOG prints one JSON object per layer surface (the last one made for each
 wl_surface id): wl_surface, layer, namespace, size, margin (top right bottom left), exclusive
-zone, keyboard interactivity, buffer scale, the sizes of the buffers attached, and every damage
-request with its time stamp (ms)."""
+zone, keyboard interactivity, input region, buffer scale, the sizes of the buffers attached, and every damage
+request with its time stamp (ms). Destroyed surfaces are left out."""
 import json
 import re
 import sys
@@ -23,6 +23,7 @@ def main(path):
     surfaces = {}      # zwlr_layer_surface_v1 id -> record
     by_wl = {}         # wl_surface id -> record
     buffers = {}       # wl_buffer id -> (w, h)
+    regions = {}       # wl_region id -> rectangles added
     with open(path, errors="replace") as log:
         for line in log:
             m = line_re.match(line)
@@ -35,7 +36,7 @@ def main(path):
                 wid = re.search(r"@(\d+)", a[1]).group(1)
                 rec = {"wl_surface": int(wid), "layer": int(a[3]), "namespace": a[4],
                        "size": None, "margin": None, "exclusive": None, "keyboard": None,
-                       "scale": 1, "attached": [], "damage": []}
+                       "input": None, "scale": 1, "attached": [], "damage": []}
                 surfaces[lid] = rec
                 by_wl[wid] = rec
             elif iface == "zwlr_layer_surface_v1" and oid in surfaces:
@@ -50,6 +51,12 @@ def main(path):
                     rec["keyboard"] = int(a[0])
                 elif request == "set_layer":
                     rec["layer"] = int(a[0])
+                elif request == "destroy":
+                    rec["destroyed"] = True
+            elif iface == "wl_compositor" and request == "create_region":
+                regions[re.search(r"@(\d+)", a[0]).group(1)] = []
+            elif iface == "wl_region" and request == "add" and oid in regions:
+                regions[oid].append([int(x) for x in a])
             elif iface == "wl_shm_pool" and request == "create_buffer":
                 bid = re.search(r"@(\d+)", a[0]).group(1)
                 buffers[bid] = [int(a[2]), int(a[3])]
@@ -58,12 +65,15 @@ def main(path):
                 if request == "attach" and a[0] != "nil":
                     bid = re.search(r"@(\d+)", a[0]).group(1)
                     rec["attached"].append(buffers.get(bid))
+                elif request == "set_input_region" and a[0] != "nil":
+                    rec["input"] = regions.get(re.search(r"@(\d+)", a[0]).group(1))
                 elif request == "set_buffer_scale":
                     rec["scale"] = int(a[0])
                 elif request == "damage_buffer":
                     rec["damage"].append([float(stamp)] + [int(x) for x in a])
     for rec in by_wl.values():
-        print(json.dumps(rec))
+        if not rec.get("destroyed"):
+            print(json.dumps(rec))
 
 
 if __name__ == "__main__":

@@ -92,6 +92,17 @@ void LayerSurface::setInputEnabled(bool on)
     }
 }
 
+void LayerSurface::setInputRegion(const QRegion& region)
+{
+    if (region == m_inputRegion)
+        return;
+    m_inputRegion = region;
+    if (m_layerSurface) {
+        applyPlacement();
+        commit();
+    }
+}
+
 void LayerSurface::setKeyboardInteractive(bool on)
 {
     if (on == m_keyboardInteractive)
@@ -197,8 +208,13 @@ void LayerSurface::applyPlacement()
     const QPoint offset = m_geometry.topLeft() - m_outputOrigin;
     zwlr_layer_surface_v1_set_margin(m_layerSurface, offset.y(), 0, 0, offset.x());
     wl_region* region = wl_compositor_create_region(m_client.compositor());
-    if (m_inputEnabled)
-        wl_region_add(region, 0, 0, m_geometry.width(), m_geometry.height());
+    if (m_inputEnabled) {
+        const QRegion input = m_inputRegion.isEmpty()
+                                  ? QRegion(QRect(QPoint(0, 0), m_geometry.size()))
+                                  : m_inputRegion;
+        for (const QRect& rect : input)
+            wl_region_add(region, rect.x(), rect.y(), rect.width(), rect.height());
+    }
     wl_surface_set_input_region(m_surface, region);
     wl_region_destroy(region);
 }

@@ -39,6 +39,9 @@ public:
     void setLayer(Layer layer);
     /// Without input, every click passes to what lies below.
     void setInputEnabled(bool on);
+    /// Where the surface takes input (its own coordinates) while input is enabled; the whole
+    /// surface when empty. A shadow's margin lets clicks through.
+    void setInputRegion(const QRegion& region);
     /// Whether the compositor may give this surface the keyboard (on a click).
     void setKeyboardInteractive(bool on);
     bool isKeyboardInteractive() const { return m_keyboardInteractive; }
@@ -84,6 +87,7 @@ private:
     std::vector<std::pair<wl_callback*, QPoint>> m_placements;
     Layer m_layer = Layer::Bottom;
     bool m_inputEnabled = true;
+    QRegion m_inputRegion;
     bool m_keyboardInteractive = true;
     bool m_shown = false;
 
