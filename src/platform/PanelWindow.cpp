@@ -2,15 +2,22 @@
 
 #include "AttentionRefusal.h"
 #include "CompositorWatch.h"
+#include "PanelPresentation.h"
+#include "SessionKind.h"
+#include "SwayIpc.h"
 #include "ScreenCoordinates.h"
 #include "X11Desktop.h"
 #include "X11Keyboard.h"
 #include "X11WindowShape.h"
+#include "wayland/LayerSurface.h"
+#include "wayland/WaylandClient.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QWindow>
 
 #include <algorithm>
@@ -37,12 +44,22 @@ PanelWindow::PanelWindow(bool keyboardOnAnyClick, QWidget* parent)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_QuitOnClose, false);
     setAttribute(Qt::WA_X11DoNotAcceptFocus, true);
+    if (PanelPresentation::layerSurfacesInUse()) {
+        // Qt keeps the window where the surface is, so menus and tooltips open beside it, but
+        // never maps it: the compositor shows the surface instead.
+        setAttribute(Qt::WA_DontShowOnScreen);
+        m_layer = std::make_unique<LayerSurface>(*WaylandClient::shared(), this);
+        m_layer->setKeyboardInteractive(keyboardOnAnyClick);
+        connect(m_layer.get(), &LayerSurface::mappedChanged, this, &PanelWindow::updateExposed);
+        watchPaints(this);
+    }
     // The native window exists from the start so its properties can be set before mapping.
     winId();
     if (QWindow* handle = windowHandle())
         handle->installEventFilter(this);
     AttentionRefusal::shared().add(winId());
-    watchCovered();
+    if (!m_layer)
+        watchCovered();
     connect(&CompositorWatch::shared(), &CompositorWatch::runningChanged, this,
             &PanelWindow::applyMargin);
 }
@@ -60,6 +77,17 @@ void PanelWindow::watchCovered()
 }
 
 PanelWindow::~PanelWindow() { AttentionRefusal::shared().remove(winId()); }
+
+void PanelWindow::watchPaints(QWidget* widget)
+{
+    // Every paint of the window or a child is what changed on the surface: an opaque child
+    // paints without its window.
+    widget->installEventFilter(this);
+    for (QObject* child : widget->children()) {
+        if (child->isWidgetType())
+            watchPaints(static_cast<QWidget*>(child));
+    }
+}
 
 double PanelWindow::flipHeight() { return ScreenCoordinates::firstScreenHeight().value_or(0); }
 
@@ -115,6 +143,8 @@ void PanelWindow::setBlurBehind(const QRegion& region)
 
 void PanelWindow::applyShape()
 {
+    if (m_layer)
+        m_layer->setInputRegion(m_margin > 0 ? QRegion(contentRect()) : QRegion());
     const WId id = winId();
     // Click-through windows take no input at all; the toolkit keeps that shape.
     if (!m_clickThrough)
@@ -130,6 +160,10 @@ void PanelWindow::setFloating(bool floating)
     if (floating == m_floating)
         return;
     m_floating = floating;
+    if (m_layer) {
+        m_layer->setLayer(floating ? LayerSurface::Layer::Top : LayerSurface::Layer::Bottom);
+        return;
+    }
     if (isVisible()) {
         X11Desktop::requestState(winId(), !floating, below);
         X11Desktop::requestState(winId(), floating, above);
@@ -141,6 +175,8 @@ void PanelWindow::setClickThrough(bool on)
     if (on == m_clickThrough)
         return;
     m_clickThrough = on;
+    if (m_layer)
+        m_layer->setInputEnabled(!on);
     applyFlags();
 }
 
@@ -160,6 +196,13 @@ void PanelWindow::applyFlags()
 
 void PanelWindow::orderFront()
 {
+    if (m_layer) {
+        // Panels of one layer are not ordered among themselves; a layer surface has no raise.
+        show();
+        m_layer->setGeometry(geometry());
+        m_layer->show();
+        return;
+    }
     if (!isVisible()) {
         // Window managers drop these when a window is withdrawn; set them before every map.
         const WId id = winId();
@@ -195,6 +238,19 @@ void PanelWindow::ensureDesktopStates()
 
 bool PanelWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_layer && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && !m_layer->isDrawing()) {
+            const QRegion region = static_cast<QPaintEvent*>(event)->region();
+            m_layer->damage(widget == this ? region
+                                           : region.translated(widget->mapTo(this, QPoint())));
+        } else if (event->type() == QEvent::ChildAdded) {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (child->isWidgetType())
+                watchPaints(static_cast<QWidget*>(child));
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched != windowHandle())
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
@@ -206,6 +262,14 @@ bool PanelWindow::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         pressed(static_cast<QMouseEvent*>(event));
+        break;
+    case QEvent::Enter:
+    case QEvent::MouseMove:
+        // The compositor gives a layer surface the keyboard on the click itself, as it sees
+        // the surface then: a click may take it only over a place that takes typing.
+        if (m_layer && static_cast<QSinglePointEvent*>(event)->buttons() == Qt::NoButton)
+            m_layer->setKeyboardInteractive(
+                wantsKeyboard(static_cast<QSinglePointEvent*>(event)->position().toPoint()));
         break;
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -245,6 +309,8 @@ void PanelWindow::pressed(const QMouseEvent* event)
 
 void PanelWindow::takeKeyboard(quint32 time)
 {
+    if (m_layer)
+        return; // the compositor gave it with the click (see the motion that came before)
     if (hasKeyboard() || !X11Desktop::isAvailable())
         return;
     const quint64 active = X11Desktop::activeWindow();
@@ -261,13 +327,57 @@ void PanelWindow::giveKeyboardBack(quint32 time)
 {
     if (!hasKeyboard())
         return;
+    if (m_layer) {
+        keyboardBackToCompositor();
+        return;
+    }
     X11Keyboard::setInputHint(winId(), false);
     X11Keyboard::activate(std::exchange(m_returnFocusTo, 0), time);
+}
+
+void PanelWindow::keyboardBackToCompositor()
+{
+    // The surface stops taking the keyboard; sway 1.7 still leaves it the keys until a window
+    // is focused again, which its control socket does: the window that had the focus last.
+    // The next motion over a place that takes typing lets a click take the keyboard again.
+    m_layer->setKeyboardInteractive(false);
+    QApplication::setActiveWindow(nullptr);
+    const auto report = [](const char* outcome) {
+        if (qEnvironmentVariableIsSet("TESSALY_DEBUG"))
+            qWarning("panel: keyboard handed back: %s", outcome);
+    };
+    const auto focusLast = [this, report](std::optional<QByteArray> tree) {
+        const auto window =
+            tree ? SwayIpc::lastFocusedWindow(QJsonDocument::fromJson(*tree).object())
+                 : std::nullopt;
+        if (!window) {
+            report("no window to go back to (sway keeps the keyboard on the panel)");
+            return;
+        }
+        const QByteArray focus = "[con_id=" + QByteArray::number(*window) + "] focus";
+        if (!SwayIpc::request(SwayIpc::RunCommand, focus, this,
+                              [report, focus](auto) { report(focus.constData()); }))
+            report("sway unreached");
+    };
+    if (SessionKind::current().compositor != SessionKind::Compositor::Sway
+        || !SwayIpc::request(SwayIpc::GetTree, {}, this, focusLast))
+        report("no way to ask the compositor (it keeps the keyboard on the panel)");
+}
+
+void PanelWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (m_layer)
+        m_layer->setGeometry(geometry());
 }
 
 void PanelWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    if (m_layer) {
+        m_layer->setGeometry(geometry());
+        m_layer->setInputRegion(m_margin > 0 ? QRegion(contentRect()) : QRegion());
+    }
     if (m_margin > 0 && !m_clickThrough)
         X11WindowShape::setInputRegion(winId(), QRegion(contentRect()));
 }
@@ -275,7 +385,7 @@ void PanelWindow::resizeEvent(QResizeEvent* event)
 void PanelWindow::changeEvent(QEvent* event)
 {
     // The keyboard went elsewhere: clicks no longer give it to this window.
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && !m_layer)
         X11Keyboard::setInputHint(winId(), false);
     QWidget::changeEvent(event);
 }
@@ -283,12 +393,18 @@ void PanelWindow::changeEvent(QEvent* event)
 void PanelWindow::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    if (m_layer)
+        m_layer->hide();
     updateExposed();
 }
 
 void PanelWindow::updateExposed()
 {
-    const bool exposed = isVisible() && windowHandle() && windowHandle()->isExposed() && !m_covered;
+    // A layer surface counts as seen once it is mapped: the compositor tells no client what
+    // covers it.
+    const bool exposed = m_layer ? isVisible() && m_layer->isMapped()
+                                 : isVisible() && windowHandle() && windowHandle()->isExposed()
+                                       && !m_covered;
     if (exposed == m_exposed)
         return;
     m_exposed = exposed;

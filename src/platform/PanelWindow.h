@@ -5,6 +5,10 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <memory>
+
+class LayerSurface;
+
 /// A frameless, translucent top-level window that stands on the desktop: below every ordinary
 /// window (or above them when floating), on every workspace, outside the taskbar and pager.
 /// Frames are in global coordinates (origin bottom left, y up). `exposedChanged` tells whether
@@ -15,6 +19,10 @@
 /// at once, without raising it out of its layer, and Escape or a press on another panel that
 /// does not want it gives the keyboard back to the window that had it. Key presses are offered
 /// to `handleKeyFirst` before any child sees them.
+///
+/// Where the compositor ignores X11's below state but offers layer-shell (wlroots compositors),
+/// the window is never mapped on X11: it is shown as a layer surface at the same place, fed the
+/// surface's input as Qt events. Nothing outside this class tells the two apart.
 class PanelWindow : public QWidget {
     Q_OBJECT
 public:
@@ -70,6 +78,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     /// Whether a left press at `position` (window coordinates) asks for the keyboard.
     virtual bool wantsKeyboard(QPoint position) const;
     /// Offered every key press before the focused child; true when consumed.
@@ -84,8 +93,12 @@ private:
     void pressed(const QMouseEvent* event);
     void applyMargin();
     void applyShape();
+    void watchPaints(QWidget* widget);
+    void keyboardBackToCompositor();
 
     const bool m_keyboardOnAnyClick;
+    /// Set where panels are layer surfaces.
+    std::unique_ptr<LayerSurface> m_layer;
     quint64 m_returnFocusTo = 0;
     int m_wantedMargin = 0;
     int m_margin = 0;

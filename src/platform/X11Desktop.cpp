@@ -309,6 +309,14 @@ void watchCovered(quint64 window, QObject* context, std::function<void(bool)> re
     watcher->schedule();
 }
 
+QList<QByteArray> wmSupported()
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return {};
+    return names(c, atomList(c, root(c), "_NET_SUPPORTED"));
+}
+
 QList<QByteArray> windowStates(quint64 window)
 {
     xcb_connection_t* c = connection();

@@ -24,6 +24,8 @@ xcb_connection_t* connection();
 void flush();
 /// Whether the window manager lists the atom in _NET_SUPPORTED.
 bool wmSupports(const QByteArray& name);
+/// Every atom the window manager lists in _NET_SUPPORTED, by name.
+QList<QByteArray> wmSupported();
 
 /// Writes _NET_WM_STATE of a window that is not mapped yet: adds `add`, removes `remove`,
 /// keeps the rest. Window managers read it when the window is mapped.
