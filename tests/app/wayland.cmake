@@ -4,7 +4,10 @@
 add_test(NAME wayland_sway
     COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-sway
             ${CMAKE_CURRENT_SOURCE_DIR}/e2e_sway.sh $<TARGET_FILE:tessaly>)
-set_tests_properties(wayland_sway PROPERTIES LABELS wayland RESOURCE_LOCK wayland TIMEOUT 120)
+# It checks the X11 panels of a Wayland session, as GNOME and KDE get them; sway's own layer
+# panels are e2e_layershell's.
+set_tests_properties(wayland_sway PROPERTIES LABELS wayland RESOURCE_LOCK wayland TIMEOUT 120
+    ENVIRONMENT "TESSALY_PANELS=x11")
 
 # GNOME Shell on Wayland, with its desktop icons extension.
 add_test(NAME wayland_gnome
