@@ -260,6 +260,9 @@ private Q_SLOTS:
         doubleClick(titleBar);
         QTRY_COMPARE(m_reported->size(), 2);
         QCOMPARE(m_reported->at(1).at(0).toInt(), 2);
+        // The watcher looks at the window list on the next turn of the event loop: let it, while
+        // the terminal still stands there, or it would find bare wallpaper where it was.
+        QTest::qWait(200);
         // Window managers maximise or shade on a title-bar double-click: let the terminal go
         // before the marker click on the wallpaper.
         xterm.kill();
