@@ -13,6 +13,8 @@ cleanup() {
     [ -n "${run_pid:-}" ] && kill -- -"$run_pid" 2>/dev/null || true
     [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
     [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+    # The document portal, started on a standard bus, mounts itself in the home's cache.
+    fusermount3 -u -z "$work/home/.cache/doc" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT

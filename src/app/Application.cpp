@@ -213,6 +213,7 @@ void Application::startStudio()
     hooks.doubleClickUnavailable = [] {
         return DesktopClickWatcher::unavailableReason(SessionKind::current());
     };
+    hooks.coverageSeen = [] { return !SessionKind::current().wayland; };
     hooks.failedShortcuts = [this] {
         return m_hotKeys ? m_hotKeys->failedLabels() : QStringList();
     };

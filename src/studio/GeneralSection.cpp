@@ -237,9 +237,15 @@ GeneralSection::GeneralSection(Studio& studio, QWidget* parent) : QWidget(parent
     auto* refresh = new QPushButton(tr("Refresh"));
     connect(refresh, &QPushButton::clicked, this, &GeneralSection::refreshPerformance);
     performance->addRow(refresh);
-    performance->addNote(tr("Widgets pause when covered, when your displays sleep, and when the "
-                            "screen is locked. Web widgets each run a web engine process, so they "
-                            "cost the most."));
+    const bool coverageSeen = !hooks.coverageSeen || hooks.coverageSeen();
+    performance->addNote(
+        coverageSeen
+            ? tr("Widgets pause when covered, when your displays sleep, and when the screen is "
+                 "locked. Web widgets each run a web engine process, so they cost the most.")
+            : tr("Widgets pause when your displays sleep and when the screen is locked; in a "
+                 "Wayland session Tessaly cannot see which windows cover them, so covered "
+                 "widgets keep running. Web widgets each run a web engine process, so they cost "
+                 "the most."));
     column->addWidget(performance);
     refreshPerformance();
 

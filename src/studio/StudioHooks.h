@@ -33,6 +33,9 @@ struct StudioHooks final {
     /// Why double-clicking the desktop does nothing in this session, in one sentence; empty
     /// (or unset) when it works.
     std::function<QString()> doubleClickUnavailable;
+    /// Whether a widget under a window is known to be covered (and pauses); false in a Wayland
+    /// session, where the compositor's own windows are out of Tessaly's sight. Unset: true.
+    std::function<bool()> coverageSeen;
     /// The shortcuts another program holds, by their labels.
     std::function<QStringList()> failedShortcuts;
     /// The desktop-wide shortcuts as they stand (the desktop may have rebound them); unset: the

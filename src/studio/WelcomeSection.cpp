@@ -15,6 +15,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <string_view>
+
 namespace {
 QString s(const char* text)
 {
@@ -44,6 +46,8 @@ WelcomeSection::WelcomeSection(Studio& studio, QWidget* parent) : QWidget(parent
     column->addWidget(subtitle);
     column->addSpacing(6);
 
+    const bool coverageSeen =
+        !studio.hooks().coverageSeen || studio.hooks().coverageSeen();
     static const Feature features[] = {
         {"tray.full.fill", "Zones are your desktop",
          "Files are grouped into zones by type, or wherever you drag them. The desktop's own "
@@ -71,6 +75,9 @@ WelcomeSection::WelcomeSection(Studio& studio, QWidget* parent) : QWidget(parent
         bold.setBold(true);
         heading->setFont(bold);
         auto* text = new QLabel(tr(f.text));
+        if (f.symbol == std::string_view("leaf.fill") && !coverageSeen)
+            text->setText(tr("Native and tiny: widgets pause when your screen sleeps or is "
+                             "locked, so Tessaly uses almost no CPU in the background."));
         text->setWordWrap(true);
         StudioStyle::secondary(text);
         auto* words = new QVBoxLayout;

@@ -69,6 +69,36 @@ private Q_SLOTS:
         QCOMPARE(promises, wayland ? 0 : 1);
     }
 
+    /// Where Tessaly cannot see what covers a widget, no page says covered widgets pause.
+    void pausingWhenCoveredIsPromisedOnlyWhereSeen_data()
+    {
+        QTest::addColumn<bool>("seen");
+        QTest::newRow("X11 session") << true;
+        QTest::newRow("Wayland session") << false;
+    }
+    void pausingWhenCoveredIsPromisedOnlyWhereSeen()
+    {
+        QFETCH(bool, seen);
+        QTemporaryDir dir;
+        AppStore store(dir.path());
+        store.load();
+        StudioHooks hooks;
+        hooks.coverageSeen = [seen] { return seen; };
+        Studio studio(store, hooks);
+        const auto promises = [&studio](const char* section) {
+            int n = 0;
+            const auto* page = studio.window()->findChild<QWidget*>(section);
+            for (const QLabel* l : page ? page->findChildren<QLabel*>() : QList<QLabel*>())
+                n += l->text().contains("pause when covered", Qt::CaseInsensitive);
+            return page ? n : -1;
+        };
+        studio.open(StudioSection::welcome);
+        QCOMPARE(promises("section-welcome"), seen ? 1 : 0);
+        studio.open(StudioSection::general);
+        QTRY_VERIFY(studio.window()->findChild<QLabel*>("keys-edit"));
+        QCOMPARE(promises("section-general"), seen ? 1 : 0);
+    }
+
     /// Welcome and General list the keys as they stand, and say where they work only with an X11
     /// window focused.
     void shortcutsAsTheyStand_data()
