@@ -309,6 +309,20 @@ ShmBuffer* LayerSurface::freeBuffer(QSize pixels)
     return m_buffers.back().get();
 }
 
+void LayerSurface::drawRegion(QImage& image, QWidget* widget, const QRegion& region)
+{
+    if (region.isEmpty())
+        return;
+    QPainter painter(&image);
+    painter.setClipRegion(region);
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    for (const QRect& rect : region)
+        painter.fillRect(rect, Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // render() puts the region's top left corner at the offset it is given.
+    widget->render(&painter, region.boundingRect().topLeft(), region, QWidget::DrawChildren);
+}
+
 void LayerSurface::present()
 {
     // Throttled: nothing before the first configure, at most one frame per frame callback,
@@ -330,17 +344,9 @@ void LayerSurface::present()
 
     QImage& image = buffer->image();
     image.setDevicePixelRatio(m_scale);
-    {
-        QPainter painter(&image);
-        painter.setClipRegion(paint);
-        painter.setCompositionMode(QPainter::CompositionMode_Clear);
-        for (const QRect& rect : paint)
-            painter.fillRect(rect, Qt::transparent);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        m_drawing = true;
-        m_widget->render(&painter, QPoint(), paint, QWidget::DrawChildren);
-        m_drawing = false;
-    }
+    m_drawing = true;
+    drawRegion(image, m_widget, paint);
+    m_drawing = false;
 
     wl_surface_set_buffer_scale(m_surface, m_scale);
     wl_surface_attach(m_surface, buffer->buffer(), 0, 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -62,6 +63,10 @@ public:
     wl_surface* surface() const { return m_surface; }
     /// The layer surface drawing `surface`, if it is one of ours.
     static LayerSurface* fromSurface(wl_surface* surface);
+    /// Draws `region` of `widget` and its children (widget coordinates) into the same place of
+    /// `image`, a buffer of the widget's whole size, clearing it first; the rest of the image
+    /// is left as it was.
+    static void drawRegion(QImage& image, QWidget* widget, const QRegion& region);
 
 Q_SIGNALS:
     void mappedChanged(bool mapped);
