@@ -55,6 +55,9 @@ unset QT_QPA_PLATFORM
 check "the first-run layout's six panels are X11 windows" wait_for 20 six_panels
 check "each panel is at its widget's frame" wait_for 10 frames_match
 check "the override is said once" test "$(grep -c 'QT_QPA_PLATFORM=wayland is not used' "$work/err.log")" -eq 1
+# GNOME 43 offers no global-shortcuts portal: the keys work only while an X11 window has focus.
+check "the shortcuts' limit is said once" \
+    test "$(grep -c 'offers programs no shortcuts of their own' "$work/err.log")" -eq 1
 for id in $(panels); do
     check "panel $id is on every workspace" bash -c \
         "xprop -id $id _NET_WM_DESKTOP | grep -q '= 4294967295$'"
