@@ -24,9 +24,9 @@ QString whole(double v)
 } // namespace
 
 PlacementForm::PlacementForm(WidgetModelPtr model, Action bringToFront, Action sendToBack,
-                             QWidget* parent)
+                             QString editKeys, QWidget* parent)
     : BoundForm(std::move(model), parent), m_bringToFront(std::move(bringToFront)),
-      m_sendToBack(std::move(sendToBack))
+      m_sendToBack(std::move(sendToBack)), m_editKeys(std::move(editKeys))
 {
     setObjectName(s("PlacementForm"));
     rebuild();
@@ -66,8 +66,12 @@ void PlacementForm::build(QVBoxLayout* column)
     });
     toggle(tr("Show on all displays"), "allDisplays");
     toggle(tr("Click through"), "clickThrough");
-    sec->addNote(tr("Clicks pass through to the desktop. Turn on Edit Layout (Meta+Alt+E) to move "
-                    "or change the widget."));
+    sec->addNote(m_editKeys.isEmpty()
+                     ? tr("Clicks pass through to the desktop. Turn on Edit Layout to move or "
+                          "change the widget.")
+                     : tr("Clicks pass through to the desktop. Turn on Edit Layout (%1) to move "
+                          "or change the widget.")
+                           .arg(m_editKeys));
     toggle(tr("Hide in screenshots and screen sharing"), "private")
         ->setToolTip(tr("Kept with the widget; X11 offers no way to hide a window from capture, "
                         "so it has no effect here."));

@@ -9,8 +9,9 @@ class PlacementForm final : public BoundForm {
     Q_OBJECT
 public:
     using Action = std::function<void()>;
+    /// `editKeys`: the keys that turn on Edit Layout as the desktop holds them (empty: none).
     PlacementForm(WidgetModelPtr model, Action bringToFront, Action sendToBack,
-                  QWidget* parent = nullptr);
+                  QString editKeys = QStringLiteral("Meta+Alt+E"), QWidget* parent = nullptr);
 
     /// "x X  y Y  ·  W × H" in whole points.
     static QString positionText(const CodableRect& frame);
@@ -21,4 +22,5 @@ protected:
 private:
     Action m_bringToFront;
     Action m_sendToBack;
+    QString m_editKeys;
 };

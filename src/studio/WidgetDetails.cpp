@@ -5,6 +5,7 @@
 #include "Colour.h"
 #include "LookForm.h"
 #include "PlacementForm.h"
+#include "ShortcutTexts.h"
 #include "Studio.h"
 #include "StudioStyle.h"
 #include "SymbolTile.h"
@@ -77,7 +78,9 @@ WidgetDetails::WidgetDetails(Studio& studio, WidgetModelPtr model, QWidget* pare
             else
                 model->setNumber(s("layer"),
                                  WidgetContextMenu::backLayer(studio.store().widgets()));
-        }));
+        },
+        (studio.hooks().shortcuts ? studio.hooks().shortcuts() : ShortcutTexts::standardListing())
+            .keysFor(s("edit"))));
 
     auto* actions = new QHBoxLayout;
     auto* duplicate = new QPushButton(tr("Duplicate"));

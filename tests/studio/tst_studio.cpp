@@ -7,6 +7,7 @@
 #include "GallerySearch.h"
 #include "GallerySection.h"
 #include "NumberSlider.h"
+#include "ShortcutTexts.h"
 #include "Studio.h"
 #include "StudioWindow.h"
 #include "WidgetConfigForm.h"
@@ -53,6 +54,33 @@ private Q_SLOTS:
     {
         m_studio.reset();
         m_store.reset();
+    }
+
+    /// The click-through note names the keys that turn on Edit Layout as the desktop holds them.
+    void clickThroughNoteNamesTheEditKeys()
+    {
+        m_studio.reset();
+        StudioHooks hooks;
+        hooks.shortcuts = [] {
+            ShortcutListing listing = ShortcutTexts::standardListing();
+            for (auto& entry : listing.entries) {
+                if (entry.command == "edit")
+                    entry.keys = "Meta+Ctrl+E"; // rebound in the desktop's settings
+            }
+            return listing;
+        };
+        m_studio = std::make_unique<Studio>(*m_store, hooks);
+        const WidgetModelPtr widget = m_store->widgets().first();
+        m_studio->open(StudioSection::desktop, widget->id());
+        WidgetDetails* inspector = section<DesktopSection>()->inspector();
+        QVERIFY(inspector);
+        QStringList notes;
+        for (const QLabel* label : inspector->findChildren<QLabel*>()) {
+            if (label->text().startsWith("Clicks pass through"))
+                notes << label->text();
+        }
+        QCOMPARE(notes.size(), 1);
+        QVERIFY2(notes.first().contains("(Meta+Ctrl+E)"), qPrintable(notes.first()));
     }
 
     void openMakesTheWindowOnce()
