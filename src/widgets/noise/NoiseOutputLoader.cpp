@@ -4,9 +4,6 @@
 #include "PluginCandidates.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QPluginLoader>
 
 #include <cstdio>
 
@@ -55,19 +52,12 @@ NoiseOutputFactory* NoiseOutputLoader::factory()
         return m_factory;
     m_attempted = true;
     QStringList problems;
-    for (const QString& candidate : m_candidates) {
-        if (!QFileInfo(candidate).isFile())
-            continue;
-        auto* plugin = new QPluginLoader(candidate);
-        auto* made = qobject_cast<NoiseOutputFactory*>(plugin->instance());
-        if (!made) {
-            problems.append(plugin->errorString());
-            delete plugin;
-            continue;
-        }
-        m_plugin = plugin;
-        m_factory = made;
-        m_loadedFile = candidate;
+    const FoundPlugin<NoiseOutputFactory> found =
+        loadFirstPlugin<NoiseOutputFactory>(m_candidates, problems);
+    if (found.instance) {
+        m_plugin = found.loader;
+        m_factory = found.instance;
+        m_loadedFile = found.file;
         return m_factory;
     }
     m_failure = problems.isEmpty()

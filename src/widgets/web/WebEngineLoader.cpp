@@ -5,9 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QOpenGLContext>
-#include <QPluginLoader>
 
 #include <cstdio>
 #include <unistd.h>
@@ -88,29 +86,20 @@ WebEngine* WebEngineLoader::engine(const QString& storageFolder, const QString& 
         return m_engine;
     m_attempted = true;
     QStringList problems;
-    for (const QString& candidate : m_candidates) {
-        if (!QFileInfo(candidate).isFile())
-            continue;
+    const FoundPlugin<WebEngine> found = loadFirstPlugin<WebEngine>(m_candidates, problems, [] {
         prepareSandbox();
         prepareRendering();
         prepareSharedContext();
-        auto* plugin = new QPluginLoader(candidate);
-        QObject* instance = plugin->instance();
-        auto* engine = qobject_cast<WebEngine*>(instance);
-        if (!engine) {
-            problems.append(plugin->errorString());
-            delete plugin;
-            continue;
-        }
-        const QString problem = engine->start(storageFolder, cacheFolder);
+    });
+    if (found.instance) {
+        m_plugin = found.loader;
+        const QString problem = found.instance->start(storageFolder, cacheFolder);
         if (!problem.isEmpty()) {
-            m_plugin = plugin;
             m_failure = problem;
             return nullptr;
         }
-        m_plugin = plugin;
-        m_engine = engine;
-        m_loadedFile = candidate;
+        m_engine = found.instance;
+        m_loadedFile = found.file;
         return m_engine;
     }
     if (problems.isEmpty()) {
