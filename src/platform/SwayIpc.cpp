@@ -1,10 +1,17 @@
 #include "SwayIpc.h"
 
 #include <QJsonArray>
-#include <QLocalSocket>
 #include <QPointer>
+#include <QSocketNotifier>
+#include <QTimer>
 
+#include <cerrno>
 #include <cstring>
+#include <memory>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace SwayIpc {
 
@@ -23,41 +30,133 @@ QByteArray message(quint32 type, const QByteArray& payload)
     return out;
 }
 
+namespace {
+
+/// One exchange on a non-blocking socket: the message out, then exactly one answer in.
+struct Exchange {
+    int fd = -1;
+    QByteArray out;
+    qsizetype written = 0;
+    QByteArray in;
+    qsizetype wanted = headerSize; // grows to the whole answer once the header is read
+    bool connected = false;
+    bool done = false;
+    QObject* owner = nullptr; // parent of the notifiers; goes with the exchange
+    QSocketNotifier* readable = nullptr;
+    QSocketNotifier* writable = nullptr;
+    std::function<void(std::optional<QByteArray>)> finished;
+
+    void finish(std::optional<QByteArray> answer)
+    {
+        if (done)
+            return;
+        done = true;
+        if (readable)
+            readable->setEnabled(false);
+        if (writable)
+            writable->setEnabled(false);
+        owner->deleteLater();
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+        finished(std::move(answer));
+    }
+
+    void sendMore()
+    {
+        if (!connected) {
+            int error = 0;
+            socklen_t size = sizeof error;
+            if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)
+                return finish(std::nullopt);
+            connected = true;
+        }
+        while (written < out.size()) {
+            const ssize_t n = ::send(fd, out.constData() + written, size_t(out.size() - written),
+                                     MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return;
+            if (n <= 0)
+                return finish(std::nullopt);
+            written += n;
+        }
+        writable->setEnabled(false);
+        readable->setEnabled(true);
+    }
+
+    void receiveMore()
+    {
+        for (;;) {
+            // Never more than the answer announced: the rest of the stream is not ours.
+            char chunk[16384];
+            const qsizetype room = std::min<qsizetype>(wanted - in.size(), sizeof chunk);
+            const ssize_t n = ::recv(fd, chunk, size_t(room), 0);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return;
+            if (n <= 0)
+                return finish(std::nullopt); // closed or failed before the whole answer
+            in.append(chunk, n);
+            if (in.size() == headerSize && wanted == headerSize) {
+                quint32 length = 0;
+                std::memcpy(&length, in.constData() + 6, sizeof length);
+                if (!in.startsWith("i3-ipc") || qsizetype(length) > maxAnswer)
+                    return finish(std::nullopt);
+                wanted = headerSize + qsizetype(length);
+            }
+            if (in.size() == wanted)
+                return finish(in.mid(headerSize));
+        }
+    }
+};
+
+} // namespace
+
 bool request(quint32 type, const QByteArray& payload, QObject* context,
              std::function<void(std::optional<QByteArray>)> done)
 {
-    const QString path = qEnvironmentVariable("SWAYSOCK");
+    const QByteArray path = qgetenv("SWAYSOCK");
     if (path.isEmpty())
         return false;
-    // Owned by itself: it goes once sway answered or the connection failed.
-    auto* socket = new QLocalSocket;
+    auto exchange = std::make_shared<Exchange>();
+    exchange->out = message(type, payload);
     QPointer<QObject> guard(context);
-    auto finish = [socket, guard, done](std::optional<QByteArray> answer) {
-        socket->disconnect();
-        socket->deleteLater();
+    exchange->finished = [guard, done](std::optional<QByteArray> answer) {
         if (guard && done)
             done(std::move(answer));
     };
-    QObject::connect(socket, &QLocalSocket::connected, socket,
-                     [socket, type, payload] { socket->write(message(type, payload)); });
-    QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, finish] {
-        if (socket->bytesAvailable() < headerSize)
-            return;
-        const QByteArray header = socket->peek(headerSize);
-        quint32 length = 0;
-        std::memcpy(&length, header.constData() + 6, sizeof length);
-        if (!header.startsWith("i3-ipc") || qsizetype(length) > maxAnswer) {
-            finish(std::nullopt);
-            return;
-        }
-        if (socket->bytesAvailable() < headerSize + qsizetype(length))
-            return;
-        socket->read(headerSize);
-        finish(socket->read(length));
-    });
-    QObject::connect(socket, &QLocalSocket::errorOccurred, socket,
-                     [finish](QLocalSocket::LocalSocketError) { finish(std::nullopt); });
-    socket->connectToServer(path);
+    // Owned by itself: it goes once sway answered or the connection failed. The notifiers'
+    // slots hold the exchange, so it lives as long as they do.
+    exchange->owner = new QObject;
+    auto failLater = [exchange] {
+        QTimer::singleShot(0, exchange->owner, [exchange] { exchange->finish(std::nullopt); });
+        return true;
+    };
+
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(path.size()) >= sizeof address.sun_path)
+        return failLater();
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    exchange->fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (exchange->fd < 0)
+        return failLater();
+    if (::connect(exchange->fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
+        errno != EINPROGRESS && errno != EAGAIN)
+        return failLater();
+
+    exchange->readable =
+        new QSocketNotifier(qintptr(exchange->fd), QSocketNotifier::Read, exchange->owner);
+    exchange->readable->setEnabled(false);
+    exchange->writable =
+        new QSocketNotifier(qintptr(exchange->fd), QSocketNotifier::Write, exchange->owner);
+    QObject::connect(exchange->readable, &QSocketNotifier::activated, exchange->owner,
+                     [exchange] { exchange->receiveMore(); });
+    QObject::connect(exchange->writable, &QSocketNotifier::activated, exchange->owner,
+                     [exchange] { exchange->sendMore(); });
     return true;
 }
 

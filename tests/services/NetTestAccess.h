@@ -11,7 +11,7 @@
 struct NetTestAccess {
     static NetEndpoints endpoints(const QString& forecast, const QString& geocoding,
                                   const QString& prices, int port,
-                                  const QList<QSslCertificate>& trusted)
+                                  const QList<QByteArray>& trusted)
     {
         return NetEndpoints(forecast, geocoding, prices, port, trusted);
     }

@@ -6,7 +6,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QSslCertificate>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,7 +51,10 @@ public:
                        QStringLiteral("subjectAltName=DNS:localhost,IP:127.0.0.1")});
         if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
             return false;
-        m_certificates = QSslCertificate::fromPath(cert);
+        QFile pem(cert);
+        if (!pem.open(QIODevice::ReadOnly))
+            return false;
+        m_certificates = {pem.readAll()};
 
         const QString python = QFile::exists(QStringLiteral("/usr/bin/python3"))
                                    ? QStringLiteral("/usr/bin/python3")
@@ -78,7 +80,8 @@ public:
     }
 
     int port() const { return m_port; }
-    const QList<QSslCertificate>& certificates() const { return m_certificates; }
+    /// The server's certificate, PEM.
+    const QList<QByteArray>& certificates() const { return m_certificates; }
 
     /// The requests received since the last call; waits up to a few seconds for `atLeast`.
     QList<SeenRequest> takeRequests(int atLeast = 0)
@@ -107,5 +110,5 @@ private:
     QTemporaryDir m_dir;
     QProcess m_server;
     int m_port = 0;
-    QList<QSslCertificate> m_certificates;
+    QList<QByteArray> m_certificates;
 };

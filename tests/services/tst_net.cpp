@@ -12,6 +12,14 @@
 
 Q_DECLARE_METATYPE(std::optional<NetFailure>)
 
+namespace {
+bool networkLibraryMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Network");
+}
+} // namespace
+
 class NetTest final : public QObject {
     Q_OBJECT
 
@@ -49,6 +57,56 @@ private Q_SLOTS:
     {
         m_store->setAllowNetwork(true);
         m_server.takeRequests();
+    }
+
+    // First of the fetching tests: nothing before it may have loaded the network plugin.
+    void networkLibraryOnlyForAnAllowedRequest()
+    {
+        QVERIFY(!networkLibraryMapped());
+        m_store->setAllowNetwork(false);
+        QCOMPARE(get(*m_net, QStringLiteral("/size/1"))->error(),
+                 NetError::from(NetFailure::disabled()));
+        m_store->setAllowNetwork(true);
+        QCOMPARE(get(*m_net, QStringLiteral("https://example.org/"))->error(),
+                 NetError::from(NetFailure::hostNotAllowed()));
+        QCOMPARE(get(*m_net, QStringLiteral("http://localhost/"))->error(),
+                 NetError::from(NetFailure::insecure()));
+        QVERIFY(!m_net->fetchArtwork(QUrl(QStringLiteral("https://example.org/a.jpg")), 100, this,
+                                     [](NetResult<QByteArray>) {}));
+        QTest::qWait(0);
+        QVERIFY(!networkLibraryMapped());
+        QVERIFY(get(*m_net, QStringLiteral("/size/3"))->ok());
+        QVERIFY(networkLibraryMapped());
+    }
+
+    void missingPluginFailsTheRequest_data()
+    {
+        QTest::addColumn<QByteArray>("contents"); // empty: no file at all
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not installed") << QByteArray() << "is not installed";
+        QTest::newRow("not a plugin") << QByteArray("text") << "could not be loaded";
+    }
+
+    void missingPluginFailsTheRequest()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, reason);
+        const QString file = m_data.filePath(QStringLiteral("tessaly-net.so"));
+        QFile::remove(file);
+        if (!contents.isEmpty()) {
+            QFile plugin(file);
+            QVERIFY(plugin.open(QIODevice::WriteOnly));
+            plugin.write(contents);
+        }
+        Net net(*m_store,
+                NetTestAccess::endpoints(QStringLiteral("localhost"), QStringLiteral("127.0.0.1"),
+                                         QStringLiteral("prices.invalid"), m_server.port(),
+                                         m_server.certificates()),
+                {file});
+        const auto result = get(net, QStringLiteral("/size/3"));
+        QCOMPARE(result->error(), NetError::from(NetFailure::noTransport()));
+        QVERIFY2(net.transportFailure().contains(reason), qPrintable(net.transportFailure()));
+        QVERIFY(m_server.takeRequests().isEmpty());
     }
 
     void productionHosts()
@@ -214,7 +272,7 @@ private Q_SLOTS:
         const auto result = get(strict, QStringLiteral("/size/1"));
         QVERIFY(!result->ok());
         QCOMPARE(result->error().kind, NetError::Kind::transport);
-        QCOMPARE(result->error().transport, QNetworkReply::SslHandshakeFailedError);
+        QCOMPARE(result->error().transport, NetError::Transport::tlsHandshakeFailed);
     }
 
     void artwork_data()

@@ -156,9 +156,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("city");
         QTest::addColumn<NetError>("expected");
         QTest::newRow("results empty")
-            << "Nowhere" << NetError::transportError(QNetworkReply::HostNotFoundError);
+            << "Nowhere" << NetError::transportError(NetError::Transport::hostNotFound);
         QTest::newRow("results absent")
-            << "Absent" << NetError::transportError(QNetworkReply::HostNotFoundError);
+            << "Absent" << NetError::transportError(NetError::Transport::hostNotFound);
         QTest::newRow("malformed geocoding") << "Malformed" << NetError::decoding({});
         QTest::newRow("forecast of random bytes") << "Noise" << NetError::decoding({});
     }

@@ -1,33 +1,35 @@
 #include "Net.h"
 
 #include "AppStore.h"
-#include "NullCookieJar.h"
+#include "NetRequest.h"
+#include "NetTransport.h"
+#include "NetTransportLoader.h"
 
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QCoreApplication>
 #include <QPointer>
-#include <QSslConfiguration>
 #include <QTimer>
-
-#include <memory>
 
 Net::Net(const AppStore& store, QObject* parent) : Net(store, NetEndpoints::production(), parent) {}
 
 Net::Net(const AppStore& store, NetEndpoints endpoints, QObject* parent)
+    : Net(store, std::move(endpoints),
+          NetTransportLoader::standardCandidates(QCoreApplication::applicationDirPath()), parent)
+{
+}
+
+Net::Net(const AppStore& store, NetEndpoints endpoints, QStringList transportCandidates,
+         QObject* parent)
     : QObject(parent), m_endpoints(std::move(endpoints)),
       m_allowedHosts({m_endpoints.forecastHost().toLower(), m_endpoints.geocodingHost().toLower(),
                       m_endpoints.pricesHost().toLower()}),
-      m_allowNetwork(store.allowNetwork())
+      m_allowNetwork(store.allowNetwork()),
+      m_transport(std::make_unique<NetTransportLoader>(std::move(transportCandidates)))
 {
     // The store lives on the main thread; mirroring its switch lets check() run anywhere while
     // still reading the value current at call time.
     connect(
         &store, &AppStore::allowNetworkChanged, this,
         [this, &store] { m_allowNetwork = store.allowNetwork(); }, Qt::DirectConnection);
-    m_manager.setCookieJar(new NullCookieJar(&m_manager)); // owned by the manager
-    m_manager.setCache(nullptr);
-    m_manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    m_manager.setTransferTimeout(idleTimeoutMs);
 }
 
 Net::~Net() = default;
@@ -81,17 +83,33 @@ QUrl Net::serviceUrl(const QString& host, const QString& path, const QUrlQuery& 
     return url;
 }
 
-namespace {
-
-struct Transfer {
-    QByteArray body;
-    bool tooLarge = false;
-    bool timedOut = false;
-};
-
-} // namespace
+QString Net::transportFailure() const
+{
+    return m_transport->failure();
+}
 
 void Net::fetch(const QUrl& url, QObject* context, Completion done)
+{
+    NetRequest request;
+    request.url = url;
+    request.bodyLimit = bodyLimit;
+    request.idleTimeoutMs = idleTimeoutMs;
+    request.wholeTimeoutMs = transferTimeoutMs;
+    start(request, check(url), context, std::move(done));
+}
+
+QObject* Net::fetchArtwork(const QUrl& url, qint64 byteLimit, QObject* context,
+                           Completion done) const
+{
+    NetRequest request;
+    request.url = url;
+    request.bodyLimit = byteLimit;
+    request.idleTimeoutMs = artworkIdleTimeoutMs;
+    return start(request, checkArtwork(url), context, std::move(done));
+}
+
+QObject* Net::start(const NetRequest& request, std::optional<Failure> refused, QObject* context,
+                    Completion done) const
 {
     const QPointer<QObject> guard(context);
     const bool hasContext = context != nullptr;
@@ -101,69 +119,15 @@ void Net::fetch(const QUrl& url, QObject* context, Completion done)
         done(std::move(result));
     };
 
-    if (const std::optional<Failure> failure = check(url)) {
+    // The gate decides before the plugin is even looked for.
+    NetTransport* transport = refused ? nullptr : m_transport->transport();
+    if (!transport) {
+        const Failure failure = refused ? *refused : Failure::noTransport();
         // Answer asynchronously, as a request would, so callers see one behaviour.
-        QTimer::singleShot(0, this, [deliver, failure = *failure] { deliver(failure); });
-        return;
+        QTimer::singleShot(0, this, [deliver, failure] { deliver(failure); });
+        return nullptr;
     }
-
-    QNetworkRequest request(url);
-    request.setRawHeader("User-Agent", "Tessaly");
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(idleTimeoutMs);
-    if (!m_endpoints.extraCertificates().isEmpty()) {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.addCaCertificates(m_endpoints.extraCertificates());
-        request.setSslConfiguration(tls);
-    }
-
-    QNetworkReply* reply = m_manager.get(request); // owned by the manager until deleteLater
-    auto transfer = std::make_shared<Transfer>();
-
-    auto* whole = new QTimer(reply); // dies with the reply
-    whole->setSingleShot(true);
-    connect(whole, &QTimer::timeout, reply, [reply, transfer] {
-        transfer->timedOut = true;
-        reply->abort();
-    });
-    whole->start(transferTimeoutMs);
-
-    connect(reply, &QNetworkReply::readyRead, reply, [reply, transfer] {
-        if (transfer->tooLarge)
-            return;
-        transfer->body += reply->readAll();
-        if (transfer->body.size() > bodyLimit) {
-            // The answer is refused anyway; stop holding (and receiving) it.
-            transfer->tooLarge = true;
-            transfer->body.clear();
-            reply->abort();
-        }
-    });
-
-    connect(reply, &QNetworkReply::finished, reply, [reply, transfer, deliver] {
-        reply->deleteLater();
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (status.isValid()) {
-            const qint64 code = status.toLongLong();
-            if (code < 200 || code > 299)
-                return deliver(Failure::badStatus(code));
-        }
-        if (transfer->tooLarge)
-            return deliver(Failure::tooLarge());
-        if (transfer->timedOut)
-            return deliver(
-                NetError::transportError(QNetworkReply::TimeoutError, reply->errorString()));
-        if (reply->error() != QNetworkReply::NoError)
-            return deliver(NetError::transportError(reply->error(), reply->errorString()));
-        transfer->body += reply->readAll();
-        if (transfer->body.size() > bodyLimit)
-            return deliver(Failure::tooLarge());
-        deliver(std::move(transfer->body));
-    });
+    NetRequest sent = request;
+    sent.extraCertificates = m_endpoints.extraCertificates();
+    return transport->get(sent, std::move(deliver));
 }

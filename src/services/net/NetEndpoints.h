@@ -1,8 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
-#include <QSslCertificate>
 #include <QString>
+#include <QStringList>
 
 struct NetTestAccess;
 
@@ -23,8 +24,8 @@ public:
     const QString& pricesHost() const { return m_pricesHost; }
     /// -1: the scheme's own port. Only a test server uses another.
     int port() const { return m_port; }
-    /// Certificates trusted besides the system's; empty in the program.
-    const QList<QSslCertificate>& extraCertificates() const { return m_extraCertificates; }
+    /// PEM certificates trusted besides the system's; empty in the program.
+    const QList<QByteArray>& extraCertificates() const { return m_extraCertificates; }
 
     static QString artworkHost() { return QStringLiteral("i.scdn.co"); }
     static QStringList artworkSuffixes()
@@ -35,7 +36,7 @@ public:
 private:
     friend struct NetTestAccess;
     NetEndpoints(QString forecast, QString geocoding, QString prices, int port,
-                 QList<QSslCertificate> extra)
+                 QList<QByteArray> extra)
         : m_forecastHost(std::move(forecast)), m_geocodingHost(std::move(geocoding)),
           m_pricesHost(std::move(prices)), m_port(port), m_extraCertificates(std::move(extra))
     {
@@ -45,5 +46,5 @@ private:
     QString m_geocodingHost;
     QString m_pricesHost;
     int m_port = -1;
-    QList<QSslCertificate> m_extraCertificates;
+    QList<QByteArray> m_extraCertificates;
 };

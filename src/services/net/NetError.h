@@ -2,27 +2,39 @@
 
 #include "NetFailure.h"
 
-#include <QNetworkReply>
 #include <QString>
 
 /// Every way a fetch (or a request built on one) can fail: the gate's own failure, the
-/// transport's error as Qt reports it, or an answer that could not be decoded.
+/// transport's error, or an answer that could not be decoded.
 struct NetError final {
     enum class Kind { failure, transport, decoding };
+    /// What went wrong below HTTP, in the transport's terms mapped to the program's own.
+    enum class Transport {
+        none,
+        connectionRefused,
+        remoteHostClosed,
+        hostNotFound,
+        timeout,
+        tlsHandshakeFailed,
+        network,
+        proxy,
+        protocol,
+        other,
+    };
 
     Kind kind = Kind::failure;
     NetFailure failure;
-    QNetworkReply::NetworkError transport = QNetworkReply::NoError;
+    Transport transport = Transport::none;
     QString detail;
 
-    static NetError from(NetFailure f) { return {Kind::failure, f, QNetworkReply::NoError, {}}; }
-    static NetError transportError(QNetworkReply::NetworkError code, const QString& text = {})
+    static NetError from(NetFailure f) { return {Kind::failure, f, Transport::none, {}}; }
+    static NetError transportError(Transport code, const QString& text = {})
     {
         return {Kind::transport, {}, code, text};
     }
     static NetError decoding(const QString& text)
     {
-        return {Kind::decoding, {}, QNetworkReply::NoError, text};
+        return {Kind::decoding, {}, Transport::none, text};
     }
 
     bool operator==(const NetError& other) const

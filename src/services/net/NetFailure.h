@@ -5,7 +5,7 @@
 /// Why the network gate refused a request or its answer. Carries no text: every caller words
 /// the failure itself.
 struct NetFailure final {
-    enum class Kind { badStatus, disabled, insecure, hostNotAllowed, tooLarge };
+    enum class Kind { badStatus, disabled, insecure, hostNotAllowed, tooLarge, noTransport };
 
     Kind kind = Kind::disabled;
     /// The HTTP status, for `badStatus` only.
@@ -16,6 +16,8 @@ struct NetFailure final {
     static NetFailure insecure() { return {Kind::insecure, 0}; }
     static NetFailure hostNotAllowed() { return {Kind::hostNotAllowed, 0}; }
     static NetFailure tooLarge() { return {Kind::tooLarge, 0}; }
+    /// The network plugin could not be loaded: nothing was sent.
+    static NetFailure noTransport() { return {Kind::noTransport, 0}; }
 
     bool operator==(const NetFailure& other) const
     {

@@ -106,7 +106,7 @@ void WeatherService::geocode(const QString& city, QObject* context, GeoCompletio
         if (!decoded)
             return done(NetError::decoding(QStringLiteral("geocoding")));
         if (!*decoded)
-            return done(NetError::transportError(QNetworkReply::HostNotFoundError));
+            return done(NetError::transportError(NetError::Transport::hostNotFound));
         if (self)
             self->m_geo.insert(key, **decoded);
         done(**decoded);

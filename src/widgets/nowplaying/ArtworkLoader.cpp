@@ -1,16 +1,12 @@
 #include "ArtworkLoader.h"
 
 #include "Net.h"
-#include "NullCookieJar.h"
 #include "RegularFile.h"
 #include "WorkerPool.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImageReader>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QThreadPool>
 
@@ -29,11 +25,8 @@ ArtworkLoader::ArtworkLoader(const Net& gate, QObject* parent) : QObject(parent)
 
 ArtworkLoader::~ArtworkLoader()
 {
-    // Aborting finishes the reply at once; nothing of this half-destroyed object may hear it.
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-    }
+    // Cancelled, so nothing of this half-destroyed object hears it finish.
+    delete m_transfer.data();
 }
 
 bool ArtworkLoader::isLoadable(const QUrl& url) const
@@ -51,30 +44,12 @@ QImage ArtworkLoader::decode(const QByteArray& bytes, int side)
     return reader.read();
 }
 
-QNetworkAccessManager* ArtworkLoader::manager()
-{
-    if (!m_manager) {
-        m_manager = new QNetworkAccessManager(this);
-        m_manager->setCookieJar(new NullCookieJar(m_manager)); // owned by the manager
-        m_manager->setCache(nullptr);
-        m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-        m_manager->setTransferTimeout(transferTimeoutMs);
-    }
-    return m_manager;
-}
-
 void ArtworkLoader::load(const std::optional<QUrl>& url, int side)
 {
     if (url == m_url && (m_loading || !m_image.isNull()))
         return;
     ++m_token;
-    if (m_reply) {
-        QNetworkReply* old = m_reply;
-        m_reply = nullptr;
-        old->disconnect(this);
-        old->abort();
-        old->deleteLater();
-    }
+    delete m_transfer.data();
     m_url = url;
     m_loading = false;
     if (!m_image.isNull()) {
@@ -90,35 +65,17 @@ void ArtworkLoader::load(const std::optional<QUrl>& url, int side)
         decodeOffThread({}, url->toLocalFile(), side);
         return;
     }
-    QNetworkRequest request(*url);
-    request.setRawHeader("User-Agent", "Tessaly");
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
-    m_reply = manager()->get(request);
-    QNetworkReply* reply = m_reply;
     const quint64 token = m_token;
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
-        if (received > byteLimit)
-            reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, token, side] {
-        reply->deleteLater();
-        if (reply != m_reply)
-            return;
-        m_reply = nullptr;
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299)
-            return deliver(token, {});
-        const QByteArray body = reply->read(byteLimit + 1);
-        if (body.size() > byteLimit)
-            return deliver(token, {});
-        decodeOffThread(body, {}, side);
-    });
+    m_transfer = m_gate.fetchArtwork(*url, byteLimit, this,
+                                     [this, token, side](NetResult<QByteArray> body) {
+                                         // Done: it deletes itself, never from here.
+                                         m_transfer.clear();
+                                         if (token != m_token)
+                                             return;
+                                         if (!body)
+                                             return deliver(token, {});
+                                         decodeOffThread(body.value(), {}, side);
+                                     });
 }
 
 void ArtworkLoader::decodeOffThread(const QByteArray& bytes, const QString& path, int side)

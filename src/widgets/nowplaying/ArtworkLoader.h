@@ -2,24 +2,23 @@
 
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 
 #include <optional>
 
 class Net;
-class QNetworkAccessManager;
-class QNetworkReply;
 
 /// Loads the album artwork the now playing service publishes, never blocking the main thread:
 /// a local file (a regular file only, bounded in size) or an HTTPS address on the artwork
-/// hosts while the network switch is on (the gate is asked at each load; no cookies, no cache, no
-/// redirects, the one "User-Agent: Tessaly" header, the body bounded). Pictures are decoded on a
+/// hosts while the network switch is on (fetched through the gate, which asks its rule at each
+/// load: no cookies, no cache, no redirects, the one "User-Agent: Tessaly" header, the body
+/// bounded). Pictures are decoded on a
 /// worker at no more than `side` pixels on their longest side. Any failure leaves no picture.
 class ArtworkLoader final : public QObject {
     Q_OBJECT
 public:
     static constexpr qint64 byteLimit = qint64(16) << 20;
-    static constexpr int transferTimeoutMs = 30000;
 
     /// `gate` must outlive the loader.
     explicit ArtworkLoader(const Net& gate, QObject* parent = nullptr);
@@ -46,13 +45,10 @@ private:
     void decodeOffThread(const QByteArray& bytes, const QString& path, int side);
     void deliver(quint64 token, const QImage& image);
 
-    QNetworkAccessManager* manager();
-
     const Net& m_gate;
     std::optional<QUrl> m_url;
     QImage m_image;
     bool m_loading = false;
     quint64 m_token = 0;
-    QNetworkAccessManager* m_manager = nullptr; // child, made for the first remote picture
-    QNetworkReply* m_reply = nullptr;           // child of the manager while running
+    QPointer<QObject> m_transfer; // the gate's running fetch; deleting it cancels
 };
