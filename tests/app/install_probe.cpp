@@ -1,6 +1,7 @@
 // Prints where a program installed in the folder given looks first for each of its plugins (the
-// web engine's, then the sound's), each followed by the interface that file declares (empty
-// when it is missing or no plugin). The install check compares them with the staged tree.
+// web engine's, the sound's, then the network client's), each followed by the interface that
+// file declares (empty when it is missing or no plugin). The install check compares them with the staged tree.
+#include "NetTransportLoader.h"
 #include "noise/NoiseOutputLoader.h"
 #include "web/WebEngineLoader.h"
 
@@ -33,5 +34,6 @@ int main(int argc, char** argv)
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const bool web = print(WebEngineLoader::standardCandidates(folder));
     const bool sound = print(NoiseOutputLoader::standardCandidates(folder));
-    return web && sound ? 0 : 1;
+    const bool net = print(NetTransportLoader::standardCandidates(folder));
+    return web && sound && net ? 0 : 1;
 }
