@@ -72,8 +72,8 @@ struct Exchange {
             connected = true;
         }
         while (written < out.size()) {
-            const ssize_t n = ::send(fd, out.constData() + written, size_t(out.size() - written),
-                                     MSG_NOSIGNAL);
+            const ssize_t n =
+                ::send(fd, out.constData() + written, size_t(out.size() - written), MSG_NOSIGNAL);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))

@@ -1,6 +1,7 @@
 // Prints where a program installed in the folder given looks first for each of its plugins (the
 // web engine's, the sound's, then the network client's), each followed by the interface that
-// file declares (empty when it is missing or no plugin). The install check compares them with the staged tree.
+// file declares (empty when it is missing or no plugin). The install check compares them with the
+// staged tree.
 #include "NetTransportLoader.h"
 #include "noise/NoiseOutputLoader.h"
 #include "web/WebEngineLoader.h"

@@ -120,11 +120,11 @@ private Q_SLOTS:
 
         bool called = false;
         std::optional<QByteArray> got;
-        QVERIFY(SwayIpc::request(SwayIpc::RunCommand, "focus", this,
-                                 [&](std::optional<QByteArray> a) {
-                                     called = true;
-                                     got = std::move(a);
-                                 }));
+        QVERIFY(
+            SwayIpc::request(SwayIpc::RunCommand, "focus", this, [&](std::optional<QByteArray> a) {
+                called = true;
+                got = std::move(a);
+            }));
         QTRY_VERIFY_WITH_TIMEOUT(called, 3000);
         server.join();
         ::close(listening);

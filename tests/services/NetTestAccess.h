@@ -10,8 +10,7 @@
 /// certificate.
 struct NetTestAccess {
     static NetEndpoints endpoints(const QString& forecast, const QString& geocoding,
-                                  const QString& prices, int port,
-                                  const QList<QByteArray>& trusted)
+                                  const QString& prices, int port, const QList<QByteArray>& trusted)
     {
         return NetEndpoints(forecast, geocoding, prices, port, trusted);
     }

@@ -66,16 +66,16 @@ void ArtworkLoader::load(const std::optional<QUrl>& url, int side)
         return;
     }
     const quint64 token = m_token;
-    m_transfer = m_gate.fetchArtwork(*url, byteLimit, this,
-                                     [this, token, side](NetResult<QByteArray> body) {
-                                         // Done: it deletes itself, never from here.
-                                         m_transfer.clear();
-                                         if (token != m_token)
-                                             return;
-                                         if (!body)
-                                             return deliver(token, {});
-                                         decodeOffThread(body.value(), {}, side);
-                                     });
+    m_transfer =
+        m_gate.fetchArtwork(*url, byteLimit, this, [this, token, side](NetResult<QByteArray> body) {
+            // Done: it deletes itself, never from here.
+            m_transfer.clear();
+            if (token != m_token)
+                return;
+            if (!body)
+                return deliver(token, {});
+            decodeOffThread(body.value(), {}, side);
+        });
 }
 
 void ArtworkLoader::decodeOffThread(const QByteArray& bytes, const QString& path, int side)
