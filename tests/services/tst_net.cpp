@@ -1,8 +1,12 @@
 #include "AppStore.h"
 #include "Net.h"
 #include "NetTestAccess.h"
+#include "NetTransport.h"
+#include "NetTransportLoader.h"
 #include "TestHttpsServer.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -273,6 +277,36 @@ private Q_SLOTS:
         QVERIFY(!result->ok());
         QCOMPARE(result->error().kind, NetError::Kind::transport);
         QCOMPARE(result->error().transport, NetError::Transport::tlsHandshakeFailed);
+    }
+
+    // What a replaced picture relies on: a transfer deleted while running never answers, and
+    // one that answered deletes itself.
+    void cancelledTransferNeverAnswers()
+    {
+        NetTransportLoader loader(
+            NetTransportLoader::standardCandidates(QCoreApplication::applicationDirPath()));
+        NetTransport* transport = loader.transport();
+        QVERIFY2(transport, qPrintable(loader.failure()));
+        NetRequest request;
+        request.url = QUrl(QStringLiteral("https://localhost:%1/size/10").arg(m_server.port()));
+        request.bodyLimit = 100;
+        request.idleTimeoutMs = Net::idleTimeoutMs;
+        request.extraCertificates = m_server.certificates();
+
+        std::optional<NetResult<QByteArray>> answer;
+        const QPointer<QObject> answered =
+            transport->get(request, [&](NetResult<QByteArray> r) { answer = std::move(r); });
+        QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 25000);
+        QCOMPARE(answer->value(), QByteArray(10, 'a'));
+        QTRY_VERIFY(!answered);
+
+        int cancelledAnswers = 0;
+        QPointer<QObject> cancelled =
+            transport->get(request, [&](NetResult<QByteArray>) { ++cancelledAnswers; });
+        QVERIFY(cancelled);
+        delete cancelled.data();
+        QTest::qWait(300);
+        QCOMPARE(cancelledAnswers, 0);
     }
 
     void artwork_data()
