@@ -30,6 +30,9 @@ public:
     LayerSurface* keyboardFocus() const { return m_keyboardFocus; }
     /// The global position of the pointer as last seen over one of our surfaces.
     QPointF pointerPosition() const { return m_global; }
+    /// Whether the pointer is over one of our surfaces now (or held by one while a button is
+    /// down).
+    bool isPointerOverSurface() const { return !m_pointerFocus.isNull(); }
 
     /// Qt's key for a keysym, with the text it types (for keys that type nothing, empty).
     static int qtKey(quint32 keysym, const QString& text);
