@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LayerSurface.h"
+#include "PointerCursor.h"
 
 #include <QPointF>
 #include <QPointer>
@@ -40,7 +41,9 @@ public:
 private:
     void capabilities(quint32 caps);
     // pointer
-    void pointerEnter(LayerSurface* surface, QPointF local);
+    void pointerEnter(quint32 serial, LayerSurface* surface, QPointF local);
+    /// Shows the cursor the widget under the pointer asks for.
+    void followCursorShape();
     void pointerLeave();
     void pointerMotion(quint32 time, QPointF local);
     void pointerButton(quint32 time, quint32 button, bool pressed);
@@ -62,6 +65,7 @@ private:
     xkb_keymap* m_keymap = nullptr;
     xkb_state* m_state = nullptr;
 
+    PointerCursor m_cursor;
     QPointer<LayerSurface> m_pointerFocus;
     QPointer<LayerSurface> m_keyboardFocus;
     QPointF m_local;
