@@ -51,6 +51,7 @@ PanelWindow::PanelWindow(bool keyboardOnAnyClick, QWidget* parent)
         m_layer = std::make_unique<LayerSurface>(*WaylandClient::shared(), this);
         m_layer->setKeyboardInteractive(keyboardOnAnyClick);
         connect(m_layer.get(), &LayerSurface::mappedChanged, this, &PanelWindow::updateExposed);
+        connect(m_layer.get(), &LayerSurface::unseenChanged, this, &PanelWindow::updateExposed);
         watchPaints(this);
     }
     // The native window exists from the start so its properties can be set before mapping.
@@ -400,9 +401,10 @@ void PanelWindow::hideEvent(QHideEvent* event)
 
 void PanelWindow::updateExposed()
 {
-    // A layer surface counts as seen once it is mapped: the compositor tells no client what
-    // covers it.
-    const bool exposed = m_layer ? isVisible() && m_layer->isMapped()
+    // A layer surface counts as seen while mapped and answered: the compositor tells no client
+    // what covers it, but stops answering its frames where it shows it nowhere (under a
+    // fullscreen window). Windows that cover it without being fullscreen go unnoticed.
+    const bool exposed = m_layer ? isVisible() && m_layer->isMapped() && !m_layer->isUnseen()
                                  : isVisible() && windowHandle() && windowHandle()->isExposed()
                                        && !m_covered;
     if (exposed == m_exposed)
