@@ -43,4 +43,10 @@ if(TESSALY_SWAY AND WAYLAND_CLIENT_FOUND)
         set_tests_properties(e2e_layershell_scale${scale} PROPERTIES TIMEOUT 180
             LABELS wayland RESOURCE_LOCK wayland ENVIRONMENT "TESSALY_SWAY_SCALE=${scale}")
     endforeach()
+    # Two outputs: each panel a layer surface of the output that holds it.
+    add_test(NAME e2e_layeroutputs
+        COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-sway
+            ${CMAKE_CURRENT_SOURCE_DIR}/e2e_layeroutputs.sh $<TARGET_FILE:tessaly>)
+    set_tests_properties(e2e_layeroutputs PROPERTIES TIMEOUT 120
+        LABELS wayland RESOURCE_LOCK wayland)
 endif()
