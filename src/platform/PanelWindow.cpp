@@ -11,6 +11,7 @@
 #include "X11WindowShape.h"
 #include "wayland/LayerSurface.h"
 #include "wayland/WaylandClient.h"
+#include "wayland/WaylandSeat.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -249,6 +250,18 @@ bool PanelWindow::eventFilter(QObject* watched, QEvent* event)
             QObject* child = static_cast<QChildEvent*>(event)->child();
             if (child->isWidgetType())
                 watchPaints(static_cast<QWidget*>(child));
+        } else if (event->type() == QEvent::CursorChange || event->type() == QEvent::Show
+                   || event->type() == QEvent::Hide) {
+            // The compositor shows our cursor image, not Qt: a change under a resting pointer
+            // (edit mode's handles coming) is passed on.
+            // Once the change is done (a widget shown is found under the pointer only then).
+            QMetaObject::invokeMethod(
+                this,
+                [] {
+                    if (WaylandSeat* seat = WaylandClient::shared()->seat())
+                        seat->followCursorShape();
+                },
+                Qt::QueuedConnection);
         }
         return QWidget::eventFilter(watched, event);
     }

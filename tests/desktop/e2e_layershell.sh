@@ -254,9 +254,34 @@ sleep 1.5
 text | grep -q " again" || fail "a second click on the note did not give it the keyboard: '$(text)'"
 [ -e "$work/note-left" ] || fail "a click on the clock did not take the keyboard back from the note"
 
-# --- in edit mode a widget follows a drag of the pointer, and the document keeps its frame ---
+# --- in edit mode a widget follows a drag of the pointer, and the document keeps its frame;
+# the edit handles that appear under the resting pointer show their open hand at once ---
+# The tool's device is the seat's pointer while it runs: it rests over the clock meanwhile.
+"$pointer" --extent "$out_w" "$out_h" move 5 5 sleep 200 move "$kx" "$ky" sleep 2500 &
+resting=$!
+sleep 1
+mark=$(wc -l <"$work/wayland.log")
 "$tessaly" edit >/dev/null
-sleep 0.5
+sleep 0.8
+tail -n +"$((mark + 1))" "$work/wayland.log" >"$work/edit.log"
+wait "$resting"
+python3 - "$work/edit.log" "$scale" /usr/share/icons/Adwaita/cursors/openhand <<'PY' || fail "the open hand under the resting pointer in edit mode"
+import re, struct, sys
+lines = open(sys.argv[1], errors="replace").read().splitlines()
+scale, path = int(sys.argv[2]), sys.argv[3]
+data = open(path, "rb").read()
+images = []
+for i in range(struct.unpack_from("<I", data, 12)[0]):
+    kind, nominal, at = struct.unpack_from("<III", data, 16 + 12 * i)
+    if kind == 0xFFFD0002:
+        x, y = struct.unpack_from("<2I", data, at + 24)
+        images.append((abs(nominal - 24 * scale), x // scale, y // scale))
+hand = min(images)[1:]
+moved = [l for l in lines if re.search(r"\] wl_pointer@\d+\.(motion|enter)\(", l)]
+sets = [tuple(int(v) for v in m.groups()) for l in lines for m in [re.search(r"set_cursor\(\d+, wl_surface@\d+, (-?\d+), (-?\d+)\)", l)] if m]
+print(f"after edit: set_cursor hotspots {sets}, open hand {hand}, pointer events {len(moved)}", file=sys.stderr)
+sys.exit(0 if not moved and sets and sets[-1] == hand else 1)
+PY
 clock=$(jq 'map(.kind) | index("clock")' "$work/widgets.json")
 read -r cx cy < <(centre "$clock")
 read -r fx fy < <(jq -r ".[$clock].frame | \"\(.x) \(.y)\"" "$work/widgets.json")

@@ -35,6 +35,10 @@ public:
     /// down).
     bool isPointerOverSurface() const { return !m_pointerFocus.isNull(); }
 
+    /// Shows the cursor the widget under the pointer asks for now (a widget there changed its
+    /// cursor, or appeared or went, with the pointer at rest).
+    void followCursorShape();
+
     /// Qt's key for a keysym, with the text it types (for keys that type nothing, empty).
     static int qtKey(quint32 keysym, const QString& text);
 
@@ -42,8 +46,6 @@ private:
     void capabilities(quint32 caps);
     // pointer
     void pointerEnter(quint32 serial, LayerSurface* surface, QPointF local);
-    /// Shows the cursor the widget under the pointer asks for.
-    void followCursorShape();
     void pointerLeave();
     void pointerMotion(quint32 time, QPointF local);
     void pointerButton(quint32 time, quint32 button, bool pressed);
