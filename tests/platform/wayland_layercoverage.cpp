@@ -62,7 +62,8 @@ private Q_SLOTS:
         panel.orderFront();
         QTRY_VERIFY_WITH_TIMEOUT(panel.isExposed(), 10000);
 
-        // A native terminal beside it, tiled, then fullscreen.
+        // A native terminal over it, tiled (it fills the workspace), then fullscreen. Tiled,
+        // sway still answers the panel's frames, so it counts as seen: that case goes unnoticed.
         const QString appId = u"org.freedesktop.weston.wayland-terminal"_qs;
         QProcess terminal;
         terminal.start(u"weston-terminal"_qs, {});
@@ -71,7 +72,7 @@ private Q_SLOTS:
             hasWindow(QJsonDocument::fromJson(swaymsg({"-t", "get_tree"})).object(), appId),
             10000);
         QTest::qWait(1500);
-        QVERIFY2(panel.isExposed(), "a tiled window beside the panel hides it");
+        QVERIFY2(panel.isExposed(), "a tiled window over the panel made it unseen");
 
         const QString target = u"[app_id=\""_qs + appId + u"\"]"_qs;
         QVERIFY(!swaymsg({target, u"fullscreen"_qs, u"enable"_qs}).isNull());
