@@ -8,11 +8,11 @@
 #include "FileTransfer.h"
 #include "FreeName.h"
 #include "RenameDialog.h"
+#include "PointerPosition.h"
 #include "filemanager/FileManagerPeer.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -376,7 +376,7 @@ void share(const QList<QUrl>& urls, QWidget* window)
 {
     QMenu* menu = shareMenu(urls, window);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(QCursor::pos());
+    menu->popup(PointerPosition::global());
 }
 
 } // namespace FileActions

@@ -11,6 +11,7 @@
 #include "X11WindowShape.h"
 #include "wayland/LayerSurface.h"
 #include "wayland/WaylandClient.h"
+#include "wayland/WaylandSeat.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -51,6 +52,7 @@ PanelWindow::PanelWindow(bool keyboardOnAnyClick, QWidget* parent)
         m_layer = std::make_unique<LayerSurface>(*WaylandClient::shared(), this);
         m_layer->setKeyboardInteractive(keyboardOnAnyClick);
         connect(m_layer.get(), &LayerSurface::mappedChanged, this, &PanelWindow::updateExposed);
+        connect(m_layer.get(), &LayerSurface::unseenChanged, this, &PanelWindow::updateExposed);
         watchPaints(this);
     }
     // The native window exists from the start so its properties can be set before mapping.
@@ -248,6 +250,18 @@ bool PanelWindow::eventFilter(QObject* watched, QEvent* event)
             QObject* child = static_cast<QChildEvent*>(event)->child();
             if (child->isWidgetType())
                 watchPaints(static_cast<QWidget*>(child));
+        } else if (event->type() == QEvent::CursorChange || event->type() == QEvent::Show
+                   || event->type() == QEvent::Hide) {
+            // The compositor shows our cursor image, not Qt: a change under a resting pointer
+            // (edit mode's handles coming) is passed on.
+            // Once the change is done (a widget shown is found under the pointer only then).
+            QMetaObject::invokeMethod(
+                this,
+                [] {
+                    if (WaylandSeat* seat = WaylandClient::shared()->seat())
+                        seat->followCursorShape();
+                },
+                Qt::QueuedConnection);
         }
         return QWidget::eventFilter(watched, event);
     }
@@ -400,9 +414,10 @@ void PanelWindow::hideEvent(QHideEvent* event)
 
 void PanelWindow::updateExposed()
 {
-    // A layer surface counts as seen once it is mapped: the compositor tells no client what
-    // covers it.
-    const bool exposed = m_layer ? isVisible() && m_layer->isMapped()
+    // A layer surface counts as seen while mapped and answered: the compositor tells no client
+    // what covers it, but stops answering its frames where it shows it nowhere (under a
+    // fullscreen window). Windows that cover it without being fullscreen go unnoticed.
+    const bool exposed = m_layer ? isVisible() && m_layer->isMapped() && !m_layer->isUnseen()
                                  : isVisible() && windowHandle() && windowHandle()->isExposed()
                                        && !m_covered;
     if (exposed == m_exposed)

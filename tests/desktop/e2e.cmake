@@ -26,6 +26,15 @@ if(TESSALY_SWAY AND WAYLAND_CLIENT_FOUND)
         ${pointer_gen}/wlr-virtual-pointer-unstable-v1-protocol.c)
     target_include_directories(wl_virtual_pointer PRIVATE ${pointer_gen})
     target_link_libraries(wl_virtual_pointer PRIVATE PkgConfig::WAYLAND_CLIENT)
+    # Where the pointer is over a layer panel, and a menu opened there.
+    add_executable(wayland_layerpointer ${CMAKE_CURRENT_SOURCE_DIR}/wayland_layerpointer.cpp)
+    target_link_libraries(wayland_layerpointer PRIVATE tessaly_platform Qt6::Test Qt6::Widgets)
+    add_test(NAME wayland_layerpointer
+        COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-sway
+            env TESSALY_POINTER_TOOL=$<TARGET_FILE:wl_virtual_pointer>
+            $<TARGET_FILE:wayland_layerpointer>)
+    set_tests_properties(wayland_layerpointer PROPERTIES TIMEOUT 120
+        LABELS wayland RESOURCE_LOCK wayland ENVIRONMENT "QT_QPA_PLATFORM=xcb;TESSALY_TEST_MODE=1")
     foreach(scale 1 2)
         add_test(NAME e2e_layershell_scale${scale}
             COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-sway
@@ -34,4 +43,10 @@ if(TESSALY_SWAY AND WAYLAND_CLIENT_FOUND)
         set_tests_properties(e2e_layershell_scale${scale} PROPERTIES TIMEOUT 180
             LABELS wayland RESOURCE_LOCK wayland ENVIRONMENT "TESSALY_SWAY_SCALE=${scale}")
     endforeach()
+    # Two outputs: each panel a layer surface of the output that holds it.
+    add_test(NAME e2e_layeroutputs
+        COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-sway
+            ${CMAKE_CURRENT_SOURCE_DIR}/e2e_layeroutputs.sh $<TARGET_FILE:tessaly>)
+    set_tests_properties(e2e_layeroutputs PROPERTIES TIMEOUT 120
+        LABELS wayland RESOURCE_LOCK wayland)
 endif()

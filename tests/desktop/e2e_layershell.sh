@@ -3,8 +3,9 @@
 # surfaces at the model's frames taking input inside the frame only (the requests in a
 # WAYLAND_DEBUG log, the pixels in a grim screenshot), no panel is a window of sway's tree, a native window covers them, a click gives
 # a note the keyboard and wtype's keys land in the document, Escape hands the keyboard back, a
-# clock with seconds damages only what changed, and on a scale 2 output the buffers are twice
-# the size.
+# clock with seconds damages only what changed, the cursor is the theme's arrow over a panel and
+# its I-beam over a note's text, and on a scale 2 output the buffers (the cursor's too) are
+# twice the size.
 #   e2e_layershell.sh TESSALY POINTER_TOOL     (inside scripts/with-sway; TESSALY_SWAY_SCALE)
 set -uo pipefail
 tessaly="${1:-}"
@@ -30,7 +31,8 @@ trap cleanup EXIT
 read -r out_w out_h < <(swaymsg -t get_outputs | jq -r '.[0].rect | "\(.width) \(.height)"')
 
 start() {
-    WAYLAND_DEBUG=client "$tessaly" >"$work/out.log" 2>"$work/wayland.log" &
+    # The cursor theme and size the user chose (the session's default theme is another).
+    XCURSOR_THEME=Adwaita XCURSOR_SIZE=24 WAYLAND_DEBUG=client "$tessaly" >"$work/out.log" 2>"$work/wayland.log" &
     pid=$!
     pids+=("$pid")
     for _ in $(seq 200); do
@@ -166,6 +168,59 @@ sleep 2
 "$tessaly" widgets >"$work/widgets.json"
 note=$(jq 'map(.kind) | index("notes")' "$work/widgets.json")
 read -r nx ny < <(centre "$note")
+
+# --- the cursor: set on every enter (the theme's arrow over the clock), then the I-beam when
+# the pointer moves from the note's padding onto its text ---
+read -r kx ky < <(centre "$(jq 'map(.kind) | index("clock")' "$work/widgets.json")")
+read -r px < <(jq -r ".[$note].frame.x + 4" "$work/widgets.json")
+mark=$(wc -l <"$work/wayland.log")
+"$pointer" --extent "$out_w" "$out_h" move "$kx" "$ky" sleep 300 move "$px" "$ny" sleep 300 move "$nx" "$ny" sleep 300
+tail -n +"$((mark + 1))" "$work/wayland.log" >"$work/cursor.log"
+python3 - "$work/cursor.log" "$work/wayland.log" "$scale" /usr/share/icons/Adwaita/cursors <<'PY' || fail "the cursor over the panels"
+import re, struct, sys
+lines = open(sys.argv[1], errors="replace").read().splitlines()
+everything = open(sys.argv[2], errors="replace").read()
+scale, folder = int(sys.argv[3]), sys.argv[4]
+def hotspot(name):
+    # The image a theme loader picks for 24 logical pixels: the nominal size nearest 24 * scale.
+    data = open(f"{folder}/{name}", "rb").read()
+    count = struct.unpack_from("<I", data, 12)[0]
+    images = []
+    for i in range(count):
+        kind, nominal, at = struct.unpack_from("<III", data, 16 + 12 * i)
+        if kind == 0xFFFD0002:
+            w, h, x, y = struct.unpack_from("<4I", data, at + 16)
+            images.append((abs(nominal - 24 * scale), w, x // scale, y // scale))
+    best = min(images)
+    return best[1], best[2:]
+arrow_size, arrow = hotspot("left_ptr")
+ibeam_size, ibeam = hotspot("xterm")
+enters = [re.search(r"enter\((\d+), wl_surface@(\d+)", l).groups() for l in lines if re.search(r"\] wl_pointer@\d+\.enter\(", l)]
+sets = [re.search(r"set_cursor\((\d+), (nil|wl_surface@(\d+)), (-?\d+), (-?\d+)\)", l) for l in lines if ".set_cursor(" in l]
+sets = [(m.group(1), m.group(3), (int(m.group(4)), int(m.group(5)))) for m in sets]
+print(f"enters {enters}; set_cursor {sets}; arrow {arrow} I-beam {ibeam}", file=sys.stderr)
+bad = []
+if len(enters) < 2: bad.append("the pointer did not enter the clock and the note")
+if any(s[1] is None for s in sets): bad.append("a set_cursor with no surface")
+for serial, _ in enters:
+    if not any(s[0] == serial for s in sets): bad.append(f"no set_cursor for the enter {serial}")
+if enters and sets:
+    clock_serial, note_serial = enters[-2][0], enters[-1][0]
+    on_clock = [s for s in sets if s[0] == clock_serial]
+    on_note = [s[2] for s in sets if s[0] == note_serial]
+    if on_clock[:1] and on_clock[0][2] != arrow: bad.append(f"over the clock {on_clock[0][2]}, not the arrow")
+    # The padding shows the arrow, the text the I-beam, within one enter: motion changed it.
+    if on_note != [arrow, ibeam]: bad.append(f"over the note {on_note}, not the arrow then the I-beam")
+    cursor_surface = sets[-1][1]
+    scales = re.findall(rf"wl_surface@{cursor_surface}\.set_buffer_scale\((\d+)\)", everything)
+    if not scales or int(scales[-1]) != scale: bad.append(f"cursor buffer scale {scales[-1:]}")
+    # The theme's images at the output's scale: 24 logical pixels, drawn at 24 * scale.
+    sizes = {int(w) for w in re.findall(r"create_buffer\(new id wl_buffer@\d+, \d+, (\d+), \d+, \d+, \d+\)", everything)}
+    if ibeam_size not in sizes: bad.append(f"no buffer of the I-beam's {ibeam_size} pixels: {sorted(sizes)}")
+for b in bad: print(b, file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
+
 "$pointer" --extent "$out_w" "$out_h" move "$nx" "$ny" sleep 100 down up sleep 300
 # wtype's keyboard appears as it types: its first key would already be down when the keyboard
 # enters, so it waits a moment first, as a person would.
@@ -199,9 +254,34 @@ sleep 1.5
 text | grep -q " again" || fail "a second click on the note did not give it the keyboard: '$(text)'"
 [ -e "$work/note-left" ] || fail "a click on the clock did not take the keyboard back from the note"
 
-# --- in edit mode a widget follows a drag of the pointer, and the document keeps its frame ---
+# --- in edit mode a widget follows a drag of the pointer, and the document keeps its frame;
+# the edit handles that appear under the resting pointer show their open hand at once ---
+# The tool's device is the seat's pointer while it runs: it rests over the clock meanwhile.
+"$pointer" --extent "$out_w" "$out_h" move 5 5 sleep 200 move "$kx" "$ky" sleep 2500 &
+resting=$!
+sleep 1
+mark=$(wc -l <"$work/wayland.log")
 "$tessaly" edit >/dev/null
-sleep 0.5
+sleep 0.8
+tail -n +"$((mark + 1))" "$work/wayland.log" >"$work/edit.log"
+wait "$resting"
+python3 - "$work/edit.log" "$scale" /usr/share/icons/Adwaita/cursors/openhand <<'PY' || fail "the open hand under the resting pointer in edit mode"
+import re, struct, sys
+lines = open(sys.argv[1], errors="replace").read().splitlines()
+scale, path = int(sys.argv[2]), sys.argv[3]
+data = open(path, "rb").read()
+images = []
+for i in range(struct.unpack_from("<I", data, 12)[0]):
+    kind, nominal, at = struct.unpack_from("<III", data, 16 + 12 * i)
+    if kind == 0xFFFD0002:
+        x, y = struct.unpack_from("<2I", data, at + 24)
+        images.append((abs(nominal - 24 * scale), x // scale, y // scale))
+hand = min(images)[1:]
+moved = [l for l in lines if re.search(r"\] wl_pointer@\d+\.(motion|enter)\(", l)]
+sets = [tuple(int(v) for v in m.groups()) for l in lines for m in [re.search(r"set_cursor\(\d+, wl_surface@\d+, (-?\d+), (-?\d+)\)", l)] if m]
+print(f"after edit: set_cursor hotspots {sets}, open hand {hand}, pointer events {len(moved)}", file=sys.stderr)
+sys.exit(0 if not moved and sets and sets[-1] == hand else 1)
+PY
 clock=$(jq 'map(.kind) | index("clock")' "$work/widgets.json")
 read -r cx cy < <(centre "$clock")
 read -r fx fy < <(jq -r ".[$clock].frame | \"\(.x) \(.y)\"" "$work/widgets.json")

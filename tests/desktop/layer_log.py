@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Reads a WAYLAND_DEBUG=client log of Tessaly and tells what its layer surfaces were asked to
 be: layer_log.py LOG prints one JSON object per layer surface (the last one made for each
-wl_surface id): wl_surface, layer, namespace, size, margin (top right bottom left), exclusive
+wl_surface id): wl_surface, the wl_output id it was made on, layer, namespace, size, margin (top right bottom left), exclusive
 zone, keyboard interactivity, input region, buffer scale, the sizes of the buffers attached, and every damage
 request with its time stamp (ms). Destroyed surfaces are left out."""
 import json
@@ -34,7 +34,9 @@ def main(path):
             if iface == "zwlr_layer_shell_v1" and request == "get_layer_surface":
                 lid = re.search(r"@(\d+)", a[0]).group(1)
                 wid = re.search(r"@(\d+)", a[1]).group(1)
-                rec = {"wl_surface": int(wid), "layer": int(a[3]), "namespace": a[4],
+                out = re.search(r"@(\d+)", a[2])
+                rec = {"wl_surface": int(wid), "output": int(out.group(1)) if out else None,
+                       "layer": int(a[3]), "namespace": a[4],
                        "size": None, "margin": None, "exclusive": None, "keyboard": None,
                        "input": None, "scale": 1, "attached": [], "damage": []}
                 surfaces[lid] = rec

@@ -4,11 +4,11 @@
 #include "MenuExporter.h"
 #include "NotifierHostWatch.h"
 #include "NotifierItem.h"
+#include "PointerPosition.h"
 #include "PopoverPlacement.h"
 #include "StatusIcon.h"
 
 #include <QCoreApplication>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
@@ -157,7 +157,7 @@ void StatusItem::togglePopover()
     m_popover->adjustSize();
     QRect anchor = m_tray.geometry();
     if (!anchor.isValid() || anchor.isEmpty())
-        anchor = QRect(QCursor::pos(), QSize(1, 1)); // a tray that tells nothing of its icon
+        anchor = QRect(PointerPosition::global(), QSize(1, 1)); // a tray that tells nothing of its icon
     QScreen* screen = QGuiApplication::screenAt(anchor.center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
@@ -208,5 +208,5 @@ void StatusItem::showMenu()
     if (m_menu->isVisible())
         return;
     updateMenu();
-    m_menu->popup(QCursor::pos());
+    m_menu->popup(PointerPosition::global());
 }

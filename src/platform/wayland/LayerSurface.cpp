@@ -32,6 +32,7 @@ LayerSurface::LayerSurface(WaylandClient& client, QWidget* widget)
     : m_client(client), m_widget(widget)
 {
     connect(&client, &WaylandClient::outputsChanged, this, &LayerSurface::outputsChanged);
+    connect(&m_silence, &FrameSilence::silentChanged, this, &LayerSurface::unseenChanged);
 }
 
 LayerSurface::~LayerSurface()
@@ -234,6 +235,7 @@ void LayerSurface::destroy()
         wl_callback_destroy(m_frameCallback);
         m_frameCallback = nullptr;
     }
+    m_silence.answered();
     if (m_layerSurface) {
         zwlr_layer_surface_v1_destroy(m_layerSurface);
         m_layerSurface = nullptr;
@@ -366,12 +368,14 @@ void LayerSurface::present()
                 auto* self = static_cast<LayerSurface*>(data);
                 wl_callback_destroy(callback);
                 self->m_frameCallback = nullptr;
+                self->m_silence.answered();
                 if (!self->m_pending.isEmpty())
                     self->schedulePresent();
             },
     };
     m_frameCallback = wl_surface_frame(m_surface);
     wl_callback_add_listener(m_frameCallback, &frameListener, this);
+    m_silence.asked();
     buffer->setBusy();
     commit();
     setMapped(true);

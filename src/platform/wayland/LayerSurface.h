@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FrameSilence.h"
+
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -51,6 +53,9 @@ public:
     void hide();
     /// Shown with a buffer attached.
     bool isMapped() const { return m_mapped; }
+    /// The compositor stopped answering this surface's frames: it shows it nowhere now (a
+    /// fullscreen window covers it, or its output is off).
+    bool isUnseen() const { return m_silence.isSilent(); }
     /// The output's scale the buffers are drawn in.
     int scale() const { return m_scale; }
 
@@ -70,6 +75,7 @@ public:
 
 Q_SIGNALS:
     void mappedChanged(bool mapped);
+    void unseenChanged(bool unseen);
 
 private:
     void create();
@@ -110,4 +116,6 @@ private:
     bool m_drawing = false;
     QRegion m_pending;
     std::vector<std::unique_ptr<ShmBuffer>> m_buffers;
+    /// Far beyond a frame of any refresh rate, short beside a widget's tick.
+    FrameSilence m_silence{1000};
 };

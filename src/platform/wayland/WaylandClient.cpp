@@ -81,7 +81,12 @@ void WaylandClient::readEvents()
     if (wl_display_dispatch(m_display) < 0) {
         // The compositor went away: nothing more comes on this connection.
         m_notifier->setEnabled(false);
+        return;
     }
+    // What the events asked for (a new device's pointer, a cursor, an ack) goes out now, not
+    // when the loop next sleeps: a loop that is kept busy (a modal wait, a test's polling)
+    // may not sleep for long.
+    flush();
 }
 
 void WaylandClient::flush()

@@ -83,9 +83,10 @@ void WaylandSeat::capabilities(quint32 caps)
 {
     static const wl_pointer_listener pointerListener = {
         .enter =
-            [](void* data, wl_pointer*, uint32_t, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
-                static_cast<WaylandSeat*>(data)->pointerEnter(LayerSurface::fromSurface(surface),
-                                                              toPoint(x, y));
+            [](void* data, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t x,
+               wl_fixed_t y) {
+                static_cast<WaylandSeat*>(data)->pointerEnter(
+                    serial, LayerSurface::fromSurface(surface), toPoint(x, y));
             },
         .leave = [](void* data, wl_pointer*, uint32_t,
                     wl_surface*) { static_cast<WaylandSeat*>(data)->pointerLeave(); },
@@ -160,7 +161,7 @@ void WaylandSeat::capabilities(quint32 caps)
     }
 }
 
-void WaylandSeat::pointerEnter(LayerSurface* surface, QPointF local)
+void WaylandSeat::pointerEnter(quint32 serial, LayerSurface* surface, QPointF local)
 {
     m_pointerFocus = surface;
     m_local = local;
@@ -171,10 +172,26 @@ void WaylandSeat::pointerEnter(LayerSurface* surface, QPointF local)
         QEnterEvent event(local, local, m_global);
         QCoreApplication::sendEvent(window, &event);
     }
+    // The compositor forgets the cursor at every enter.
+    if (m_pointer)
+        m_cursor.entered(m_pointer, serial, surface->scale(),
+                         PointerCursor::shapeAt(surface->widget(), local.toPoint()));
+}
+
+void WaylandSeat::followCursorShape()
+{
+    if (!m_pointerFocus)
+        return;
+    // While a button is down the widget that took the press keeps its cursor, as under Qt's
+    // own mouse grab; only an override (a drag's closed hand) changes it then.
+    if (m_buttons && !QGuiApplication::overrideCursor())
+        return;
+    m_cursor.show(PointerCursor::shapeAt(m_pointerFocus->widget(), m_local.toPoint()));
 }
 
 void WaylandSeat::pointerLeave()
 {
+    m_cursor.left();
     if (QWindow* window = windowOf(m_pointerFocus)) {
         QEvent event(QEvent::Leave);
         QCoreApplication::sendEvent(window, &event);
@@ -200,6 +217,7 @@ void WaylandSeat::pointerMotion(quint32 time, QPointF local)
                       qtModifiers());
     event.setTimestamp(time);
     QCoreApplication::sendEvent(window, &event);
+    followCursorShape();
 }
 
 void WaylandSeat::pointerButton(quint32 time, quint32 code, bool pressed)
@@ -216,6 +234,7 @@ void WaylandSeat::pointerButton(quint32 time, quint32 code, bool pressed)
                       m_global, button, m_buttons, qtModifiers());
     event.setTimestamp(time);
     QCoreApplication::sendEvent(window, &event);
+    followCursorShape();
     if (!pressed)
         return;
     const auto* hints = QGuiApplication::styleHints();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LayerSurface.h"
+#include "PointerCursor.h"
 
 #include <QPointF>
 #include <QPointer>
@@ -30,6 +31,13 @@ public:
     LayerSurface* keyboardFocus() const { return m_keyboardFocus; }
     /// The global position of the pointer as last seen over one of our surfaces.
     QPointF pointerPosition() const { return m_global; }
+    /// Whether the pointer is over one of our surfaces now (or held by one while a button is
+    /// down).
+    bool isPointerOverSurface() const { return !m_pointerFocus.isNull(); }
+
+    /// Shows the cursor the widget under the pointer asks for now (a widget there changed its
+    /// cursor, or appeared or went, with the pointer at rest).
+    void followCursorShape();
 
     /// Qt's key for a keysym, with the text it types (for keys that type nothing, empty).
     static int qtKey(quint32 keysym, const QString& text);
@@ -37,7 +45,7 @@ public:
 private:
     void capabilities(quint32 caps);
     // pointer
-    void pointerEnter(LayerSurface* surface, QPointF local);
+    void pointerEnter(quint32 serial, LayerSurface* surface, QPointF local);
     void pointerLeave();
     void pointerMotion(quint32 time, QPointF local);
     void pointerButton(quint32 time, quint32 button, bool pressed);
@@ -59,6 +67,7 @@ private:
     xkb_keymap* m_keymap = nullptr;
     xkb_state* m_state = nullptr;
 
+    PointerCursor m_cursor;
     QPointer<LayerSurface> m_pointerFocus;
     QPointer<LayerSurface> m_keyboardFocus;
     QPointF m_local;
