@@ -9,6 +9,7 @@
 #include "X11Desktop.h"
 #include "X11Keyboard.h"
 #include "X11WindowShape.h"
+#include "wayland/LayerPopups.h"
 #include "wayland/LayerSurface.h"
 #include "wayland/WaylandClient.h"
 
@@ -52,6 +53,8 @@ PanelWindow::PanelWindow(bool keyboardOnAnyClick, QWidget* parent)
         m_layer->setKeyboardInteractive(keyboardOnAnyClick);
         connect(m_layer.get(), &LayerSurface::mappedChanged, this, &PanelWindow::updateExposed);
         watchPaints(this);
+        // Its menus open as popups of the surface.
+        LayerPopups::install(*WaylandClient::shared());
     }
     // The native window exists from the start so its properties can be set before mapping.
     winId();
@@ -84,7 +87,8 @@ void PanelWindow::watchPaints(QWidget* widget)
     // paints without its window.
     widget->installEventFilter(this);
     for (QObject* child : widget->children()) {
-        if (child->isWidgetType())
+        // A menu is a window of its own, drawn on a surface of its own.
+        if (child->isWidgetType() && !static_cast<QWidget*>(child)->isWindow())
             watchPaints(static_cast<QWidget*>(child));
     }
 }
@@ -246,7 +250,7 @@ bool PanelWindow::eventFilter(QObject* watched, QEvent* event)
                                            : region.translated(widget->mapTo(this, QPoint())));
         } else if (event->type() == QEvent::ChildAdded) {
             QObject* child = static_cast<QChildEvent*>(event)->child();
-            if (child->isWidgetType())
+            if (child->isWidgetType() && !static_cast<QWidget*>(child)->isWindow())
                 watchPaints(static_cast<QWidget*>(child));
         }
         return QWidget::eventFilter(watched, event);

@@ -1,0 +1,116 @@
+#include "LayerPopups.h"
+
+#include "PopupSurface.h"
+#include "WaylandClient.h"
+#include "WaylandSeat.h"
+
+#include <QApplication>
+#include <QChildEvent>
+#include <QPaintEvent>
+
+LayerPopups::LayerPopups(WaylandClient& client) : QObject(&client), m_client(client) {}
+
+void LayerPopups::install(WaylandClient& client)
+{
+    static LayerPopups* installed = nullptr;
+    if (installed)
+        return;
+    installed = new LayerPopups(client);
+    qApp->installEventFilter(installed);
+}
+
+WidgetSurface* LayerPopups::parentSurfaceFor(const QWidget* popup)
+{
+    const QWidget* owner = popup->parentWidget() ? popup->parentWidget()->window() : nullptr;
+    WidgetSurface* surface = WidgetSurface::forWidget(owner);
+    return surface && surface->isMapped() ? surface : nullptr;
+}
+
+PopupSurface* LayerPopups::surfaceOf(const QWidget* popup) const
+{
+    for (const Open& open : m_open) {
+        if (open.widget == popup)
+            return open.surface.get();
+    }
+    return nullptr;
+}
+
+bool LayerPopups::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Show: {
+        // Sent before Qt maps the window, so the popup can still be kept off the X screen.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->windowType() == Qt::Popup && !surfaceOf(widget))
+            opened(widget);
+        break;
+    }
+    case QEvent::Hide: {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->windowType() == Qt::Popup && surfaceOf(widget))
+            closed(widget);
+        break;
+    }
+    case QEvent::Paint: {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || m_open.empty())
+            break;
+        PopupSurface* surface = surfaceOf(widget->window());
+        if (surface && !surface->isDrawing()) {
+            const QRegion region = static_cast<QPaintEvent*>(event)->region();
+            surface->damage(widget->isWindow()
+                                ? region
+                                : region.translated(widget->mapTo(widget->window(), QPoint())));
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void LayerPopups::opened(QWidget* popup)
+{
+    WidgetSurface* parent = parentSurfaceFor(popup);
+    WaylandSeat* seat = m_client.seat();
+    if (!parent || !seat || !m_client.wmBase())
+        return;
+    // The compositor takes a grabbing popup only on top of the topmost one: those above the
+    // parent (or all, for a panel) are gone first, as Qt is about to close them anyway.
+    size_t keep = 0;
+    while (keep < m_open.size() && m_open[keep].surface.get() != parent)
+        ++keep;
+    closeFrom(keep == m_open.size() ? 0 : keep + 1);
+
+    // Qt keeps the popup as a window of its own but never maps it: the surface shows it.
+    popup->setAttribute(Qt::WA_DontShowOnScreen);
+    auto surface = std::make_unique<PopupSurface>(m_client, popup, parent, seat->lastPressSerial());
+    connect(surface.get(), &PopupSurface::dismissed, popup, [popup] { popup->hide(); });
+    m_open.push_back({popup, std::move(surface)});
+}
+
+void LayerPopups::closed(QWidget* popup)
+{
+    for (size_t i = 0; i < m_open.size(); ++i) {
+        if (m_open[i].widget == popup) {
+            closeFrom(i);
+            return;
+        }
+    }
+}
+
+void LayerPopups::closeFrom(size_t index)
+{
+    while (m_open.size() > index) {
+        Open open = std::move(m_open.back());
+        m_open.pop_back();
+        open.surface.reset();
+        if (open.widget) {
+            // Shown again from elsewhere (a window of Studio), it is a window of its own.
+            open.widget->setAttribute(Qt::WA_DontShowOnScreen, false);
+            if (open.widget->isVisible())
+                open.widget->hide();
+        }
+    }
+}
