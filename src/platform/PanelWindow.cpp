@@ -276,6 +276,9 @@ bool PanelWindow::eventFilter(QObject* watched, QEvent* event)
                 wantsKeyboard(static_cast<QSinglePointEvent*>(event)->position().toPoint()));
         break;
     case QEvent::KeyPress: {
+        // Qt passes the keys on to an open menu; Escape closes the menu, not the typing.
+        if (QApplication::activePopupWidget())
+            break;
         auto* key = static_cast<QKeyEvent*>(event);
         if (handleKeyFirst(key))
             return true;

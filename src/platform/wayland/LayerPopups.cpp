@@ -1,5 +1,6 @@
 #include "LayerPopups.h"
 
+#include "KeyboardHolder.h"
 #include "PopupSurface.h"
 #include "WaylandClient.h"
 #include "WaylandSeat.h"
@@ -9,6 +10,11 @@
 #include <QPaintEvent>
 
 LayerPopups::LayerPopups(WaylandClient& client) : QObject(&client), m_client(client) {}
+
+LayerPopups::~LayerPopups()
+{
+    closeFrom(0);
+}
 
 void LayerPopups::install(WaylandClient& client)
 {
@@ -26,11 +32,11 @@ WidgetSurface* LayerPopups::parentSurfaceFor(const QWidget* popup)
     return surface && surface->isMapped() ? surface : nullptr;
 }
 
-PopupSurface* LayerPopups::surfaceOf(const QWidget* popup) const
+LayerPopups::Open* LayerPopups::find(const QWidget* popup)
 {
-    for (const Open& open : m_open) {
+    for (Open& open : m_open) {
         if (open.widget == popup)
-            return open.surface.get();
+            return &open;
     }
     return nullptr;
 }
@@ -41,13 +47,13 @@ bool LayerPopups::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Show: {
         // Sent before Qt maps the window, so the popup can still be kept off the X screen.
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->windowType() == Qt::Popup && !surfaceOf(widget))
+        if (widget && widget->windowType() == Qt::Popup && !find(widget))
             opened(widget);
         break;
     }
     case QEvent::Hide: {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->windowType() == Qt::Popup && surfaceOf(widget))
+        if (widget && widget->windowType() == Qt::Popup && find(widget))
             closed(widget);
         break;
     }
@@ -55,7 +61,8 @@ bool LayerPopups::eventFilter(QObject* watched, QEvent* event)
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || m_open.empty())
             break;
-        PopupSurface* surface = surfaceOf(widget->window());
+        const Open* open = find(widget->window());
+        PopupSurface* surface = open ? open->surface.get() : nullptr;
         if (surface && !surface->isDrawing()) {
             const QRegion region = static_cast<QPaintEvent*>(event)->region();
             surface->damage(widget->isWindow()
@@ -85,9 +92,30 @@ void LayerPopups::opened(QWidget* popup)
 
     // Qt keeps the popup as a window of its own but never maps it: the surface shows it.
     popup->setAttribute(Qt::WA_DontShowOnScreen);
-    auto surface = std::make_unique<PopupSurface>(m_client, popup, parent, seat->lastPressSerial());
-    connect(surface.get(), &PopupSurface::dismissed, popup, [popup] { popup->hide(); });
-    m_open.push_back({popup, std::move(surface)});
+    m_open.push_back({popup, parent, seat->lastPressSerial(), nullptr});
+    // The keys of the popups reach them through our surface that has the keyboard. The grab
+    // leaves the keyboard where it is, so the holder takes it first.
+    if (m_open.size() == 1 && !seat->keyboardFocus()) {
+        m_keyboard = std::make_unique<KeyboardHolder>(m_client, popup, popup->pos());
+        connect(m_keyboard.get(), &KeyboardHolder::ready, this, [this] {
+            for (Open& open : m_open) {
+                if (!open.surface)
+                    showSurface(open);
+            }
+        });
+        if (m_keyboard->surface())
+            return;
+    }
+    showSurface(m_open.back());
+}
+
+void LayerPopups::showSurface(Open& open)
+{
+    if (!open.widget || !open.parent)
+        return;
+    open.surface = std::make_unique<PopupSurface>(m_client, open.widget, open.parent, open.serial);
+    QWidget* popup = open.widget;
+    connect(open.surface.get(), &PopupSurface::dismissed, popup, [popup] { popup->hide(); });
 }
 
 void LayerPopups::closed(QWidget* popup)
@@ -113,4 +141,6 @@ void LayerPopups::closeFrom(size_t index)
                 open.widget->hide();
         }
     }
+    if (m_open.empty())
+        m_keyboard.reset();
 }

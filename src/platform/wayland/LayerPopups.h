@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class KeyboardHolder;
 class PopupSurface;
 class WaylandClient;
 class WidgetSurface;
@@ -36,19 +37,25 @@ protected:
 
 private:
     explicit LayerPopups(WaylandClient& client);
+    ~LayerPopups() override;
     void opened(QWidget* popup);
     void closed(QWidget* popup);
     /// Destroys the open popups from the top down to `index` (inclusive), hiding their widgets.
     void closeFrom(size_t index);
-    void watchPaints(QWidget* widget);
-    PopupSurface* surfaceOf(const QWidget* popup) const;
-
+    struct Open;
+    Open* find(const QWidget* popup);
+    /// Makes the popup's surface; the first waits until the keyboard is ours, if it was not.
+    void showSurface(Open& open);
     struct Open final {
         QPointer<QWidget> widget;
+        QPointer<WidgetSurface> parent;
+        quint32 serial = 0;
         std::unique_ptr<PopupSurface> surface;
     };
 
     WaylandClient& m_client;
     /// Open popups, the one every other lies on first: each grabs on top of the one before.
     std::vector<Open> m_open;
+    /// Takes the keyboard for the open popups when none of our surfaces had it.
+    std::unique_ptr<KeyboardHolder> m_keyboard;
 };

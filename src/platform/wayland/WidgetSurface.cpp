@@ -153,6 +153,11 @@ void WidgetSurface::drawRegion(QImage& image, QWidget* widget, const QRegion& re
     widget->render(&painter, region.boundingRect().topLeft(), region, QWidget::DrawChildren);
 }
 
+void WidgetSurface::draw(QImage& image, const QRegion& region)
+{
+    drawRegion(image, m_widget, region);
+}
+
 void WidgetSurface::present()
 {
     // Throttled: nothing until the role allows a buffer, at most one frame per frame callback.
@@ -172,7 +177,7 @@ void WidgetSurface::present()
     QImage& image = buffer->image();
     image.setDevicePixelRatio(m_scale);
     m_drawing = true;
-    drawRegion(image, m_widget, paint);
+    draw(image, paint);
     m_drawing = false;
 
     wl_surface_set_buffer_scale(m_surface, m_scale);

@@ -68,6 +68,9 @@ protected:
     /// Draws what is damaged with the next round of the event loop.
     void schedulePresent();
     void damageAll();
+    /// Draws `region` of the surface into `image`, a buffer of its whole size in its scale:
+    /// the widget, unless the surface shows something else.
+    virtual void draw(QImage& image, const QRegion& region);
 
 private:
     void present();
