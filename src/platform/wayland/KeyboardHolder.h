@@ -23,6 +23,7 @@ public:
     ~KeyboardHolder() override;
 
     QPoint placedOrigin() const override { return m_at; }
+    bool showsWidget() const override { return false; }
     /// The compositor has shown the surface and given it the keyboard, so a popup's grab,
     /// which keeps the keyboard where it is, may begin.
     bool isReady() const { return m_ready; }

@@ -47,7 +47,7 @@ WidgetSurface* WidgetSurface::forWidget(const QWidget* widget)
     if (!widget)
         return nullptr;
     for (WidgetSurface* surface : everySurface()) {
-        if (surface->m_widget == widget && surface->m_surface)
+        if (surface->m_widget == widget && surface->m_surface && surface->showsWidget())
             return surface;
     }
     return nullptr;

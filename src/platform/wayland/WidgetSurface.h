@@ -44,6 +44,8 @@ public:
     static WidgetSurface* fromSurface(wl_surface* surface);
     /// The surface of ours showing `widget`, if there is one.
     static WidgetSurface* forWidget(const QWidget* widget);
+    /// Whether the surface shows its widget; one that only takes input for it does not.
+    virtual bool showsWidget() const { return true; }
     /// Draws `region` of `widget` and its children (widget coordinates) into the same place of
     /// `image`, a buffer of the widget's whole size, clearing it first; the rest of the image
     /// is left as it was.
