@@ -90,6 +90,8 @@ popups >"$work/popups.json"
 jq -e -s 'length == 1 and (.[0].parent.layer | length) == 4 and .[0].grab != null and .[0].grab > 0' \
     "$work/popups.json" >/dev/null || fail "the menu is not a grabbing popup of a layer surface: $(cat "$work/popups.json")"
 read -r mx my mw mh < <(last_popup_rect)
+# Without a popup in the log the checks below go on where the menu would be.
+[ "$mx" = null ] && mx=$cx my=$cy mw=180 mh=200
 jq -e -s --argjson s "$scale" '.[0].buffers[-1] == [.[0].placed[2] * $s, .[0].placed[3] * $s]' "$work/popups.json" >/dev/null \
     || fail "the menu's buffer is not its size at scale $scale: $(cat "$work/popups.json")"
 # Where the click was, or moved onto the output; every corner on the output.
@@ -154,6 +156,29 @@ jq -e -s '.[-1].done and .[-1].destroyed' "$work/popups.json" >/dev/null \
 grim "$work/dismissed.png"
 menu_drawn "$work/dismissed.png" "$mcx" "$mcy" && fail "the menu's pixels stay at $mcx,$mcy after the click outside"
 [ "$(count)" -eq "$widgets" ] || fail "the click outside ran an item: $(count) widgets of $widgets"
+
+# --- with a note holding the keyboard its menu gets the keys there: Escape closes the menu and
+# typing goes on in the note ---
+"$tessaly" add notes >/dev/null || fail "adding a note"
+sleep 2
+read -r nx ny < <("$tessaly" widgets | jq -r --argjson h "$out_h" \
+    '.[] | select(.kind == "notes") | .frame | "\(.x + .w / 2 | floor) \($h - .y - .h / 2 | floor)"')
+point move "$nx" "$ny" sleep 100 down up sleep 300
+# One keyboard for all of it: the seat has none of its own, and one appearing anew would
+# enter the note again.
+wtype -s 300 "a" -s 2500 -k Escape -s 500 "b" &
+typing=$!
+sleep 1.3
+opened=$(popups | jq -s 'length')
+point move "$nx" "$ny" sleep 100 right sleep 300
+sleep 0.5
+[ "$(popups | jq -s "[.[$opened:][] | select(.destroyed | not)] | length")" -eq 1 ] \
+    || fail "no menu opened over the note"
+wait "$typing"
+sleep 1
+popups | jq -e -s 'all(.destroyed)' >/dev/null || fail "Escape did not close the note's menu"
+note_text=$("$tessaly" widgets | jq -r '.[] | select(.kind == "notes") | .config.text // ""')
+[ "$note_text" = "ab" ] || fail "typing around the note's menu left '$note_text' in the note, not 'ab'"
 
 "$tessaly" quit >/dev/null 2>&1
 [ "$failures" -eq 0 ] && echo "e2e_layerpopup: all checks passed"
