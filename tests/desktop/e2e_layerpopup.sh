@@ -123,6 +123,24 @@ for _ in $(seq 30); do [ "$(count)" -gt "$widgets" ] && break; sleep 0.1; done
 sleep 0.5
 popups | jq -e -s 'all(.destroyed)' >/dev/null || fail "the popup stays after its item ran"
 
+# --- a click on an item runs it: the keys highlight Duplicate, the click lands on its row ---
+highlight=$(pixel "$work/hover.png" $((mx + 8)) "$hy")
+open_menu
+wtype -s 300 -k Down -k Down -k Down -k Down -k Down -k Down
+sleep 0.5
+grim "$work/chosen.png"
+# The rows of the menu's left edge in the highlight's colour, in output pixels.
+rows=$(convert "$work/chosen.png" -crop "1x$((mh * scale))+$(((mx + 8) * scale))+$((my * scale))" txt:- \
+    | awk -v c="$(convert xc:"$highlight" -format '%[pixel:p{0,0}]' info:)" -F'[,:]' 'NR > 1 && index($0, c) { print $2 }')
+dy=$(echo "$rows" | awk 'NF { s += $1; n++ } END { if (n) print int(s / n) }')
+if [ -z "$dy" ]; then
+    fail "no highlighted row in the menu after the keys"
+else
+    point move $((mx + mw / 2)) $((my + dy / scale)) sleep 100 down up sleep 300
+    for _ in $(seq 30); do [ "$(count)" -gt "$((widgets + 1))" ] && break; sleep 0.1; done
+    [ "$(count)" -eq $((widgets + 2)) ] || fail "a click on Duplicate made $(count) widgets of $((widgets + 1))"
+fi
+
 # --- a submenu is a popup of the menu's popup ---
 "$tessaly" widgets >"$work/widgets.json"
 widgets=$(jq length "$work/widgets.json")
@@ -156,6 +174,21 @@ jq -e -s '.[-1].done and .[-1].destroyed' "$work/popups.json" >/dev/null \
 grim "$work/dismissed.png"
 menu_drawn "$work/dismissed.png" "$mcx" "$mcy" && fail "the menu's pixels stay at $mcx,$mcy after the click outside"
 [ "$(count)" -eq "$widgets" ] || fail "the click outside ran an item: $(count) widgets of $widgets"
+
+# --- a menu inside a widget: a zone's options button opens its menu as a popup of the zone,
+# and a click on the terminal dismisses it (the menu deletes itself as it closes) ---
+opened=$(popups | jq -s 'length')
+read -r ox oy < <(jq -r --argjson h "$out_h" '[.[] | select(.kind == "zone")][0].frame
+    | "\(.x + .w - 50) \($h - .y - .h + 19)"' "$work/widgets.json")
+point move "$ox" "$oy" sleep 100 down up sleep 300
+sleep 0.8
+popups | jq -e -s --argjson n "$opened" '.[$n:] | length == 1 and (.[0].parent.layer | length) == 4
+    and (.[0].buffers | length) > 0 and (.[0].destroyed | not)' >/dev/null \
+    || fail "the zone's options button opened no popup: $(popups | jq -c -s ".[$opened:]")"
+point move $((tx + 150)) $((ty + 75)) sleep 100 down up sleep 300
+sleep 0.8
+popups | jq -e -s 'all(.destroyed)' >/dev/null || fail "a click on the terminal left the zone's menu open"
+kill -0 "$pid" 2>/dev/null || fail "tessaly exited after the zone's menu closed"
 
 # --- with a note holding the keyboard its menu gets the keys there: Escape closes the menu and
 # typing goes on in the note ---

@@ -93,6 +93,8 @@ void LayerPopups::opened(QWidget* popup)
     // Qt keeps the popup as a window of its own but never maps it: the surface shows it.
     popup->setAttribute(Qt::WA_DontShowOnScreen);
     m_open.push_back({popup, parent, seat->lastPressSerial(), nullptr});
+    // A menu deleted while open (one that deletes itself on close) takes its popups along.
+    connect(popup, &QObject::destroyed, this, &LayerPopups::forgetDeleted, Qt::UniqueConnection);
     // The keys of the popups reach them through our surface that has the keyboard. The grab
     // leaves the keyboard where it is, so the holder takes it first.
     if (m_open.size() == 1 && !seat->keyboardFocus()) {
@@ -115,7 +117,18 @@ void LayerPopups::showSurface(Open& open)
         return;
     open.surface = std::make_unique<PopupSurface>(m_client, open.widget, open.parent, open.serial);
     QWidget* popup = open.widget;
-    connect(open.surface.get(), &PopupSurface::dismissed, popup, [popup] { popup->hide(); });
+    // Closed as Qt closes a popup on a click outside it: one that deletes itself on close does.
+    connect(open.surface.get(), &PopupSurface::dismissed, popup, [popup] { popup->close(); });
+}
+
+void LayerPopups::forgetDeleted()
+{
+    for (size_t i = 0; i < m_open.size(); ++i) {
+        if (!m_open[i].widget) {
+            closeFrom(i);
+            return;
+        }
+    }
 }
 
 void LayerPopups::closed(QWidget* popup)

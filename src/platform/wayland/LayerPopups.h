@@ -40,6 +40,7 @@ private:
     ~LayerPopups() override;
     void opened(QWidget* popup);
     void closed(QWidget* popup);
+    void forgetDeleted();
     /// Destroys the open popups from the top down to `index` (inclusive), hiding their widgets.
     void closeFrom(size_t index);
     struct Open;
