@@ -175,6 +175,26 @@ grim "$work/dismissed.png"
 menu_drawn "$work/dismissed.png" "$mcx" "$mcy" && fail "the menu's pixels stay at $mcx,$mcy after the click outside"
 [ "$(count)" -eq "$widgets" ] || fail "the click outside ran an item: $(count) widgets of $widgets"
 
+# --- a right click on another panel while a menu is open closes the menu; as with an X11
+# menu, the click is spent on closing it, and the next one opens that panel's menu ---
+open_menu
+read -r kx ky < <(jq -r --argjson h "$out_h" '.[] | select(.kind == "calendar") | .frame
+    | "\(.x + 20) \($h - .y - .h + 20)"' "$work/widgets.json")
+point move "$kx" "$ky" sleep 100 right sleep 300
+sleep 0.8
+popups | jq -e -s 'all(.destroyed)' >/dev/null || fail "a right click on the calendar left the clock's menu open"
+first=$(popups | jq -s 'length')
+point move "$kx" "$ky" sleep 100 right sleep 300
+sleep 0.8
+popups >"$work/popups.json"
+jq -e -s --argjson n "$first" '.[$n:] | length == 1 and (.[0].destroyed | not) and (.[0].buffers | length) > 0' \
+    "$work/popups.json" >/dev/null || fail "a second right click on the calendar opened no menu: $(jq -c -s ".[$first:]" "$work/popups.json")"
+read -r px py _ _ < <(last_popup_rect)
+[ "$px" = "$kx" ] && [ "$py" = "$ky" ] || fail "the calendar's menu is at $px,$py, not at the click $kx,$ky"
+wtype -s 300 -k Escape
+sleep 0.8
+popups | jq -e -s 'all(.destroyed)' >/dev/null || fail "Escape left the calendar's menu open"
+
 # --- a menu inside a widget: a zone's options button opens its menu as a popup of the zone,
 # and a click on the terminal dismisses it (the menu deletes itself as it closes) ---
 opened=$(popups | jq -s 'length')

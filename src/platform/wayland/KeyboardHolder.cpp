@@ -28,7 +28,9 @@ KeyboardHolder::KeyboardHolder(WaylandClient& client, QWidget* widget, QPoint at
                 auto* self = static_cast<KeyboardHolder*>(data);
                 zwlr_layer_surface_v1_ack_configure(layer, serial);
                 self->m_configured = true;
-                self->damageAll();
+                // Its clear pixel never changes: one buffer maps it for good.
+                if (!self->isMapped())
+                    self->damageAll();
             },
         .closed = [](void*, zwlr_layer_surface_v1*) {},
     };
