@@ -13,7 +13,11 @@ LayerPopups::LayerPopups(WaylandClient& client) : QObject(&client), m_client(cli
 
 LayerPopups::~LayerPopups()
 {
-    closeFrom(0);
+    // Gone with the connection, whose child this is: the compositor dropped the popups' objects
+    // as it closed, so they are let go, not destroyed on it.
+    for (Open& open : m_open)
+        (void)open.surface.release();
+    (void)m_keyboard.release();
 }
 
 void LayerPopups::install(WaylandClient& client)
