@@ -218,18 +218,17 @@ read -r nx ny < <("$tessaly" widgets | jq -r --argjson h "$out_h" \
     '.[] | select(.kind == "notes") | .frame | "\(.x + .w / 2 | floor) \($h - .y - .h / 2 | floor)"')
 point move "$nx" "$ny" sleep 100 down up sleep 300
 # One keyboard for all of it: the seat has none of its own, and one appearing anew would
-# enter the note again.
-wtype -s 300 "a" -s 2500 -k Escape -s 500 "b" &
+# enter the note again. The menu opens about a second after "a", Escape three seconds later.
+wtype -s 300 "a" -s 4000 -k Escape -s 500 "b" &
 typing=$!
 sleep 1.3
 opened=$(popups | jq -s 'length')
 point move "$nx" "$ny" sleep 100 right sleep 300
-sleep 0.5
-[ "$(popups | jq -s "[.[$opened:][] | select(.destroyed | not)] | length")" -eq 1 ] \
-    || fail "no menu opened over the note"
 wait "$typing"
 sleep 1
-popups | jq -e -s 'all(.destroyed)' >/dev/null || fail "Escape did not close the note's menu"
+popups | jq -e -s --argjson n "$opened" '.[$n:] | length == 1 and (.[0].buffers | length) > 0
+    and .[0].destroyed and (.[0].done | not)' >/dev/null \
+    || fail "the note's menu did not open and close with Escape: $(popups | jq -c -s ".[$opened:]")"
 note_text=$("$tessaly" widgets | jq -r '.[] | select(.kind == "notes") | .config.text // ""')
 [ "$note_text" = "ab" ] || fail "typing around the note's menu left '$note_text' in the note, not 'ab'"
 
