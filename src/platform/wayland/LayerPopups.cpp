@@ -121,6 +121,11 @@ void LayerPopups::showSurface(Open& open)
         return;
     open.surface = std::make_unique<PopupSurface>(m_client, open.widget, open.parent, open.serial);
     QWidget* popup = open.widget;
+    if (!open.surface->surface()) {
+        // Its parent went away meanwhile: closed rather than left open where none can see it.
+        QMetaObject::invokeMethod(popup, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
     // Closed as Qt closes a popup on a click outside it: one that deletes itself on close does.
     connect(open.surface.get(), &PopupSurface::dismissed, popup, [popup] { popup->close(); });
 }
