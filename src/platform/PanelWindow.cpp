@@ -9,6 +9,7 @@
 #include "X11Desktop.h"
 #include "X11Keyboard.h"
 #include "X11WindowShape.h"
+#include "wayland/LayerPopups.h"
 #include "wayland/LayerSurface.h"
 #include "wayland/WaylandClient.h"
 #include "wayland/WaylandSeat.h"
@@ -54,6 +55,8 @@ PanelWindow::PanelWindow(bool keyboardOnAnyClick, QWidget* parent)
         connect(m_layer.get(), &LayerSurface::mappedChanged, this, &PanelWindow::updateExposed);
         connect(m_layer.get(), &LayerSurface::unseenChanged, this, &PanelWindow::updateExposed);
         watchPaints(this);
+        // Its menus open as popups of the surface.
+        LayerPopups::install(*WaylandClient::shared());
     }
     // The native window exists from the start so its properties can be set before mapping.
     winId();
@@ -86,7 +89,8 @@ void PanelWindow::watchPaints(QWidget* widget)
     // paints without its window.
     widget->installEventFilter(this);
     for (QObject* child : widget->children()) {
-        if (child->isWidgetType())
+        // A menu is a window of its own, drawn on a surface of its own.
+        if (child->isWidgetType() && !static_cast<QWidget*>(child)->isWindow())
             watchPaints(static_cast<QWidget*>(child));
     }
 }
@@ -248,7 +252,7 @@ bool PanelWindow::eventFilter(QObject* watched, QEvent* event)
                                            : region.translated(widget->mapTo(this, QPoint())));
         } else if (event->type() == QEvent::ChildAdded) {
             QObject* child = static_cast<QChildEvent*>(event)->child();
-            if (child->isWidgetType())
+            if (child->isWidgetType() && !static_cast<QWidget*>(child)->isWindow())
                 watchPaints(static_cast<QWidget*>(child));
         } else if (event->type() == QEvent::CursorChange || event->type() == QEvent::Show
                    || event->type() == QEvent::Hide) {
@@ -286,6 +290,9 @@ bool PanelWindow::eventFilter(QObject* watched, QEvent* event)
                 wantsKeyboard(static_cast<QSinglePointEvent*>(event)->position().toPoint()));
         break;
     case QEvent::KeyPress: {
+        // Qt passes the keys on to an open menu; Escape closes the menu, not the typing.
+        if (QApplication::activePopupWidget())
+            break;
         auto* key = static_cast<QKeyEvent*>(event);
         if (handleKeyFirst(key))
             return true;

@@ -42,6 +42,13 @@ if(TESSALY_SWAY AND WAYLAND_CLIENT_FOUND)
                 $<TARGET_FILE:wl_virtual_pointer>)
         set_tests_properties(e2e_layershell_scale${scale} PROPERTIES TIMEOUT 180
             LABELS wayland RESOURCE_LOCK wayland ENVIRONMENT "TESSALY_SWAY_SCALE=${scale}")
+        # Menus of layer panels as popups of their surfaces.
+        add_test(NAME e2e_layerpopup_scale${scale}
+            COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-sway
+                ${CMAKE_CURRENT_SOURCE_DIR}/e2e_layerpopup.sh $<TARGET_FILE:tessaly>
+                $<TARGET_FILE:wl_virtual_pointer>)
+        set_tests_properties(e2e_layerpopup_scale${scale} PROPERTIES TIMEOUT 180
+            LABELS wayland RESOURCE_LOCK wayland ENVIRONMENT "TESSALY_SWAY_SCALE=${scale}")
     endforeach()
     # Two outputs: each panel a layer surface of the output that holds it.
     add_test(NAME e2e_layeroutputs

@@ -1,6 +1,6 @@
 // What a layer panel's buffer holds after a part of the widget is drawn again: the same as a
 // drawing of the whole widget, whatever part changed.
-#include "LayerSurface.h"
+#include "WidgetSurface.h"
 
 #include <QLabel>
 #include <QTest>
@@ -38,15 +38,15 @@ private Q_SLOTS:
             return image;
         };
         QImage incremental = buffer();
-        LayerSurface::drawRegion(incremental, &panel, QRegion(panel.rect()));
+        WidgetSurface::drawRegion(incremental, &panel, QRegion(panel.rect()));
         // The value changes: only its rectangle is drawn again, as a paint event would say.
         value->setText("12:01");
         const QRegion changed(QRect(value->mapTo(&panel, QPoint()), value->size()));
         QVERIFY(changed.boundingRect().topLeft() != QPoint());
-        LayerSurface::drawRegion(incremental, &panel, changed);
+        WidgetSurface::drawRegion(incremental, &panel, changed);
 
         QImage whole = buffer();
-        LayerSurface::drawRegion(whole, &panel, QRegion(panel.rect()));
+        WidgetSurface::drawRegion(whole, &panel, QRegion(panel.rect()));
         QCOMPARE(incremental, whole);
     }
 };

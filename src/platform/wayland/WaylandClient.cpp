@@ -7,6 +7,7 @@
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #undef namespace
 #include "xdg-output-unstable-v1-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -66,6 +67,8 @@ WaylandClient::~WaylandClient()
         zxdg_output_manager_v1_destroy(m_xdgOutputManager);
     if (m_layerShell)
         zwlr_layer_shell_v1_destroy(m_layerShell);
+    if (m_wmBase)
+        xdg_wm_base_destroy(m_wmBase);
     if (m_shm)
         wl_shm_destroy(m_shm);
     if (m_compositor)
@@ -112,6 +115,12 @@ void WaylandClient::global(void* data, wl_registry* registry, quint32 name, cons
         if (version >= 4)
             self->m_layerShell =
                 static_cast<zwlr_layer_shell_v1*>(bind(&zwlr_layer_shell_v1_interface, 4));
+    } else if (std::strcmp(interface, xdg_wm_base_interface.name) == 0) {
+        static const xdg_wm_base_listener listener = {
+            .ping = [](void*, xdg_wm_base* base, uint32_t serial) { xdg_wm_base_pong(base, serial); },
+        };
+        self->m_wmBase = static_cast<xdg_wm_base*>(bind(&xdg_wm_base_interface, 2));
+        xdg_wm_base_add_listener(self->m_wmBase, &listener, nullptr);
     } else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0) {
         self->m_xdgOutputManager =
             static_cast<zxdg_output_manager_v1*>(bind(&zxdg_output_manager_v1_interface, 3));

@@ -12,6 +12,7 @@ struct wl_compositor;
 struct wl_shm;
 struct wl_output;
 struct zwlr_layer_shell_v1;
+struct xdg_wm_base;
 struct zxdg_output_manager_v1;
 struct zxdg_output_v1;
 class QSocketNotifier;
@@ -43,6 +44,8 @@ public:
     wl_compositor* compositor() const { return m_compositor; }
     wl_shm* shm() const { return m_shm; }
     zwlr_layer_shell_v1* layerShell() const { return m_layerShell; }
+    /// For popups of our surfaces; nullptr when the compositor has no xdg-shell.
+    xdg_wm_base* wmBase() const { return m_wmBase; }
     WaylandSeat* seat() const { return m_seat.get(); }
     bool offersLayerShell() const { return m_layerShell != nullptr; }
     const QList<Output>& outputs() const { return m_outputs; }
@@ -72,6 +75,7 @@ private:
     wl_compositor* m_compositor = nullptr;
     wl_shm* m_shm = nullptr;
     zwlr_layer_shell_v1* m_layerShell = nullptr;
+    xdg_wm_base* m_wmBase = nullptr;
     zxdg_output_manager_v1* m_xdgOutputManager = nullptr;
     std::unique_ptr<WaylandSeat> m_seat;
     QList<Output> m_outputs;

@@ -1,6 +1,6 @@
 #include "WaylandSeat.h"
 
-#include "LayerSurface.h"
+#include "WidgetSurface.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -21,7 +21,7 @@
 
 namespace {
 
-QWindow* windowOf(LayerSurface* surface)
+QWindow* windowOf(WidgetSurface* surface)
 {
     QWidget* widget = surface ? surface->widget() : nullptr;
     return widget ? widget->windowHandle() : nullptr;
@@ -86,7 +86,7 @@ void WaylandSeat::capabilities(quint32 caps)
             [](void* data, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t x,
                wl_fixed_t y) {
                 static_cast<WaylandSeat*>(data)->pointerEnter(
-                    serial, LayerSurface::fromSurface(surface), toPoint(x, y));
+                    serial, WidgetSurface::fromSurface(surface), toPoint(x, y));
             },
         .leave = [](void* data, wl_pointer*, uint32_t,
                     wl_surface*) { static_cast<WaylandSeat*>(data)->pointerLeave(); },
@@ -95,7 +95,10 @@ void WaylandSeat::capabilities(quint32 caps)
                 static_cast<WaylandSeat*>(data)->pointerMotion(time, toPoint(x, y));
             },
         .button =
-            [](void* data, wl_pointer*, uint32_t, uint32_t time, uint32_t button, uint32_t state) {
+            [](void* data, wl_pointer*, uint32_t serial, uint32_t time, uint32_t button,
+               uint32_t state) {
+                if (state == WL_POINTER_BUTTON_STATE_PRESSED)
+                    static_cast<WaylandSeat*>(data)->m_lastPressSerial = serial;
                 static_cast<WaylandSeat*>(data)->pointerButton(
                     time, button, state == WL_POINTER_BUTTON_STATE_PRESSED);
             },
@@ -122,12 +125,15 @@ void WaylandSeat::capabilities(quint32 caps)
             },
         .enter =
             [](void* data, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*) {
-                static_cast<WaylandSeat*>(data)->keyboardEnter(LayerSurface::fromSurface(surface));
+                static_cast<WaylandSeat*>(data)->keyboardEnter(WidgetSurface::fromSurface(surface));
             },
         .leave = [](void* data, wl_keyboard*, uint32_t,
                     wl_surface*) { static_cast<WaylandSeat*>(data)->keyboardLeave(); },
         .key =
-            [](void* data, wl_keyboard*, uint32_t, uint32_t time, uint32_t key, uint32_t state) {
+            [](void* data, wl_keyboard*, uint32_t serial, uint32_t time, uint32_t key,
+               uint32_t state) {
+                if (state == WL_KEYBOARD_KEY_STATE_PRESSED)
+                    static_cast<WaylandSeat*>(data)->m_lastPressSerial = serial;
                 static_cast<WaylandSeat*>(data)->key(time, key,
                                                      state == WL_KEYBOARD_KEY_STATE_PRESSED, false);
             },
@@ -161,7 +167,7 @@ void WaylandSeat::capabilities(quint32 caps)
     }
 }
 
-void WaylandSeat::pointerEnter(quint32 serial, LayerSurface* surface, QPointF local)
+void WaylandSeat::pointerEnter(quint32 serial, WidgetSurface* surface, QPointF local)
 {
     m_pointerFocus = surface;
     m_local = local;
@@ -287,17 +293,19 @@ void WaylandSeat::keymap(int fd, quint32 size)
     m_state = xkb_state_new(keymap);
 }
 
-void WaylandSeat::keyboardEnter(LayerSurface* surface)
+void WaylandSeat::keyboardEnter(WidgetSurface* surface)
 {
     m_keyboardFocus = surface;
-    if (QWidget* widget = surface ? surface->widget() : nullptr)
+    // A popup takes keys as Qt's active popup, over the window that opened it.
+    QWidget* widget = surface ? surface->widget() : nullptr;
+    if (widget && widget->windowType() != Qt::Popup)
         QApplication::setActiveWindow(widget);
 }
 
 void WaylandSeat::keyboardLeave()
 {
     m_repeat.stop();
-    QPointer<LayerSurface> left = m_keyboardFocus;
+    QPointer<WidgetSurface> left = m_keyboardFocus;
     m_keyboardFocus = nullptr;
     if (!left)
         return;

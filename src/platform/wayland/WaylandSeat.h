@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LayerSurface.h"
 #include "PointerCursor.h"
+#include "WidgetSurface.h"
 
 #include <QPointF>
 #include <QPointer>
@@ -27,8 +27,8 @@ public:
     WaylandSeat(const WaylandSeat&) = delete;
     WaylandSeat& operator=(const WaylandSeat&) = delete;
 
-    /// The layer surface that has the keyboard, if any.
-    LayerSurface* keyboardFocus() const { return m_keyboardFocus; }
+    /// The surface of ours that has the keyboard, if any.
+    WidgetSurface* keyboardFocus() const { return m_keyboardFocus; }
     /// The global position of the pointer as last seen over one of our surfaces.
     QPointF pointerPosition() const { return m_global; }
     /// Whether the pointer is over one of our surfaces now (or held by one while a button is
@@ -42,10 +42,15 @@ public:
     /// Qt's key for a keysym, with the text it types (for keys that type nothing, empty).
     static int qtKey(quint32 keysym, const QString& text);
 
+    wl_seat* seat() const { return m_seat; }
+    /// The serial of the last button or key press on one of our surfaces, which a popup's grab
+    /// must name; 0 before any.
+    quint32 lastPressSerial() const { return m_lastPressSerial; }
+
 private:
     void capabilities(quint32 caps);
     // pointer
-    void pointerEnter(quint32 serial, LayerSurface* surface, QPointF local);
+    void pointerEnter(quint32 serial, WidgetSurface* surface, QPointF local);
     void pointerLeave();
     void pointerMotion(quint32 time, QPointF local);
     void pointerButton(quint32 time, quint32 button, bool pressed);
@@ -54,7 +59,7 @@ private:
     QPoint origin() const;
     // keyboard
     void keymap(int fd, quint32 size);
-    void keyboardEnter(LayerSurface* surface);
+    void keyboardEnter(WidgetSurface* surface);
     void keyboardLeave();
     void key(quint32 time, quint32 key, bool pressed, bool repeat);
     void modifiers(quint32 depressed, quint32 latched, quint32 locked, quint32 group);
@@ -68,8 +73,9 @@ private:
     xkb_state* m_state = nullptr;
 
     PointerCursor m_cursor;
-    QPointer<LayerSurface> m_pointerFocus;
-    QPointer<LayerSurface> m_keyboardFocus;
+    QPointer<WidgetSurface> m_pointerFocus;
+    QPointer<WidgetSurface> m_keyboardFocus;
+    quint32 m_lastPressSerial = 0;
     QPointF m_local;
     QPointF m_global;
     Qt::MouseButtons m_buttons;
