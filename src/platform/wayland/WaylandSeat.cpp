@@ -18,6 +18,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -94,8 +95,13 @@ void WaylandSeat::capabilities(quint32 caps)
                 static_cast<WaylandSeat*>(data)->pointerMotion(time, toPoint(x, y));
             },
         .button =
-            [](void* data, wl_pointer*, uint32_t, uint32_t time, uint32_t button, uint32_t state) {
-                static_cast<WaylandSeat*>(data)->pointerButton(
+            [](void* data, wl_pointer*, uint32_t serial, uint32_t time, uint32_t button,
+               uint32_t state) {
+                auto* self = static_cast<WaylandSeat*>(data);
+                self->m_lastSerial = serial;
+                if (state == WL_POINTER_BUTTON_STATE_PRESSED)
+                    self->m_pressSerial = serial;
+                self->pointerButton(
                     time, button, state == WL_POINTER_BUTTON_STATE_PRESSED);
             },
         .axis =
@@ -120,13 +126,16 @@ void WaylandSeat::capabilities(quint32 caps)
                 close(fd);
             },
         .enter =
-            [](void* data, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*) {
+            [](void* data, wl_keyboard*, uint32_t serial, wl_surface* surface, wl_array*) {
+                static_cast<WaylandSeat*>(data)->m_lastSerial = serial;
                 static_cast<WaylandSeat*>(data)->keyboardEnter(LayerSurface::fromSurface(surface));
             },
         .leave = [](void* data, wl_keyboard*, uint32_t,
                     wl_surface*) { static_cast<WaylandSeat*>(data)->keyboardLeave(); },
         .key =
-            [](void* data, wl_keyboard*, uint32_t, uint32_t time, uint32_t key, uint32_t state) {
+            [](void* data, wl_keyboard*, uint32_t serial, uint32_t time, uint32_t key,
+               uint32_t state) {
+                static_cast<WaylandSeat*>(data)->m_lastSerial = serial;
                 static_cast<WaylandSeat*>(data)->key(time, key,
                                                      state == WL_KEYBOARD_KEY_STATE_PRESSED, false);
             },
@@ -231,6 +240,21 @@ void WaylandSeat::pointerButton(quint32 time, quint32 code, bool pressed)
                           qtModifiers());
         twice.setTimestamp(time);
         QCoreApplication::sendEvent(window, &twice);
+    }
+}
+
+void WaylandSeat::releaseButtons()
+{
+    QWindow* window = windowOf(m_pointerFocus);
+    const Qt::MouseButtons held = std::exchange(m_buttons, Qt::NoButton);
+    if (!window || !held)
+        return;
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        if (!(held & button))
+            continue;
+        QMouseEvent event(QEvent::MouseButtonRelease, m_local, m_local, m_global, button,
+                          m_buttons, qtModifiers());
+        QCoreApplication::sendEvent(window, &event);
     }
 }
 

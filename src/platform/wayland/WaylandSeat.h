@@ -31,6 +31,16 @@ public:
     /// The global position of the pointer as last seen over one of our surfaces.
     QPointF pointerPosition() const { return m_global; }
 
+    wl_seat* seat() const { return m_seat; }
+    /// The serial of the latest input event (key, button, keyboard enter) our surfaces had,
+    /// what requests that need a user's action (a selection) show.
+    quint32 lastSerial() const { return m_lastSerial; }
+    /// The serial of the latest pointer button press on our surfaces (a drag begins there).
+    quint32 pressSerial() const { return m_pressSerial; }
+    /// Releases the buttons held down over our surfaces, as if they went up where the pointer
+    /// is; for a drag that took the button's release from us.
+    void releaseButtons();
+
     /// Qt's key for a keysym, with the text it types (for keys that type nothing, empty).
     static int qtKey(quint32 keysym, const QString& text);
 
@@ -53,6 +63,8 @@ private:
     Qt::KeyboardModifiers qtModifiers() const;
 
     wl_seat* m_seat = nullptr;
+    quint32 m_lastSerial = 0;
+    quint32 m_pressSerial = 0;
     wl_pointer* m_pointer = nullptr;
     wl_keyboard* m_keyboard = nullptr;
     xkb_context* m_xkb = nullptr;

@@ -1,0 +1,331 @@
+#include "WaylandDataDevice.h"
+
+#include "DataTransfer.h"
+#include "LayerSurface.h"
+#include "PipeReader.h"
+#include "PipeWriter.h"
+#include "WaylandClient.h"
+#include "WaylandSeat.h"
+
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QWidget>
+#include <QWindow>
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <wayland-client.h>
+
+namespace {
+// Enough for any text or list of files; more is cut off rather than held.
+constexpr qsizetype readLimit = 64 * 1024 * 1024;
+
+quint32 waylandActions(Qt::DropActions actions)
+{
+    quint32 out = 0;
+    if (actions & Qt::CopyAction)
+        out |= WL_DATA_DEVICE_MANAGER_DND_ACTION_COPY;
+    if (actions & Qt::MoveAction)
+        out |= WL_DATA_DEVICE_MANAGER_DND_ACTION_MOVE;
+    return out;
+}
+
+Qt::DropActions qtActions(quint32 actions)
+{
+    Qt::DropActions out;
+    if (actions & WL_DATA_DEVICE_MANAGER_DND_ACTION_COPY)
+        out |= Qt::CopyAction;
+    if (actions & WL_DATA_DEVICE_MANAGER_DND_ACTION_MOVE)
+        out |= Qt::MoveAction;
+    return out;
+}
+
+Qt::DropAction qtAction(quint32 action)
+{
+    if (action & WL_DATA_DEVICE_MANAGER_DND_ACTION_MOVE)
+        return Qt::MoveAction;
+    if (action & WL_DATA_DEVICE_MANAGER_DND_ACTION_COPY)
+        return Qt::CopyAction;
+    return Qt::IgnoreAction;
+}
+} // namespace
+
+struct WaylandDataDevice::Offer {
+    wl_data_offer* proxy = nullptr;
+    QStringList types;
+    quint32 sourceActions = 0;
+    quint32 action = 0;
+    bool own() const { return types.contains(DataTransfer::ownMarkerType()); }
+};
+
+WaylandDataDevice::WaylandDataDevice(WaylandClient& client, wl_data_device_manager* manager,
+                                     WaylandSeat& seat)
+    : m_client(client), m_seat(seat), m_manager(manager)
+{
+    static const wl_data_offer_listener offerListener = {
+        .offer =
+            [](void* data, wl_data_offer* offer, const char* type) {
+                if (Offer* known = static_cast<WaylandDataDevice*>(data)->offerOf(offer))
+                    known->types << QString::fromUtf8(type);
+            },
+        .source_actions =
+            [](void* data, wl_data_offer* offer, uint32_t actions) {
+                if (Offer* known = static_cast<WaylandDataDevice*>(data)->offerOf(offer))
+                    known->sourceActions = actions;
+            },
+        .action =
+            [](void* data, wl_data_offer* offer, uint32_t action) {
+                if (Offer* known = static_cast<WaylandDataDevice*>(data)->offerOf(offer))
+                    known->action = action;
+            },
+    };
+    static const wl_data_device_listener deviceListener = {
+        .data_offer =
+            [](void* data, wl_data_device*, wl_data_offer* offer) {
+                auto* self = static_cast<WaylandDataDevice*>(data);
+                auto made = std::make_unique<Offer>();
+                made->proxy = offer;
+                self->m_offers.push_back(std::move(made));
+                wl_data_offer_add_listener(offer, &offerListener, self);
+            },
+        .enter =
+            [](void* data, wl_data_device*, uint32_t serial, wl_surface* surface, wl_fixed_t x,
+               wl_fixed_t y, wl_data_offer* offer) {
+                static_cast<WaylandDataDevice*>(data)->dragEnter(
+                    serial, LayerSurface::fromSurface(surface),
+                    QPointF(wl_fixed_to_double(x), wl_fixed_to_double(y)), offer);
+            },
+        .leave = [](void* data, wl_data_device*) { static_cast<WaylandDataDevice*>(data)->dragLeave(); },
+        .motion =
+            [](void* data, wl_data_device*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
+                static_cast<WaylandDataDevice*>(data)->dragMotion(
+                    QPointF(wl_fixed_to_double(x), wl_fixed_to_double(y)));
+            },
+        .drop = [](void* data, wl_data_device*) { static_cast<WaylandDataDevice*>(data)->dragDrop(); },
+        .selection =
+            [](void* data, wl_data_device*, wl_data_offer* offer) {
+                static_cast<WaylandDataDevice*>(data)->selection(offer);
+            },
+    };
+    m_device = wl_data_device_manager_get_data_device(m_manager, m_seat.seat());
+    wl_data_device_add_listener(m_device, &deviceListener, this);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            &WaylandDataDevice::clipboardChanged);
+}
+
+WaylandDataDevice::~WaylandDataDevice()
+{
+    for (const auto& offer : m_offers)
+        wl_data_offer_destroy(offer->proxy);
+    if (m_selectionSource)
+        wl_data_source_destroy(m_selectionSource);
+    if (m_dragSource)
+        wl_data_source_destroy(m_dragSource);
+    wl_data_device_release(m_device);
+    wl_data_device_manager_destroy(m_manager);
+}
+
+WaylandDataDevice::Offer* WaylandDataDevice::offerOf(wl_data_offer* offer)
+{
+    for (const auto& known : m_offers) {
+        if (known->proxy == offer)
+            return known.get();
+    }
+    return nullptr;
+}
+
+void WaylandDataDevice::forget(wl_data_offer* offer)
+{
+    if (!offer)
+        return;
+    for (auto it = m_offers.begin(); it != m_offers.end(); ++it) {
+        if ((*it)->proxy == offer) {
+            m_offers.erase(it);
+            break;
+        }
+    }
+    wl_data_offer_destroy(offer);
+}
+
+void WaylandDataDevice::read(wl_data_offer* offer,
+                             std::function<void(QHash<QString, QByteArray>)> done)
+{
+    const Offer* known = offerOf(offer);
+    QStringList types;
+    // Our widgets take files and text: the URI list and one text type.
+    for (const QString& type : DataTransfer::typesToRead(known ? known->types : QStringList())) {
+        if (type == QLatin1String("text/uri-list") || type.startsWith(QLatin1String("text/plain"))
+            || type == QLatin1String("UTF8_STRING") || type == QLatin1String("TEXT")
+            || type == QLatin1String("STRING"))
+            types << type;
+    }
+    auto result = std::make_shared<QHash<QString, QByteArray>>();
+    auto left = std::make_shared<int>(0);
+    for (const QString& type : types) {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0)
+            continue;
+        wl_data_offer_receive(offer, type.toUtf8().constData(), fds[1]);
+        ::close(fds[1]);
+        ++*left;
+        auto* reader = PipeReader::start(fds[0], readLimit, this);
+        connect(reader, &PipeReader::finished, this,
+                [result, left, type, done](const QByteArray& bytes, bool) {
+                    result->insert(type, bytes);
+                    if (--*left == 0)
+                        done(*result);
+                });
+    }
+    m_client.flush();
+    if (*left == 0)
+        done({});
+}
+
+// ---- clipboard ----
+
+void WaylandDataDevice::clipboardChanged()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    // Another program's data (through XWayland) or what was just read in: not ours to offer.
+    if (m_importing || !clipboard->ownsClipboard() || !m_seat.keyboardFocus())
+        return;
+    const QMimeData* data = clipboard->mimeData();
+    if (!data)
+        return;
+    const QHash<QString, QByteArray> now = DataTransfer::snapshot(*data);
+    if (now.isEmpty() || now == m_imported || (m_selectionSource && now == m_selectionData))
+        return;
+    setSelection(now);
+}
+
+wl_data_source* WaylandDataDevice::makeSource(const QHash<QString, QByteArray>& data)
+{
+    static const wl_data_source_listener listener = {
+        .target = [](void*, wl_data_source*, const char*) {},
+        .send =
+            [](void* data, wl_data_source* source, const char* type, int32_t fd) {
+                auto* self = static_cast<WaylandDataDevice*>(data);
+                const auto& bytes =
+                    source == self->m_dragSource ? self->m_dragBytes : self->m_selectionData;
+                PipeWriter::start(fd, bytes.value(QString::fromUtf8(type)), self);
+            },
+        .cancelled =
+            [](void* data, wl_data_source* source) {
+                auto* self = static_cast<WaylandDataDevice*>(data);
+                if (source == self->m_selectionSource) {
+                    self->m_selectionSource = nullptr;
+                    wl_data_source_destroy(source);
+                    return;
+                }
+                // A drag nobody took.
+                self->m_dragDropped = false;
+                self->sourceEvent(source);
+            },
+        .dnd_drop_performed =
+            [](void* data, wl_data_source*) { static_cast<WaylandDataDevice*>(data)->m_dragDropped = true; },
+        .dnd_finished =
+            [](void* data, wl_data_source* source) {
+                auto* self = static_cast<WaylandDataDevice*>(data);
+                self->sourceEvent(source);
+            },
+        .action =
+            [](void* data, wl_data_source*, uint32_t action) {
+                static_cast<WaylandDataDevice*>(data)->m_dragAction = action;
+            },
+    };
+    wl_data_source* source = wl_data_device_manager_create_data_source(m_manager);
+    wl_data_source_add_listener(source, &listener, this);
+    for (const QString& type : DataTransfer::offeredTypes(data))
+        wl_data_source_offer(source, type.toUtf8().constData());
+    wl_data_source_offer(source, DataTransfer::ownMarkerType().toUtf8().constData());
+    return source;
+}
+
+void WaylandDataDevice::setSelection(const QHash<QString, QByteArray>& data)
+{
+    if (m_selectionSource)
+        wl_data_source_destroy(m_selectionSource);
+    m_selectionData = data;
+    m_selectionSource = makeSource(data);
+    wl_data_device_set_selection(m_device, m_selectionSource, m_seat.lastSerial());
+    m_client.flush();
+}
+
+void WaylandDataDevice::selection(wl_data_offer* offer)
+{
+    if (m_selectionOffer && m_selectionOffer != offer)
+        forget(m_selectionOffer);
+    m_selectionOffer = offer;
+    const Offer* known = offerOf(offer);
+    // None (Qt keeps what it has, which may be what a native program copies next) or our own.
+    if (!known || known->own())
+        return;
+    read(offer, [this, offer](QHash<QString, QByteArray> bytes) {
+        if (offer != m_selectionOffer || bytes.isEmpty())
+            return; // a newer selection came meanwhile
+        std::unique_ptr<QMimeData> data = DataTransfer::toMimeData(bytes);
+        m_imported = DataTransfer::snapshot(*data);
+        m_importing = true;
+        QGuiApplication::clipboard()->setMimeData(data.release());
+        m_importing = false;
+    });
+}
+
+// ---- drags from our surfaces ----
+
+Qt::DropAction WaylandDataDevice::exec(LayerSurface* origin, const QMimeData* data,
+                                       Qt::DropActions actions, Qt::DropAction preferred)
+{
+    if (!origin || !data || m_dragSource)
+        return Qt::IgnoreAction;
+    m_dragData = data;
+    m_dragBytes = DataTransfer::snapshot(*data);
+    m_dragAction = 0;
+    m_dragEnded = false;
+    m_dragDropped = false;
+    m_dragSource = makeSource(m_dragBytes);
+    wl_data_source_set_actions(m_dragSource, waylandActions(actions | preferred));
+    // The press that began the drag is the pointer's implicit grab the drag takes over.
+    wl_data_device_start_drag(m_device, m_dragSource, origin->surface(), nullptr,
+                              m_seat.pressSerial());
+    m_client.flush();
+    // As QDrag::exec: the caller gets the outcome, events go on meanwhile.
+    QEventLoop loop;
+    m_dragLoop = &loop;
+    if (!m_dragEnded)
+        loop.exec();
+    m_dragLoop = nullptr;
+    wl_data_source_destroy(m_dragSource);
+    m_dragSource = nullptr;
+    m_dragData = nullptr;
+    m_dragBytes.clear();
+    // The button went up inside the drag, unseen by the widget that was pressed.
+    m_seat.releaseButtons();
+    return m_dragDropped ? qtAction(m_dragAction) : Qt::IgnoreAction;
+}
+
+void WaylandDataDevice::sourceEvent(wl_data_source* source)
+{
+    if (source != m_dragSource)
+        return;
+    m_dragEnded = true;
+    if (m_dragLoop)
+        m_dragLoop->quit();
+}
+
+
+
+// ---- drags over our surfaces ----
+
+void WaylandDataDevice::dragEnter(quint32, LayerSurface*, QPointF, wl_data_offer*) {}
+void WaylandDataDevice::dragMotion(QPointF) {}
+void WaylandDataDevice::dragLeave() {}
+void WaylandDataDevice::dragDrop() {}
+void WaylandDataDevice::deliverEnter() {}
+void WaylandDataDevice::answer() {}
+void WaylandDataDevice::deliverDrop() {}
+void WaylandDataDevice::endDrag() {}
+QWindow* WaylandDataDevice::dragWindow() const { return nullptr; }
