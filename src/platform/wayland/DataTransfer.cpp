@@ -30,7 +30,8 @@ QString ownMarkerType()
 QHash<QString, QByteArray> snapshot(const QMimeData& data)
 {
     QHash<QString, QByteArray> out;
-    QString text = data.hasText() ? data.text() : QString();
+    // text() falls back to the URLs; only text set as text counts here.
+    QString text = data.hasFormat(QStringLiteral("text/plain")) ? data.text() : QString();
     if (data.hasUrls()) {
         const QList<QUrl> urls = data.urls();
         out.insert(uriList, uriListOf(urls));
@@ -41,7 +42,7 @@ QHash<QString, QByteArray> snapshot(const QMimeData& data)
             text = lines.join(QLatin1Char('\n'));
         }
     }
-    if (!text.isEmpty() || data.hasText()) {
+    if (!text.isEmpty() || data.hasFormat(QStringLiteral("text/plain"))) {
         const QByteArray utf8 = text.toUtf8();
         for (const QString& type : textTypes)
             out.insert(type, type == QLatin1String("STRING") ? text.toLatin1() : utf8);

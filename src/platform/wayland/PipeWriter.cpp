@@ -3,8 +3,35 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
+
+namespace {
+// A write to a pipe whose reader has gone raises SIGPIPE, which would end the program: the
+// signal is held back for the write and, when the write raised it, taken off again.
+ssize_t writeWithoutSigpipe(int fd, const char* bytes, size_t size)
+{
+    sigset_t pipeOnly, previous;
+    sigemptyset(&pipeOnly);
+    sigaddset(&pipeOnly, SIGPIPE);
+    sigset_t pending;
+    sigpending(&pending);
+    const bool wasPending = sigismember(&pending, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeOnly, &previous);
+    const ssize_t n = ::write(fd, bytes, size);
+    const int error = errno;
+    if (n < 0 && error == EPIPE && !wasPending) {
+        const timespec now = {0, 0};
+        while (sigtimedwait(&pipeOnly, nullptr, &now) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
+    return n;
+}
+} // namespace
 
 PipeWriter* PipeWriter::start(int fd, QByteArray bytes, QObject* parent)
 {
@@ -31,8 +58,8 @@ PipeWriter::~PipeWriter()
 void PipeWriter::writeSome()
 {
     while (m_written < m_bytes.size()) {
-        const ssize_t n = ::write(m_fd, m_bytes.constData() + m_written,
-                                  size_t(m_bytes.size() - m_written));
+        const ssize_t n = writeWithoutSigpipe(m_fd, m_bytes.constData() + m_written,
+                                              size_t(m_bytes.size() - m_written));
         if (n > 0) {
             m_written += n;
             continue;
