@@ -26,6 +26,19 @@ if(TESSALY_SWAY AND WAYLAND_CLIENT_FOUND)
         ${pointer_gen}/wlr-virtual-pointer-unstable-v1-protocol.c)
     target_include_directories(wl_virtual_pointer PRIVATE ${pointer_gen})
     target_link_libraries(wl_virtual_pointer PRIVATE PkgConfig::WAYLAND_CLIENT)
+    # A native window that takes file drops (no Debian terminal does headless).
+    pkg_get_variable(test_protocols_dir wayland-protocols pkgdatadir)
+    set(shell_xml ${test_protocols_dir}/stable/xdg-shell/xdg-shell.xml)
+    add_custom_command(
+        OUTPUT ${pointer_gen}/xdg-shell-client-protocol.h ${pointer_gen}/xdg-shell-protocol.c
+        COMMAND ${WAYLAND_SCANNER} client-header ${shell_xml}
+                ${pointer_gen}/xdg-shell-client-protocol.h
+        COMMAND ${WAYLAND_SCANNER} private-code ${shell_xml} ${pointer_gen}/xdg-shell-protocol.c
+        DEPENDS ${shell_xml} VERBATIM)
+    add_executable(wl_drop_target ${CMAKE_CURRENT_SOURCE_DIR}/wl_drop_target.c
+        ${pointer_gen}/xdg-shell-client-protocol.h ${pointer_gen}/xdg-shell-protocol.c)
+    target_include_directories(wl_drop_target PRIVATE ${pointer_gen})
+    target_link_libraries(wl_drop_target PRIVATE PkgConfig::WAYLAND_CLIENT)
     foreach(scale 1 2)
         add_test(NAME e2e_layershell_scale${scale}
             COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-sway
@@ -34,4 +47,10 @@ if(TESSALY_SWAY AND WAYLAND_CLIENT_FOUND)
         set_tests_properties(e2e_layershell_scale${scale} PROPERTIES TIMEOUT 180
             LABELS wayland RESOURCE_LOCK wayland ENVIRONMENT "TESSALY_SWAY_SCALE=${scale}")
     endforeach()
+    add_test(NAME e2e_layershell_drag
+        COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-sway
+            ${CMAKE_CURRENT_SOURCE_DIR}/e2e_layershell_drag.sh $<TARGET_FILE:tessaly>
+            $<TARGET_FILE:wl_virtual_pointer> $<TARGET_FILE:wl_drop_target>)
+    set_tests_properties(e2e_layershell_drag PROPERTIES TIMEOUT 120
+        LABELS wayland RESOURCE_LOCK wayland)
 endif()

@@ -128,7 +128,7 @@ WaylandDataDevice::~WaylandDataDevice()
     wl_data_device_manager_destroy(m_manager);
 }
 
-WaylandDataDevice::Offer* WaylandDataDevice::offerOf(wl_data_offer* offer)
+WaylandDataDevice::Offer* WaylandDataDevice::offerOf(wl_data_offer* offer) const
 {
     for (const auto& known : m_offers) {
         if (known->proxy == offer)
@@ -320,12 +320,154 @@ void WaylandDataDevice::sourceEvent(wl_data_source* source)
 
 // ---- drags over our surfaces ----
 
-void WaylandDataDevice::dragEnter(quint32, LayerSurface*, QPointF, wl_data_offer*) {}
-void WaylandDataDevice::dragMotion(QPointF) {}
-void WaylandDataDevice::dragLeave() {}
-void WaylandDataDevice::dragDrop() {}
-void WaylandDataDevice::deliverEnter() {}
-void WaylandDataDevice::answer() {}
-void WaylandDataDevice::deliverDrop() {}
-void WaylandDataDevice::endDrag() {}
-QWindow* WaylandDataDevice::dragWindow() const { return nullptr; }
+QWindow* WaylandDataDevice::dragWindow() const
+{
+    QWidget* widget = m_dragSurface ? m_dragSurface->widget() : nullptr;
+    return widget ? widget->windowHandle() : nullptr;
+}
+
+const QMimeData* WaylandDataDevice::dragMimeData() const
+{
+    // Our own drag's data is taken as it is: reading our own pipe here would wait on ourselves.
+    const Offer* known = offerOf(m_dragOffer);
+    if (known && known->own())
+        return m_dragData;
+    return m_dragMime.get();
+}
+
+void WaylandDataDevice::dragEnter(quint32 serial, LayerSurface* surface, QPointF local,
+                                  wl_data_offer* offer)
+{
+    endDrag(); // a leave that never came
+    m_dragOffer = offer;
+    m_dragSerial = serial;
+    m_dragSurface = surface;
+    m_dragLocal = local;
+    const Offer* known = offerOf(offer);
+    if (!known || !surface) {
+        if (offer)
+            wl_data_offer_accept(offer, serial, nullptr);
+        return;
+    }
+    if (known->own() && m_dragData) {
+        deliverEnter();
+        return;
+    }
+    // What the widgets decide on (files, text) is read first; the window hears of the drag
+    // once it has arrived.
+    read(offer, [this, offer](QHash<QString, QByteArray> bytes) {
+        if (offer != m_dragOffer)
+            return;
+        m_dragMime = DataTransfer::toMimeData(bytes);
+        deliverEnter();
+        if (m_dropPending)
+            deliverDrop();
+    });
+}
+
+void WaylandDataDevice::deliverEnter()
+{
+    QWindow* window = dragWindow();
+    const Offer* known = offerOf(m_dragOffer);
+    const QMimeData* data = dragMimeData();
+    if (!window || !known || !data)
+        return;
+    m_entered = true;
+    QDragEnterEvent event(m_dragLocal.toPoint(), qtActions(known->sourceActions), data, Qt::LeftButton,
+                          QGuiApplication::keyboardModifiers());
+    QCoreApplication::sendEvent(window, &event);
+    m_accepted = event.isAccepted();
+    m_acceptedAction = event.dropAction();
+    answer();
+}
+
+void WaylandDataDevice::dragMotion(QPointF local)
+{
+    m_dragLocal = local;
+    QWindow* window = dragWindow();
+    const Offer* known = offerOf(m_dragOffer);
+    if (!m_entered || !window || !known)
+        return;
+    QDragMoveEvent event(local.toPoint(), qtActions(known->sourceActions), dragMimeData(), Qt::LeftButton,
+                         QGuiApplication::keyboardModifiers());
+    QCoreApplication::sendEvent(window, &event);
+    m_accepted = event.isAccepted();
+    m_acceptedAction = event.dropAction();
+    answer();
+}
+
+void WaylandDataDevice::answer()
+{
+    const Offer* known = offerOf(m_dragOffer);
+    if (!known)
+        return;
+    // The type says a drop is welcome; the actions which one the widget takes.
+    const QString type = known->types.contains(QLatin1String("text/uri-list"))
+                             ? QStringLiteral("text/uri-list")
+                             : known->types.value(0);
+    const quint32 action = waylandActions(m_acceptedAction) & known->sourceActions;
+    if (!m_accepted || action == 0) {
+        wl_data_offer_accept(m_dragOffer, m_dragSerial, nullptr);
+        wl_data_offer_set_actions(m_dragOffer, 0, 0);
+    } else {
+        wl_data_offer_accept(m_dragOffer, m_dragSerial, type.toUtf8().constData());
+        wl_data_offer_set_actions(m_dragOffer, waylandActions(Qt::CopyAction | Qt::MoveAction)
+                                                   & known->sourceActions,
+                                  action);
+    }
+    m_client.flush();
+}
+
+void WaylandDataDevice::dragLeave()
+{
+    // After a drop the offer stays until the drop is done with it.
+    if (m_dropPending)
+        return;
+    if (QWindow* window = dragWindow(); window && m_entered) {
+        QDragLeaveEvent event;
+        QCoreApplication::sendEvent(window, &event);
+    }
+    endDrag();
+}
+
+void WaylandDataDevice::dragDrop()
+{
+    m_dropPending = true;
+    if (m_entered)
+        deliverDrop();
+    // Otherwise once the data has been read.
+}
+
+void WaylandDataDevice::deliverDrop()
+{
+    QWindow* window = dragWindow();
+    const Offer* known = offerOf(m_dragOffer);
+    m_dropPending = false;
+    if (window && known && m_accepted) {
+        const Qt::DropAction chosen = qtAction(known->action);
+        QDropEvent event(m_dragLocal, qtActions(known->sourceActions), dragMimeData(),
+                         Qt::LeftButton, QGuiApplication::keyboardModifiers());
+        if (chosen != Qt::IgnoreAction)
+            event.setDropAction(chosen);
+        QCoreApplication::sendEvent(window, &event);
+        // The action the source hears of is the one agreed before the drop (the widget's
+        // choice while it moved); finishing tells it the drop was taken.
+        if (event.isAccepted() && known->action != 0)
+            wl_data_offer_finish(m_dragOffer);
+    }
+    m_client.flush();
+    endDrag();
+}
+
+void WaylandDataDevice::endDrag()
+{
+    if (m_dragOffer)
+        forget(m_dragOffer);
+    m_dragOffer = nullptr;
+    m_dragSurface = nullptr;
+    m_dragMime.reset();
+    m_entered = false;
+    m_dropPending = false;
+    m_accepted = false;
+    m_acceptedAction = Qt::IgnoreAction;
+}

@@ -64,10 +64,11 @@ private:
     void deliverDrop();
     void endDrag();
     QWindow* dragWindow() const;
+    const QMimeData* dragMimeData() const;
 
     /// Reads the offer's text and URI list (what our widgets take) into `done`.
     void read(wl_data_offer* offer, std::function<void(QHash<QString, QByteArray>)> done);
-    Offer* offerOf(wl_data_offer* offer);
+    Offer* offerOf(wl_data_offer* offer) const;
     void forget(wl_data_offer* offer);
 
     WaylandClient& m_client;
