@@ -5,6 +5,7 @@
 #include "wayland/WaylandDataDevice.h"
 
 #include <QDrag>
+#include <QPixmap>
 #include <QWidget>
 
 namespace PanelDrag {
@@ -18,7 +19,10 @@ Qt::DropAction exec(QDrag* drag, Qt::DropActions supported, Qt::DropAction defau
     WaylandDataDevice* device = client ? client->dataDevice() : nullptr;
     if (!device)
         return drag->exec(supported, defaultAction);
-    const Qt::DropAction action = device->exec(surface, drag->mimeData(), supported, defaultAction);
+    // The target picks among the supported actions; Qt's default only breaks a tie there.
+    Q_UNUSED(defaultAction);
+    const Qt::DropAction action =
+        device->exec(surface, drag->mimeData(), supported, drag->pixmap(), drag->hotSpot());
     drag->deleteLater();
     return action;
 }

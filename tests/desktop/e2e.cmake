@@ -47,10 +47,16 @@ if(TESSALY_SWAY AND WAYLAND_CLIENT_FOUND)
         set_tests_properties(e2e_layershell_scale${scale} PROPERTIES TIMEOUT 180
             LABELS wayland RESOURCE_LOCK wayland ENVIRONMENT "TESSALY_SWAY_SCALE=${scale}")
     endforeach()
-    add_test(NAME e2e_layershell_drag
-        COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-sway
-            ${CMAKE_CURRENT_SOURCE_DIR}/e2e_layershell_drag.sh $<TARGET_FILE:tessaly>
-            $<TARGET_FILE:wl_virtual_pointer> $<TARGET_FILE:wl_drop_target>)
-    set_tests_properties(e2e_layershell_drag PROPERTIES TIMEOUT 120
-        LABELS wayland RESOURCE_LOCK wayland)
+    # File drags at scale 1 and 2; at 2 on an output of twice the pixels, so the first-run
+    # layout's zones all fit its 1920x1080 points.
+    set(drag_env_1 "TESSALY_SWAY_SCALE=1")
+    set(drag_env_2 "TESSALY_SWAY_SCALE=2;TESSALY_SWAY_CONFIG=${CMAKE_CURRENT_SOURCE_DIR}/wayland/sway-double-pixels.conf")
+    foreach(scale 1 2)
+        add_test(NAME e2e_layershell_drag_scale${scale}
+            COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-sway
+                ${CMAKE_CURRENT_SOURCE_DIR}/e2e_layershell_drag.sh $<TARGET_FILE:tessaly>
+                $<TARGET_FILE:wl_virtual_pointer> $<TARGET_FILE:wl_drop_target>)
+        set_tests_properties(e2e_layershell_drag_scale${scale} PROPERTIES TIMEOUT 120
+            LABELS wayland RESOURCE_LOCK wayland ENVIRONMENT "${drag_env_${scale}}")
+    endforeach()
 endif()

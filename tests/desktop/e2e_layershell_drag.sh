@@ -34,12 +34,12 @@ convert -size 64x48 xc:'#3a7bd5' "$desk/photo.png"
 head -c 300 /dev/urandom >"$desk/data.bin"
 printf '{"onboarded": true}\n' >"$TESSALY_HOME/layout.json"
 
-"$tessaly" >"$work/out.log" 2>&1 &
+WAYLAND_DEBUG=client "$tessaly" >"$work/out.log" 2>"$work/wayland.log" &
 pid=$!
 pids+=("$pid")
 for _ in $(seq 200); do
     "$tessaly" widgets >/dev/null 2>&1 && break
-    kill -0 "$pid" 2>/dev/null || { fail "tessaly exited: $(head "$work/out.log")"; exit 1; }
+    kill -0 "$pid" 2>/dev/null || { fail "tessaly exited: $(grep -v '^\[' "$work/wayland.log" | head)"; exit 1; }
     sleep 0.05
 done
 
@@ -84,6 +84,25 @@ has_pin() { pinned_in "Documents" | grep -qx "data.bin"; }
 wait_for 5 has_pin || fail "data.bin dragged onto Documents is not pinned there: '$(pinned_in Documents)'"
 [ -z "$(pinned_in "Other Files")" ] || fail "data.bin is also pinned in Other Files"
 [ -f "$desk/data.bin" ] || fail "data.bin left the Desktop"
+# The drag carried the tile's icon, in the output's scale, its middle under the pointer.
+python3 - "$work/wayland.log" "${TESSALY_SWAY_SCALE:-1}" <<'PY' || fail "the drag's icon"
+import re, sys
+log, scale = open(sys.argv[1]).read().splitlines(), int(sys.argv[2])
+start = next((i for i, l in enumerate(log) if ".start_drag(" in l), None)
+if start is None:
+    sys.exit("no start_drag")
+icon = re.search(r"start_drag\(wl_data_source@\d+, wl_surface@\d+, wl_surface@(\d+)", log[start])
+if not icon:
+    sys.exit(f"no icon surface: {log[start]}")
+attach = next((m for l in log[start:] if (m := re.search(rf"wl_surface@{icon[1]}\.attach\(wl_buffer@(\d+), (-?\d+), (-?\d+)\)", l))), None)
+if not attach:
+    sys.exit("nothing attached to the icon")
+made = [m for l in log[:start + 20] if (m := re.search(rf"create_buffer\(new id wl_buffer@{attach[1]}, \d+, (\d+), (\d+),", l))]
+w, h = int(made[-1][1]), int(made[-1][2])
+print(f"icon buffer {w}x{h} at {attach[2]},{attach[3]}", file=sys.stderr)
+ok = w == h and w >= 32 * scale and int(attach[2]) == int(attach[3]) == -(w // scale // 2)
+sys.exit(0 if ok else 1)
+PY
 
 # --- out to a native window: photo.png, the Images zone's first tile ---
 printf 'from elsewhere\n' >"$work/outside.txt"

@@ -4,6 +4,7 @@
 #include "LayerSurface.h"
 #include "PipeReader.h"
 #include "PipeWriter.h"
+#include "ShmBuffer.h"
 #include "WaylandClient.h"
 #include "WaylandSeat.h"
 
@@ -12,12 +13,16 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
 #include <QWidget>
 #include <QWindow>
 
 #include <fcntl.h>
 #include <unistd.h>
 #include <wayland-client.h>
+
+#include <utility>
 
 namespace {
 // Enough for any text or list of files; more is cut off rather than held.
@@ -276,21 +281,29 @@ void WaylandDataDevice::selection(wl_data_offer* offer)
 
 // ---- drags from our surfaces ----
 
-Qt::DropAction WaylandDataDevice::exec(LayerSurface* origin, const QMimeData* data,
-                                       Qt::DropActions actions, Qt::DropAction preferred)
+Qt::DropAction WaylandDataDevice::exec(LayerSurface* originSurface, const QMimeData* data,
+                                       Qt::DropActions actions, const QPixmap& icon,
+                                       QPoint hotSpot)
 {
-    if (!origin || !data || m_dragSource)
+    if (!originSurface || !data || m_dragSource)
         return Qt::IgnoreAction;
+    QPointer<LayerSurface> origin = originSurface; // a panel may go while the drag runs
     m_dragData = data;
     m_dragBytes = DataTransfer::snapshot(*data);
     m_dragAction = 0;
     m_dragEnded = false;
     m_dragDropped = false;
     m_dragSource = makeSource(m_dragBytes);
-    wl_data_source_set_actions(m_dragSource, waylandActions(actions | preferred));
-    // The press that began the drag is the pointer's implicit grab the drag takes over.
-    wl_data_device_start_drag(m_device, m_dragSource, origin->surface(), nullptr,
+    wl_data_source_set_actions(m_dragSource, waylandActions(actions));
+    if (!icon.isNull())
+        m_iconSurface = wl_compositor_create_surface(m_client.compositor());
+    // The press that began the drag is the pointer's implicit grab the drag takes over; its
+    // release ends the drag, not a press of ours.
+    const Qt::MouseButtons held = m_seat.takeButtons();
+    wl_data_device_start_drag(m_device, m_dragSource, origin->surface(), m_iconSurface,
                               m_seat.pressSerial());
+    if (m_iconSurface)
+        drawIcon(icon, hotSpot, origin->scale());
     m_client.flush();
     // As QDrag::exec: the caller gets the outcome, events go on meanwhile.
     QEventLoop loop;
@@ -300,11 +313,36 @@ Qt::DropAction WaylandDataDevice::exec(LayerSurface* origin, const QMimeData* da
     m_dragLoop = nullptr;
     wl_data_source_destroy(m_dragSource);
     m_dragSource = nullptr;
+    if (m_iconSurface)
+        wl_surface_destroy(std::exchange(m_iconSurface, nullptr));
+    m_iconBuffer.reset();
     m_dragData = nullptr;
     m_dragBytes.clear();
     // The button went up inside the drag, unseen by the widget that was pressed.
-    m_seat.releaseButtons();
+    QWidget* widget = origin ? origin->widget() : nullptr;
+    m_seat.releaseButtons(widget ? widget->windowHandle() : nullptr, held);
     return m_dragDropped ? qtAction(m_dragAction) : Qt::IgnoreAction;
+}
+
+void WaylandDataDevice::drawIcon(const QPixmap& icon, QPoint hotSpot, int scale)
+{
+    // In the output's scale, so the icon is as sharp as the panel it left.
+    const QSize logical = icon.deviceIndependentSize().toSize();
+    m_iconBuffer = std::make_unique<ShmBuffer>(m_client.shm(), logical * scale, [] {});
+    if (!m_iconBuffer->isValid())
+        return;
+    QImage& image = m_iconBuffer->image();
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(QRect(QPoint(0, 0), image.size()), icon);
+    }
+    wl_surface_set_buffer_scale(m_iconSurface, scale);
+    // The offset puts the hot spot under the pointer.
+    wl_surface_attach(m_iconSurface, m_iconBuffer->buffer(), -hotSpot.x(), -hotSpot.y());
+    wl_surface_damage_buffer(m_iconSurface, 0, 0, image.width(), image.height());
+    wl_surface_commit(m_iconSurface);
 }
 
 void WaylandDataDevice::sourceEvent(wl_data_source* source)

@@ -17,6 +17,10 @@ struct wl_data_offer;
 struct wl_data_source;
 class QEventLoop;
 class QMimeData;
+class QPixmap;
+class QPoint;
+class ShmBuffer;
+struct wl_surface;
 class QWindow;
 class LayerSurface;
 class WaylandClient;
@@ -38,11 +42,11 @@ public:
     WaylandDataDevice(WaylandClient& client, wl_data_device_manager* manager, WaylandSeat& seat);
     ~WaylandDataDevice() override;
 
-    /// Drags `data` from `origin`'s surface, started by the pointer press just made; returns
-    /// once it is dropped or cancelled, with the action the target took (IgnoreAction when
-    /// none).
+    /// Drags `data` from `origin`'s surface, started by the pointer press just made, with
+    /// `icon` under the pointer at `hotSpot` (none when null); returns once it is dropped or
+    /// cancelled, with the action the target took (IgnoreAction when none).
     Qt::DropAction exec(LayerSurface* origin, const QMimeData* data, Qt::DropActions actions,
-                        Qt::DropAction preferred);
+                        const QPixmap& icon, QPoint hotSpot);
 
 private:
     struct Offer;
@@ -54,6 +58,7 @@ private:
     void selection(wl_data_offer* offer);
     // drags from here
     void sourceEvent(wl_data_source* source);
+    void drawIcon(const QPixmap& icon, QPoint hotSpot, int scale);
     // drags over our surfaces
     void dragEnter(quint32 serial, LayerSurface* surface, QPointF local, wl_data_offer* offer);
     void dragMotion(QPointF local);
@@ -86,12 +91,14 @@ private:
 
     // a drag of ours
     wl_data_source* m_dragSource = nullptr;
-    const QMimeData* m_dragData = nullptr;
+    QPointer<const QMimeData> m_dragData; // the drag's, which its owner may delete meanwhile
     QHash<QString, QByteArray> m_dragBytes;
     quint32 m_dragAction = 0;
     bool m_dragEnded = false;
     bool m_dragDropped = false;
     QEventLoop* m_dragLoop = nullptr;
+    wl_surface* m_iconSurface = nullptr;
+    std::unique_ptr<ShmBuffer> m_iconBuffer;
 
     // a drag over one of our surfaces
     wl_data_offer* m_dragOffer = nullptr;

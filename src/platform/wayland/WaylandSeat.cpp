@@ -243,17 +243,17 @@ void WaylandSeat::pointerButton(quint32 time, quint32 code, bool pressed)
     }
 }
 
-void WaylandSeat::releaseButtons()
+void WaylandSeat::releaseButtons(QWindow* window, Qt::MouseButtons buttons) const
 {
-    QWindow* window = windowOf(m_pointerFocus);
-    const Qt::MouseButtons held = std::exchange(m_buttons, Qt::NoButton);
-    if (!window || !held)
+    if (!window)
         return;
+    const QPointF local = window->mapFromGlobal(m_global);
     for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
-        if (!(held & button))
+        if (!(buttons & button))
             continue;
-        QMouseEvent event(QEvent::MouseButtonRelease, m_local, m_local, m_global, button,
-                          m_buttons, qtModifiers());
+        buttons &= ~button;
+        QMouseEvent event(QEvent::MouseButtonRelease, local, local, m_global, button, buttons,
+                          qtModifiers());
         QCoreApplication::sendEvent(window, &event);
     }
 }

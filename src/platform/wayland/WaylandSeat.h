@@ -7,6 +7,9 @@
 #include <QString>
 #include <QTimer>
 
+#include <utility>
+
+class QWindow;
 struct wl_seat;
 struct wl_pointer;
 struct wl_keyboard;
@@ -37,9 +40,11 @@ public:
     quint32 lastSerial() const { return m_lastSerial; }
     /// The serial of the latest pointer button press on our surfaces (a drag begins there).
     quint32 pressSerial() const { return m_pressSerial; }
-    /// Releases the buttons held down over our surfaces, as if they went up where the pointer
-    /// is; for a drag that took the button's release from us.
-    void releaseButtons();
+    /// Forgets the buttons held down over our surfaces and returns them: a drag took the
+    /// pointer, and their release goes to the drag.
+    Qt::MouseButtons takeButtons() { return std::exchange(m_buttons, Qt::NoButton); }
+    /// Sends `window` the release of `buttons` where the pointer last was over our surfaces.
+    void releaseButtons(QWindow* window, Qt::MouseButtons buttons) const;
 
     /// Qt's key for a keysym, with the text it types (for keys that type nothing, empty).
     static int qtKey(quint32 keysym, const QString& text);
