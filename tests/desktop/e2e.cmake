@@ -47,6 +47,14 @@ if(TESSALY_SWAY AND WAYLAND_CLIENT_FOUND)
         set_tests_properties(e2e_layershell_scale${scale} PROPERTIES TIMEOUT 180
             LABELS wayland RESOURCE_LOCK wayland ENVIRONMENT "TESSALY_SWAY_SCALE=${scale}")
     endforeach()
+    # What a drag from a layer panel returns, against native windows of the test's own.
+    add_executable(wayland_paneldrag ${CMAKE_CURRENT_SOURCE_DIR}/wayland_paneldrag.cpp)
+    target_link_libraries(wayland_paneldrag PRIVATE tessaly_platform Qt6::Test)
+    add_test(NAME wayland_paneldrag
+        COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-sway $<TARGET_FILE:wayland_paneldrag>
+            $<TARGET_FILE:wl_virtual_pointer> $<TARGET_FILE:wl_drop_target>)
+    set_tests_properties(wayland_paneldrag PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb"
+        LABELS wayland RESOURCE_LOCK wayland TIMEOUT 120)
     # File drags at scale 1 and 2; at 2 on an output of twice the pixels, so the first-run
     # layout's zones all fit its 1920x1080 points.
     set(drag_env_1 "TESSALY_SWAY_SCALE=1")

@@ -1,7 +1,7 @@
 /* A native Wayland window that takes drops, and starts one, for the drag tests:
- *   wl_drop_target OUTPUT_FILE [URI]
- * An xdg toplevel titled "drop target" (a grey 400x300 buffer) that accepts text/uri-list,
- * with copy preferred over move; each drop's URI list is appended to OUTPUT_FILE, then the
+ *   wl_drop_target [--move] OUTPUT_FILE [URI]
+ * An xdg toplevel titled "drop target" ("move drop target" with --move; a grey 400x300 buffer)
+ * that accepts text/uri-list, preferring copy (move with --move); each drop's URI list is appended to OUTPUT_FILE, then the
  * line "action N" with the drag's final action (1 copy, 2 move). With URI, a left press in the
  * window drags it out as text/uri-list, and how that drag ended is appended ("drag finished N"
  * with the action, or "drag cancelled"). */
@@ -30,6 +30,7 @@ static int offer_has_uris;
 static uint32_t offer_action;
 static const char* output;
 static const char* drag_uri;
+static uint32_t preferred = WL_DATA_DEVICE_MANAGER_DND_ACTION_COPY;
 static struct wl_data_device* device;
 static struct wl_data_source* drag_source;
 static uint32_t source_action;
@@ -241,7 +242,7 @@ static void enter(void* data, struct wl_data_device* device, uint32_t serial,
     wl_data_offer_set_actions(offer,
                               WL_DATA_DEVICE_MANAGER_DND_ACTION_COPY
                                   | WL_DATA_DEVICE_MANAGER_DND_ACTION_MOVE,
-                              WL_DATA_DEVICE_MANAGER_DND_ACTION_COPY);
+                              preferred);
 }
 
 static void leave(void* data, struct wl_data_device* device)
@@ -297,8 +298,12 @@ int main(int argc, char** argv)
                                                                    toplevel_close, NULL, NULL};
     static const struct wl_data_device_listener device_listener = {data_offer, enter, leave,
                                                                    motion, drop, selection};
+    if (argc > 1 && strcmp(argv[1], "--move") == 0) {
+        preferred = WL_DATA_DEVICE_MANAGER_DND_ACTION_MOVE;
+        --argc, ++argv;
+    }
     if (argc != 2 && argc != 3) {
-        fprintf(stderr, "usage: wl_drop_target OUTPUT_FILE [URI]\n");
+        fprintf(stderr, "usage: wl_drop_target [--move] OUTPUT_FILE [URI]\n");
         return 2;
     }
     output = argv[1];
@@ -334,7 +339,9 @@ int main(int argc, char** argv)
     xdg_surface_add_listener(xdg, &surface_listener, NULL);
     struct xdg_toplevel* toplevel = xdg_surface_get_toplevel(xdg);
     xdg_toplevel_add_listener(toplevel, &toplevel_listener, NULL);
-    xdg_toplevel_set_title(toplevel, "drop target");
+    xdg_toplevel_set_title(toplevel, preferred == WL_DATA_DEVICE_MANAGER_DND_ACTION_MOVE
+                                         ? "move drop target"
+                                         : "drop target");
     xdg_toplevel_set_app_id(toplevel, "tessaly-drop-target");
     wl_surface_commit(surface);
     while (wl_display_dispatch(display) >= 0) {

@@ -225,7 +225,10 @@ wl_data_source* WaylandDataDevice::makeSource(const QHash<QString, QByteArray>& 
                     wl_data_source_destroy(source);
                     return;
                 }
-                // A drag nobody took.
+                // A drag nobody took; sway also cancels a source whose drop has finished,
+                // which changes nothing then.
+                if (source != self->m_dragSource || self->m_dragEnded)
+                    return;
                 self->m_dragDropped = false;
                 self->sourceEvent(source);
             },
