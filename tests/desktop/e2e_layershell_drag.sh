@@ -3,7 +3,7 @@
 # virtual pointer: a file dragged from one zone to another is pinned there, a file dragged out
 # of a zone onto a native window (a drop target of the test's own, since no Debian terminal
 # takes drops headless) arrives there as a file:// URI, copied, and a file that window drags
-# onto a zone lands on the Desktop.
+# onto a zone lands on the Desktop; a file copied in a zone pastes natively as a URI list.
 #   e2e_layershell_drag.sh TESSALY POINTER_TOOL DROP_TARGET     (inside scripts/with-sway)
 set -uo pipefail
 tessaly="${1:-}"
@@ -126,6 +126,17 @@ drag "$tx" "$ty" $((dx + dw - 40)) $((dy + dh - 30))
 wait_for 5 test -f "$desk/outside.txt" || fail "a file dropped from a native window is not on the Desktop"
 wait_for 5 grep -q "^drag finished" "$work/received" \
     || fail "the native drag did not finish: $(grep "^drag" "$work/received")"
+
+# --- a file copied in a zone (a click on its tile gives the zone the keyboard, then Ctrl+C)
+# pastes in native programs as a URI list ---
+"$pointer" --extent "$out_w" "$out_h" move $((ix + 13 + 51)) $((iy + 39 + 8 + 4 + 26)) sleep 100 down up sleep 300
+wtype -s 300 -M ctrl c -m ctrl
+sleep 0.5
+timeout 5 wl-paste --list-types >"$work/types" 2>&1
+grep -qx "text/uri-list" "$work/types" || fail "a zone's copy is not offered as a URI list: $(tr '\n' ' ' <"$work/types")"
+uris=$(timeout 5 wl-paste --type text/uri-list 2>&1 | tr -d '\r')
+[ "$uris" = "file://$desk/photo.png" ] || fail "a zone's copy pastes as '$uris'"
+wtype -s 300 -k Escape
 
 # --- the program still answers: the drags ended ---
 "$tessaly" widgets >/dev/null 2>&1 || fail "tessaly does not answer after the drags"
