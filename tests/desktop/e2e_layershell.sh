@@ -179,8 +179,18 @@ text | grep -q "hello layer" || fail "typed text is not in the note: '$(text)'"
 # --- the clipboard both ways with native programs, while the note has the keyboard: what a
 # native program copies pastes into the note, what the note copies is what a native program
 # pastes ---
+# A keyboard stays while the native program copies (wtype's goes when it is done), so the
+# note has the keyboard as the selection arrives.
+wtype -s 2500 -k Shift_L -k Shift_L &
+held=$!
+sleep 0.8
 wl-copy "from native"
-sleep 0.5
+sleep 0.8
+wait "$held"
+# What was read in is not offered back as a selection of ours (sway would refuse it for its
+# older serial, so the request itself is what tells).
+n=$(grep -c 'set_selection(' "$work/wayland.log")
+[ "$n" -eq 0 ] || fail "the native selection was offered back as ours ($n requests)"
 wtype -s 300 -M ctrl v -m ctrl
 for _ in $(seq 30); do text | grep -q "from native" && break; sleep 0.1; done
 text | grep -q "hello layerfrom native" || fail "a native copy does not paste into the note: '$(text)'"
