@@ -267,12 +267,16 @@ void WaylandDataDevice::selection(wl_data_offer* offer)
     if (m_selectionOffer && m_selectionOffer != offer)
         forget(m_selectionOffer);
     m_selectionOffer = offer;
+    // Any read of an older selection is stale now. A newer offer may come at the same
+    // address, so a count tells them apart.
+    const quint64 generation = ++m_offerGeneration;
+    m_selectionGeneration = generation;
     const Offer* known = offerOf(offer);
     // None (Qt keeps what it has, which may be what a native program copies next) or our own.
     if (!known || known->own())
         return;
-    read(offer, [this, offer](QHash<QString, QByteArray> bytes) {
-        if (offer != m_selectionOffer || bytes.isEmpty())
+    read(offer, [this, generation](QHash<QString, QByteArray> bytes) {
+        if (generation != m_selectionGeneration || bytes.isEmpty())
             return; // a newer selection came meanwhile
         std::unique_ptr<QMimeData> data = DataTransfer::toMimeData(bytes);
         m_imported = DataTransfer::snapshot(*data);
@@ -396,9 +400,11 @@ void WaylandDataDevice::dragEnter(quint32 serial, LayerSurface* surface, QPointF
     }
     // What the widgets decide on (files, text) is read first; the window hears of the drag
     // once it has arrived.
-    read(offer, [this, offer](QHash<QString, QByteArray> bytes) {
-        if (offer != m_dragOffer)
-            return;
+    const quint64 generation = ++m_offerGeneration;
+    m_dragGeneration = generation;
+    read(offer, [this, generation](QHash<QString, QByteArray> bytes) {
+        if (generation != m_dragGeneration || !m_dragOffer)
+            return; // the drag left meanwhile
         m_dragMime = DataTransfer::toMimeData(bytes);
         deliverEnter();
         if (m_dropPending)
@@ -505,6 +511,7 @@ void WaylandDataDevice::endDrag()
     if (m_dragOffer)
         forget(m_dragOffer);
     m_dragOffer = nullptr;
+    m_dragGeneration = 0;
     m_dragSurface = nullptr;
     m_dragMime.reset();
     m_entered = false;

@@ -81,6 +81,7 @@ private:
     wl_data_device_manager* m_manager = nullptr;
     wl_data_device* m_device = nullptr;
     std::vector<std::unique_ptr<Offer>> m_offers;
+    quint64 m_offerGeneration = 0; // counts the offers read, for the reads' answers
 
     // clipboard
     wl_data_source* m_selectionSource = nullptr;
@@ -88,6 +89,7 @@ private:
     QHash<QString, QByteArray> m_imported;
     bool m_importing = false;
     wl_data_offer* m_selectionOffer = nullptr;
+    quint64 m_selectionGeneration = 0;
 
     // a drag of ours
     wl_data_source* m_dragSource = nullptr;
@@ -103,6 +105,7 @@ private:
     // a drag over one of our surfaces
     wl_data_offer* m_dragOffer = nullptr;
     quint32 m_dragSerial = 0;
+    quint64 m_dragGeneration = 0;
     QPointer<LayerSurface> m_dragSurface;
     QPointF m_dragLocal;
     std::unique_ptr<QMimeData> m_dragMime; // read from another program
