@@ -127,8 +127,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(qEnvironmentVariableIsSet("SWAYSOCK"));
-        for (const QStringList& args : {QStringList{m_dir.filePath("copy")},
-                                        QStringList{"--move", m_dir.filePath("move")}}) {
+        for (const QStringList& args :
+             {QStringList{m_dir.filePath("copy")}, QStringList{"--move", m_dir.filePath("move")}}) {
             auto* target = new QProcess(this);
             target->start(dropTarget, args);
             QVERIFY(target->waitForStarted());
@@ -173,17 +173,28 @@ private Q_SLOTS:
         QVERIFY(panel.layerSurface()); // the path under test
 
         const QPoint from(250, 300);
-        const QPoint to = target.isEmpty()       ? QPoint(1500, 700)
+        const QPoint to = target.isEmpty()    ? QPoint(1500, 700)
                           : target == "panel" ? QPoint(250, 800)
-                                               : centreOf(target).value_or(QPoint());
+                                              : centreOf(target).value_or(QPoint());
         QVERIFY(!to.isNull());
-        QStringList steps{"move", QString::number(from.x()), QString::number(from.y()), "sleep",
-                          "200", "down", "sleep", "100"};
+        QStringList steps{"move",
+                          QString::number(from.x()),
+                          QString::number(from.y()),
+                          "sleep",
+                          "200",
+                          "down",
+                          "sleep",
+                          "100"};
         for (int i = 1; i <= 20; ++i) {
             steps << "move" << QString::number(from.x() + (to.x() - from.x()) * i / 20)
-                  << QString::number(from.y() + (to.y() - from.y()) * i / 20) << "sleep" << "20";
+                  << QString::number(from.y() + (to.y() - from.y()) * i / 20) << "sleep"
+                  << "20";
         }
-        steps << "sleep" << "300" << "up" << "sleep" << "200";
+        steps << "sleep"
+              << "300"
+              << "up"
+              << "sleep"
+              << "200";
         // Started, not waited for: the drag runs in this thread's event loop meanwhile.
         QProcess pointer;
         pointer.start(pointerTool, steps);

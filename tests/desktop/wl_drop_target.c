@@ -1,8 +1,9 @@
 /* A native Wayland window that takes drops, and starts one, for the drag tests:
  *   wl_drop_target [--move] OUTPUT_FILE [URI]
  * An xdg toplevel titled "drop target" ("move drop target" with --move; a grey 400x300 buffer)
- * that accepts text/uri-list, preferring copy (move with --move); each drop's URI list is appended to OUTPUT_FILE, then the
- * line "action N" with the drag's final action (1 copy, 2 move). With URI, a left press in the
+ * that accepts text/uri-list, preferring copy (move with --move); each drop's URI list is
+ * appended to OUTPUT_FILE, then the line "action N" with the drag's final action (1 copy,
+ * 2 move). With URI, a left press in the
  * window drags it out as text/uri-list, and how that drag ended is appended ("drag finished N"
  * with the action, or "drag cancelled"). */
 #define _GNU_SOURCE /* memfd_create */

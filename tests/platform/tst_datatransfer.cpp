@@ -61,9 +61,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("offered");
         QTest::addColumn<QStringList>("read");
-        QTest::newRow("utf-8 before plain") << QStringList{"STRING", "text/plain", "text/plain;charset=utf-8"}
-                                            << QStringList{"text/plain;charset=utf-8"};
-        QTest::newRow("X11 names only") << QStringList{"TEXT", "UTF8_STRING"} << QStringList{"UTF8_STRING"};
+        QTest::newRow("utf-8 before plain")
+            << QStringList{"STRING", "text/plain", "text/plain;charset=utf-8"}
+            << QStringList{"text/plain;charset=utf-8"};
+        QTest::newRow("X11 names only")
+            << QStringList{"TEXT", "UTF8_STRING"} << QStringList{"UTF8_STRING"};
         QTest::newRow("files first, other types kept")
             << QStringList{"text/plain", "image/png", "text/uri-list"}
             << QStringList{"text/uri-list", "text/plain", "image/png"};
@@ -86,7 +88,8 @@ private Q_SLOTS:
                                << "grüß" << QStringList();
         QTest::newRow("latin-1") << "STRING" << QByteArray("gr\xfc\xdf") << "grüß" << QStringList();
         QTest::newRow("uri list, comments and blank lines skipped")
-            << "text/uri-list" << QByteArray("# from a program\r\nfile:///tmp/a%20b\r\n\r\nfile:///tmp/c\n")
+            << "text/uri-list"
+            << QByteArray("# from a program\r\nfile:///tmp/a%20b\r\n\r\nfile:///tmp/c\n")
             << QString() << QStringList{"file:///tmp/a%20b", "file:///tmp/c"};
     }
     void toMimeData()
@@ -106,7 +109,8 @@ private Q_SLOTS:
 
     void ownMarkerIsOurProcess()
     {
-        QVERIFY(DataTransfer::ownMarkerType().endsWith(QString::number(QCoreApplication::applicationPid())));
+        QVERIFY(DataTransfer::ownMarkerType().endsWith(
+            QString::number(QCoreApplication::applicationPid())));
     }
 };
 

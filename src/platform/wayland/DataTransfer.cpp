@@ -104,7 +104,7 @@ std::unique_ptr<QMimeData> toMimeData(const QHash<QString, QByteArray>& read)
             data->setUrls(urls);
         } else if (textTypes.contains(it.key())) {
             data->setText(it.key() == QLatin1String("STRING") ? QString::fromLatin1(it.value())
-                                                               : QString::fromUtf8(it.value()));
+                                                              : QString::fromUtf8(it.value()));
         } else {
             data->setData(it.key(), it.value());
         }

@@ -138,8 +138,8 @@ void WaylandClient::makeDataDevice()
 {
     if (!m_seat || !m_dataDeviceManager || m_dataDevice)
         return;
-    m_dataDevice = std::make_unique<WaylandDataDevice>(*this, std::exchange(m_dataDeviceManager, nullptr),
-                                                       *m_seat);
+    m_dataDevice = std::make_unique<WaylandDataDevice>(
+        *this, std::exchange(m_dataDeviceManager, nullptr), *m_seat);
 }
 
 void WaylandClient::globalRemove(void* data, wl_registry*, quint32 name)

@@ -103,13 +103,15 @@ WaylandDataDevice::WaylandDataDevice(WaylandClient& client, wl_data_device_manag
                     serial, LayerSurface::fromSurface(surface),
                     QPointF(wl_fixed_to_double(x), wl_fixed_to_double(y)), offer);
             },
-        .leave = [](void* data, wl_data_device*) { static_cast<WaylandDataDevice*>(data)->dragLeave(); },
+        .leave = [](void* data,
+                    wl_data_device*) { static_cast<WaylandDataDevice*>(data)->dragLeave(); },
         .motion =
             [](void* data, wl_data_device*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
                 static_cast<WaylandDataDevice*>(data)->dragMotion(
                     QPointF(wl_fixed_to_double(x), wl_fixed_to_double(y)));
             },
-        .drop = [](void* data, wl_data_device*) { static_cast<WaylandDataDevice*>(data)->dragDrop(); },
+        .drop = [](void* data,
+                   wl_data_device*) { static_cast<WaylandDataDevice*>(data)->dragDrop(); },
         .selection =
             [](void* data, wl_data_device*, wl_data_offer* offer) {
                 static_cast<WaylandDataDevice*>(data)->selection(offer);
@@ -162,9 +164,9 @@ void WaylandDataDevice::read(wl_data_offer* offer,
     QStringList types;
     // Our widgets take files and text: the URI list and one text type.
     for (const QString& type : DataTransfer::typesToRead(known ? known->types : QStringList())) {
-        if (type == QLatin1String("text/uri-list") || type.startsWith(QLatin1String("text/plain"))
-            || type == QLatin1String("UTF8_STRING") || type == QLatin1String("TEXT")
-            || type == QLatin1String("STRING"))
+        if (type == QLatin1String("text/uri-list") ||
+            type.startsWith(QLatin1String("text/plain")) || type == QLatin1String("UTF8_STRING") ||
+            type == QLatin1String("TEXT") || type == QLatin1String("STRING"))
             types << type;
     }
     auto result = std::make_shared<QHash<QString, QByteArray>>();
@@ -233,7 +235,9 @@ wl_data_source* WaylandDataDevice::makeSource(const QHash<QString, QByteArray>& 
                 self->sourceEvent(source);
             },
         .dnd_drop_performed =
-            [](void* data, wl_data_source*) { static_cast<WaylandDataDevice*>(data)->m_dragDropped = true; },
+            [](void* data, wl_data_source*) {
+                static_cast<WaylandDataDevice*>(data)->m_dragDropped = true;
+            },
         .dnd_finished =
             [](void* data, wl_data_source* source) {
                 auto* self = static_cast<WaylandDataDevice*>(data);
@@ -289,8 +293,7 @@ void WaylandDataDevice::selection(wl_data_offer* offer)
 // ---- drags from our surfaces ----
 
 Qt::DropAction WaylandDataDevice::exec(LayerSurface* originSurface, const QMimeData* data,
-                                       Qt::DropActions actions, const QPixmap& icon,
-                                       QPoint hotSpot)
+                                       Qt::DropActions actions, const QPixmap& icon, QPoint hotSpot)
 {
     if (!originSurface || !data || m_dragSource)
         return Qt::IgnoreAction;
@@ -361,8 +364,6 @@ void WaylandDataDevice::sourceEvent(wl_data_source* source)
         m_dragLoop->quit();
 }
 
-
-
 // ---- drags over our surfaces ----
 
 QWindow* WaylandDataDevice::dragWindow() const
@@ -420,8 +421,8 @@ void WaylandDataDevice::deliverEnter()
     if (!window || !known || !data)
         return;
     m_entered = true;
-    QDragEnterEvent event(m_dragLocal.toPoint(), qtActions(known->sourceActions), data, Qt::LeftButton,
-                          QGuiApplication::keyboardModifiers());
+    QDragEnterEvent event(m_dragLocal.toPoint(), qtActions(known->sourceActions), data,
+                          Qt::LeftButton, QGuiApplication::keyboardModifiers());
     QCoreApplication::sendEvent(window, &event);
     m_accepted = event.isAccepted();
     m_acceptedAction = event.dropAction();
@@ -435,8 +436,8 @@ void WaylandDataDevice::dragMotion(QPointF local)
     const Offer* known = offerOf(m_dragOffer);
     if (!m_entered || !window || !known)
         return;
-    QDragMoveEvent event(local.toPoint(), qtActions(known->sourceActions), dragMimeData(), Qt::LeftButton,
-                         QGuiApplication::keyboardModifiers());
+    QDragMoveEvent event(local.toPoint(), qtActions(known->sourceActions), dragMimeData(),
+                         Qt::LeftButton, QGuiApplication::keyboardModifiers());
     QCoreApplication::sendEvent(window, &event);
     m_accepted = event.isAccepted();
     m_acceptedAction = event.dropAction();
@@ -458,9 +459,9 @@ void WaylandDataDevice::answer()
         wl_data_offer_set_actions(m_dragOffer, 0, 0);
     } else {
         wl_data_offer_accept(m_dragOffer, m_dragSerial, type.toUtf8().constData());
-        wl_data_offer_set_actions(m_dragOffer, waylandActions(Qt::CopyAction | Qt::MoveAction)
-                                                   & known->sourceActions,
-                                  action);
+        wl_data_offer_set_actions(
+            m_dragOffer, waylandActions(Qt::CopyAction | Qt::MoveAction) & known->sourceActions,
+            action);
     }
     m_client.flush();
 }

@@ -109,8 +109,8 @@ private:
     QPointer<LayerSurface> m_dragSurface;
     QPointF m_dragLocal;
     std::unique_ptr<QMimeData> m_dragMime; // read from another program
-    bool m_entered = false;       // the window had its enter event
-    bool m_dropPending = false;   // dropped before the data was read
+    bool m_entered = false;                // the window had its enter event
+    bool m_dropPending = false;            // dropped before the data was read
     bool m_accepted = false;
     Qt::DropAction m_acceptedAction = Qt::IgnoreAction;
 };
