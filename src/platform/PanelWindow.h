@@ -54,6 +54,9 @@ public:
     /// The window the keyboard goes back to (0: wherever the pointer is).
     quint64 keyboardReturnsTo() const { return m_returnFocusTo; }
 
+    /// The layer surface showing this window, where panels are layer surfaces; else nullptr.
+    LayerSurface* layerSurface() const { return m_layer.get(); }
+
     /// Asks for room around the visible frame for a shadow the window draws itself. The room
     /// is given only while a compositor runs (without one it would show as an opaque band);
     /// it takes no input, and `frame` stays the visible frame.

@@ -2,10 +2,10 @@
 # Panels as layer surfaces in a headless sway session: the first-run layout's panels are layer
 # surfaces at the model's frames taking input inside the frame only (the requests in a
 # WAYLAND_DEBUG log, the pixels in a grim screenshot), no panel is a window of sway's tree, a native window covers them, a click gives
-# a note the keyboard and wtype's keys land in the document, Escape hands the keyboard back, a
-# clock with seconds damages only what changed, the cursor is the theme's arrow over a panel and
-# its I-beam over a note's text, and on a scale 2 output the buffers (the cursor's too) are
-# twice the size.
+# a note the keyboard and wtype's keys land in the document, the clipboard works both ways with
+# wl-copy and wl-paste, Escape hands the keyboard back, a clock with seconds damages only what
+# changed, the cursor is the theme's arrow over a panel and its I-beam over a note's text, and on
+# a scale 2 output the buffers (the cursor's too) are twice the size.
 #   e2e_layershell.sh TESSALY POINTER_TOOL     (inside scripts/with-sway; TESSALY_SWAY_SCALE)
 set -uo pipefail
 tessaly="${1:-}"
@@ -229,6 +229,30 @@ sleep 1.5
 text() { "$tessaly" widgets | jq -r '.[] | select(.kind == "notes") | .config.text // ""'; }
 for _ in $(seq 50); do text | grep -q "hello layer" && break; sleep 0.1; done
 text | grep -q "hello layer" || fail "typed text is not in the note: '$(text)'"
+
+# --- the clipboard both ways with native programs, while the note has the keyboard: what a
+# native program copies pastes into the note, what the note copies is what a native program
+# pastes ---
+# A keyboard stays while the native program copies (wtype's goes when it is done), so the
+# note has the keyboard as the selection arrives.
+wtype -s 2500 -k Shift_L -k Shift_L &
+held=$!
+sleep 0.8
+wl-copy "from native"
+sleep 0.8
+wait "$held"
+# What was read in is not offered back as a selection of ours (sway would refuse it for its
+# older serial, so the request itself is what tells).
+n=$(grep -c 'set_selection(' "$work/wayland.log")
+[ "$n" -eq 0 ] || fail "the native selection was offered back as ours ($n requests)"
+wtype -s 300 -M ctrl v -m ctrl
+for _ in $(seq 30); do text | grep -q "from native" && break; sleep 0.1; done
+text | grep -q "hello layerfrom native" || fail "a native copy does not paste into the note: '$(text)'"
+wtype -s 300 -M ctrl a -m ctrl -M ctrl c -m ctrl
+sleep 0.5
+pasted=$(timeout 5 wl-paste --no-newline 2>&1)
+[ "$pasted" = "$(text)" ] || fail "the note's copy pastes as '$pasted', not as '$(text)'"
+wtype -s 300 -k End
 
 # --- Escape gives the keyboard back to the terminal: what is typed next runs there ---
 wtype -s 300 -k Escape

@@ -1,6 +1,7 @@
 #include "ZoneFileView.h"
 
 #include "IconCache.h"
+#include "PanelDrag.h"
 #include "ThumbnailLoader.h"
 #include "symbols/FontDesign.h"
 #include "symbols/SymbolFont.h"
@@ -510,7 +511,7 @@ void ZoneFileView::mouseMoveEvent(QMouseEvent* event)
     drag->setPixmap(
         IconCache::shared().icon(entry.url).pixmap(QSize(side, side), devicePixelRatioF()));
     drag->setHotSpot(QPoint(side / 2, side / 2));
-    drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::MoveAction);
+    PanelDrag::exec(drag, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::MoveAction);
 }
 
 void ZoneFileView::mouseReleaseEvent(QMouseEvent*)

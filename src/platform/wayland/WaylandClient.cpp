@@ -1,5 +1,6 @@
 #include "WaylandClient.h"
 
+#include "WaylandDataDevice.h"
 #include "WaylandSeat.h"
 
 // The generated header names an argument "namespace", a C++ keyword.
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 WaylandClient* WaylandClient::shared()
 {
@@ -57,6 +59,9 @@ WaylandClient::WaylandClient(wl_display* display) : m_display(display)
 
 WaylandClient::~WaylandClient()
 {
+    m_dataDevice.reset();
+    if (m_dataDeviceManager)
+        wl_data_device_manager_destroy(m_dataDeviceManager);
     m_seat.reset();
     for (Output& output : m_outputs) {
         if (output.xdgOutput)
@@ -132,7 +137,23 @@ void WaylandClient::global(void* data, wl_registry* registry, quint32 name, cons
         if (!self->m_seat)
             self->m_seat =
                 std::make_unique<WaylandSeat>(static_cast<wl_seat*>(bind(&wl_seat_interface, 5)));
+        self->makeDataDevice();
+    } else if (std::strcmp(interface, wl_data_device_manager_interface.name) == 0) {
+        // Version 3 brings drag actions and the drop's finish.
+        if (version >= 3 && !self->m_dataDeviceManager && !self->m_dataDevice) {
+            self->m_dataDeviceManager = static_cast<wl_data_device_manager*>(
+                bind(&wl_data_device_manager_interface, 3));
+            self->makeDataDevice();
+        }
     }
+}
+
+void WaylandClient::makeDataDevice()
+{
+    if (!m_seat || !m_dataDeviceManager || m_dataDevice)
+        return;
+    m_dataDevice = std::make_unique<WaylandDataDevice>(
+        *this, std::exchange(m_dataDeviceManager, nullptr), *m_seat);
 }
 
 void WaylandClient::globalRemove(void* data, wl_registry*, quint32 name)

@@ -17,6 +17,8 @@ struct zxdg_output_manager_v1;
 struct zxdg_output_v1;
 class QSocketNotifier;
 class WaylandSeat;
+class WaylandDataDevice;
+struct wl_data_device_manager;
 
 /// Tessaly's own connection to the Wayland compositor, beside the XWayland one Qt uses, for
 /// panels drawn as layer surfaces. It is read through a socket notifier on the GUI thread and
@@ -47,6 +49,8 @@ public:
     /// For popups of our surfaces; nullptr when the compositor has no xdg-shell.
     xdg_wm_base* wmBase() const { return m_wmBase; }
     WaylandSeat* seat() const { return m_seat.get(); }
+    /// The seat's clipboard and drag and drop; nullptr without a seat or the manager.
+    WaylandDataDevice* dataDevice() const { return m_dataDevice.get(); }
     bool offersLayerShell() const { return m_layerShell != nullptr; }
     const QList<Output>& outputs() const { return m_outputs; }
     /// The output whose logical rectangle holds most of `rect` (global logical coordinates);
@@ -67,6 +71,7 @@ private:
                        quint32 version);
     static void globalRemove(void* data, wl_registry* registry, quint32 name);
     void addOutput(quint32 name, wl_output* output);
+    void makeDataDevice();
     void watchOutput(Output& output);
     Output* outputByProxy(const void* proxy);
 
@@ -78,6 +83,8 @@ private:
     xdg_wm_base* m_wmBase = nullptr;
     zxdg_output_manager_v1* m_xdgOutputManager = nullptr;
     std::unique_ptr<WaylandSeat> m_seat;
+    wl_data_device_manager* m_dataDeviceManager = nullptr; // owned by m_dataDevice once made
+    std::unique_ptr<WaylandDataDevice> m_dataDevice;
     QList<Output> m_outputs;
     QSocketNotifier* m_notifier = nullptr; // child
 };

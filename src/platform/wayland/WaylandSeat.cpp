@@ -18,6 +18,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -97,9 +98,13 @@ void WaylandSeat::capabilities(quint32 caps)
         .button =
             [](void* data, wl_pointer*, uint32_t serial, uint32_t time, uint32_t button,
                uint32_t state) {
-                if (state == WL_POINTER_BUTTON_STATE_PRESSED)
-                    static_cast<WaylandSeat*>(data)->m_lastPressSerial = serial;
-                static_cast<WaylandSeat*>(data)->pointerButton(
+                auto* self = static_cast<WaylandSeat*>(data);
+                self->m_lastSerial = serial;
+                if (state == WL_POINTER_BUTTON_STATE_PRESSED) {
+                    self->m_pressSerial = serial;
+                    self->m_lastPressSerial = serial;
+                }
+                self->pointerButton(
                     time, button, state == WL_POINTER_BUTTON_STATE_PRESSED);
             },
         .axis =
@@ -124,7 +129,8 @@ void WaylandSeat::capabilities(quint32 caps)
                 close(fd);
             },
         .enter =
-            [](void* data, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*) {
+            [](void* data, wl_keyboard*, uint32_t serial, wl_surface* surface, wl_array*) {
+                static_cast<WaylandSeat*>(data)->m_lastSerial = serial;
                 static_cast<WaylandSeat*>(data)->keyboardEnter(WidgetSurface::fromSurface(surface));
             },
         .leave = [](void* data, wl_keyboard*, uint32_t,
@@ -132,6 +138,7 @@ void WaylandSeat::capabilities(quint32 caps)
         .key =
             [](void* data, wl_keyboard*, uint32_t serial, uint32_t time, uint32_t key,
                uint32_t state) {
+                static_cast<WaylandSeat*>(data)->m_lastSerial = serial;
                 if (state == WL_KEYBOARD_KEY_STATE_PRESSED)
                     static_cast<WaylandSeat*>(data)->m_lastPressSerial = serial;
                 static_cast<WaylandSeat*>(data)->key(time, key,
@@ -256,6 +263,21 @@ void WaylandSeat::pointerButton(quint32 time, quint32 code, bool pressed)
                           qtModifiers());
         twice.setTimestamp(time);
         QCoreApplication::sendEvent(window, &twice);
+    }
+}
+
+void WaylandSeat::releaseButtons(QWindow* window, Qt::MouseButtons buttons) const
+{
+    if (!window)
+        return;
+    const QPointF local = window->mapFromGlobal(m_global);
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        if (!(buttons & button))
+            continue;
+        buttons &= ~button;
+        QMouseEvent event(QEvent::MouseButtonRelease, local, local, m_global, button, buttons,
+                          qtModifiers());
+        QCoreApplication::sendEvent(window, &event);
     }
 }
 

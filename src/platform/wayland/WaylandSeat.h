@@ -8,6 +8,9 @@
 #include <QString>
 #include <QTimer>
 
+#include <utility>
+
+class QWindow;
 struct wl_seat;
 struct wl_pointer;
 struct wl_keyboard;
@@ -39,6 +42,18 @@ public:
     /// cursor, or appeared or went, with the pointer at rest).
     void followCursorShape();
 
+    wl_seat* seat() const { return m_seat; }
+    /// The serial of the latest input event (key, button, keyboard enter) our surfaces had,
+    /// what requests that need a user's action (a selection) show.
+    quint32 lastSerial() const { return m_lastSerial; }
+    /// The serial of the latest pointer button press on our surfaces (a drag begins there).
+    quint32 pressSerial() const { return m_pressSerial; }
+    /// Forgets the buttons held down over our surfaces and returns them: a drag took the
+    /// pointer, and their release goes to the drag.
+    Qt::MouseButtons takeButtons() { return std::exchange(m_buttons, Qt::NoButton); }
+    /// Sends `window` the release of `buttons` where the pointer last was over our surfaces.
+    void releaseButtons(QWindow* window, Qt::MouseButtons buttons) const;
+
     /// Qt's key for a keysym, with the text it types (for keys that type nothing, empty).
     static int qtKey(quint32 keysym, const QString& text);
 
@@ -66,6 +81,8 @@ private:
     Qt::KeyboardModifiers qtModifiers() const;
 
     wl_seat* m_seat = nullptr;
+    quint32 m_lastSerial = 0;
+    quint32 m_pressSerial = 0;
     wl_pointer* m_pointer = nullptr;
     wl_keyboard* m_keyboard = nullptr;
     xkb_context* m_xkb = nullptr;
