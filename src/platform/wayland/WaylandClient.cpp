@@ -122,7 +122,8 @@ void WaylandClient::global(void* data, wl_registry* registry, quint32 name, cons
                 static_cast<zwlr_layer_shell_v1*>(bind(&zwlr_layer_shell_v1_interface, 4));
     } else if (std::strcmp(interface, xdg_wm_base_interface.name) == 0) {
         static const xdg_wm_base_listener listener = {
-            .ping = [](void*, xdg_wm_base* base, uint32_t serial) { xdg_wm_base_pong(base, serial); },
+            .ping = [](void*, xdg_wm_base* base,
+                       uint32_t serial) { xdg_wm_base_pong(base, serial); },
         };
         self->m_wmBase = static_cast<xdg_wm_base*>(bind(&xdg_wm_base_interface, 2));
         xdg_wm_base_add_listener(self->m_wmBase, &listener, nullptr);
@@ -141,8 +142,8 @@ void WaylandClient::global(void* data, wl_registry* registry, quint32 name, cons
     } else if (std::strcmp(interface, wl_data_device_manager_interface.name) == 0) {
         // Version 3 brings drag actions and the drop's finish.
         if (version >= 3 && !self->m_dataDeviceManager && !self->m_dataDevice) {
-            self->m_dataDeviceManager = static_cast<wl_data_device_manager*>(
-                bind(&wl_data_device_manager_interface, 3));
+            self->m_dataDeviceManager =
+                static_cast<wl_data_device_manager*>(bind(&wl_data_device_manager_interface, 3));
             self->makeDataDevice();
         }
     }

@@ -100,7 +100,7 @@ WaylandDataDevice::WaylandDataDevice(WaylandClient& client, wl_data_device_manag
             [](void* data, wl_data_device*, uint32_t serial, wl_surface* surface, wl_fixed_t x,
                wl_fixed_t y, wl_data_offer* offer) {
                 static_cast<WaylandDataDevice*>(data)->dragEnter(
-                    serial, LayerSurface::fromSurface(surface),
+                    serial, qobject_cast<LayerSurface*>(WidgetSurface::fromSurface(surface)),
                     QPointF(wl_fixed_to_double(x), wl_fixed_to_double(y)), offer);
             },
         .leave = [](void* data,

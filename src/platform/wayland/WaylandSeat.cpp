@@ -104,8 +104,7 @@ void WaylandSeat::capabilities(quint32 caps)
                     self->m_pressSerial = serial;
                     self->m_lastPressSerial = serial;
                 }
-                self->pointerButton(
-                    time, button, state == WL_POINTER_BUTTON_STATE_PRESSED);
+                self->pointerButton(time, button, state == WL_POINTER_BUTTON_STATE_PRESSED);
             },
         .axis =
             [](void* data, wl_pointer*, uint32_t time, uint32_t axis, wl_fixed_t value) {

@@ -57,7 +57,6 @@ public:
     /// Qt's key for a keysym, with the text it types (for keys that type nothing, empty).
     static int qtKey(quint32 keysym, const QString& text);
 
-    wl_seat* seat() const { return m_seat; }
     /// The serial of the last button or key press on one of our surfaces, which a popup's grab
     /// must name; 0 before any.
     quint32 lastPressSerial() const { return m_lastPressSerial; }
@@ -83,6 +82,7 @@ private:
     wl_seat* m_seat = nullptr;
     quint32 m_lastSerial = 0;
     quint32 m_pressSerial = 0;
+    quint32 m_lastPressSerial = 0;
     wl_pointer* m_pointer = nullptr;
     wl_keyboard* m_keyboard = nullptr;
     xkb_context* m_xkb = nullptr;
@@ -92,7 +92,6 @@ private:
     PointerCursor m_cursor;
     QPointer<WidgetSurface> m_pointerFocus;
     QPointer<WidgetSurface> m_keyboardFocus;
-    quint32 m_lastPressSerial = 0;
     QPointF m_local;
     QPointF m_global;
     Qt::MouseButtons m_buttons;
