@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # File drags with panels as layer surfaces in a headless sway session, through the test's own
 # virtual pointer: a file dragged from one zone to another is pinned there, a file dragged out
-# of a zone onto a native window (a drop target of the test's own, since no Debian terminal
-# takes drops headless) arrives there as a file:// URI, copied, and a file that window drags
-# onto a zone lands on the Desktop; a file copied in a zone pastes natively as a URI list.
+# of a zone onto a native window (a drop target of the test's own, which also reports the
+# action and drags a file of its own) arrives there as a file:// URI, copied, and a file that
+# window drags onto a zone lands on the Desktop; dropped on a native terminal (foot) the file's path is
+# typed there; a file copied in a zone pastes natively as a URI list.
 #   e2e_layershell_drag.sh TESSALY POINTER_TOOL DROP_TARGET     (inside scripts/with-sway)
 set -uo pipefail
 tessaly="${1:-}"
@@ -126,6 +127,26 @@ drag "$tx" "$ty" $((dx + dw - 40)) $((dy + dh - 30))
 wait_for 5 test -f "$desk/outside.txt" || fail "a file dropped from a native window is not on the Desktop"
 wait_for 5 grep -q "^drag finished" "$work/received" \
     || fail "the native drag did not finish: $(grep "^drag" "$work/received")"
+
+# --- into a native terminal: foot types what it is given; the photo's path arrives ---
+kill -KILL "${pids[-1]}" 2>/dev/null
+typed="$work/typed"
+foot --app-id tessaly-foot sh -c 'stty -icanon -echo; exec cat >"$1"' sh "$typed" \
+    2>"$work/foot.log" &
+pids+=("$!")
+foot_shows() { swaymsg -t get_tree | jq -e '[.. | objects | select(.app_id? == "tessaly-foot")] | length > 0' >/dev/null; }
+wait_for 10 foot_shows || fail "foot does not show: $(tail -n 3 "$work/foot.log")"
+swaymsg '[app_id="tessaly-foot"] floating enable, resize set 600 300, move position center' >/dev/null
+sleep 1
+read -r fx fy < <(swaymsg -t get_tree | jq -r '.. | objects | select(.app_id? == "tessaly-foot") | .rect | "\(.x + .width / 2 | floor) \(.y + .height / 2 | floor)"')
+drag $((ix + 13 + 51)) $((iy + 39 + 8 + 4 + 26)) "$fx" "$fy"
+has_path() { grep -q "$desk/photo.png" "$typed" 2>/dev/null; }
+if wait_for 5 has_path; then
+    echo "foot was given: $(cat "$typed")"
+else
+    fail "foot was not given the photo's path: '$(cat "$typed" 2>/dev/null)'"
+fi
+[ -f "$desk/photo.png" ] || fail "photo.png left the Desktop after the drop on foot"
 
 # --- a file copied in a zone (a click on its tile gives the zone the keyboard, then Ctrl+C)
 # pastes in native programs as a URI list ---
