@@ -269,6 +269,26 @@ private Q_SLOTS:
         QVERIFY(find<MenuRow>(working, "iconsRow")->isEnabled());
     }
 
+    // The popover's texts load faces nothing else at rest draws: it is built on the first click.
+    void popoverBuiltOnFirstClick()
+    {
+        auto popovers = [] {
+            int n = 0;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                n += w->objectName() == QStringLiteral("MenuBarView");
+            return n;
+        };
+        const int before = popovers();
+        StatusItem item(*m_store, hooks());
+        QCoreApplication::processEvents();
+        QCOMPARE(popovers(), before);
+        QVERIFY(!item.isPopoverShown());
+        item.closePopover();
+        item.statusClicked(QSystemTrayIcon::Trigger, Qt::NoModifier);
+        QCOMPARE(popovers(), before + 1);
+        QVERIFY(item.isPopoverShown());
+    }
+
     void clicksBetweenPopoverAndMenu()
     {
         StatusItem item(*m_store, hooks());

@@ -16,12 +16,6 @@
 StatusItem::StatusItem(AppStore& store, MenuBarHooks hooks, QObject* parent)
     : QObject(parent), m_store(store), m_hooks(std::move(hooks))
 {
-    MenuBarHooks popoverHooks = m_hooks;
-    popoverHooks.close = [this] { closePopover(); };
-    m_popover = std::make_unique<MenuBarView>(m_store, std::move(popoverHooks));
-    m_popover->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
-    m_popover->setWindowTitle(QStringLiteral("Tessaly"));
-
     setEditingIcon(m_store.edit().isEditing());
     connect(&m_store.edit(), &EditState::isEditingChanged, this, &StatusItem::setEditingIcon);
 
@@ -143,9 +137,27 @@ QMenu* StatusItem::shownMenu() const
     return m_menu->isVisible() ? m_menu.get() : nullptr;
 }
 
-bool StatusItem::isPopoverShown() const { return m_popover->isVisible(); }
+MenuBarView& StatusItem::popover()
+{
+    // Built with the first click: its texts load faces (bold, monospaced) that nothing else
+    // shown at rest uses.
+    if (!m_popover) {
+        MenuBarHooks popoverHooks = m_hooks;
+        popoverHooks.close = [this] { closePopover(); };
+        m_popover = std::make_unique<MenuBarView>(m_store, std::move(popoverHooks));
+        m_popover->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+        m_popover->setWindowTitle(QStringLiteral("Tessaly"));
+    }
+    return *m_popover;
+}
 
-void StatusItem::closePopover() { m_popover->close(); }
+bool StatusItem::isPopoverShown() const { return m_popover && m_popover->isVisible(); }
+
+void StatusItem::closePopover()
+{
+    if (m_popover)
+        m_popover->close();
+}
 
 void StatusItem::togglePopover()
 {
@@ -153,8 +165,9 @@ void StatusItem::togglePopover()
         closePopover();
         return;
     }
-    m_popover->prepareToShow();
-    m_popover->adjustSize();
+    MenuBarView& view = popover();
+    view.prepareToShow();
+    view.adjustSize();
     QRect anchor = m_tray.geometry();
     if (!anchor.isValid() || anchor.isEmpty())
         anchor = QRect(PointerPosition::global(), QSize(1, 1)); // a tray that tells nothing of its icon
@@ -162,9 +175,9 @@ void StatusItem::togglePopover()
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    m_popover->move(PopoverPlacement::topLeft(anchor, m_popover->size(), available));
-    m_popover->show();
-    m_popover->activateWindow();
+    view.move(PopoverPlacement::topLeft(anchor, view.size(), available));
+    view.show();
+    view.activateWindow();
 }
 
 void StatusItem::updateMenu()

@@ -42,7 +42,8 @@ public:
     /// The status menu while it is open.
     QMenu* shownMenu() const;
 
-    MenuBarView& popover() { return *m_popover; }
+    /// The popover, built when first asked for.
+    MenuBarView& popover();
     QSystemTrayIcon& tray() { return m_tray; }
     /// The icon's state: true while in edit mode.
     bool showsEditing() const { return m_showsEditing; }

@@ -283,6 +283,10 @@ void ZoneView::applyConfig()
 void ZoneView::styleFilter(const QColor& accent)
 {
     // A small rounded field drawn in the zone's own colours, whatever the desktop's style.
+    // Styled when first shown: a style sheet brings the toolkit's style sheet engine along,
+    // which nothing else a zone shows at rest needs.
+    if (!m_searching)
+        return;
     const QColor text = palette().color(QPalette::WindowText);
     QColor border = text;
     border.setAlphaF(0.2f);
@@ -337,6 +341,8 @@ void ZoneView::setSearching(bool searching)
         if (m_controller)
             m_controller->setSearch({});
     }
+    if (searching)
+        styleFilter(accent());
     applyBody();
     if (searching)
         m_filter->setFocus(Qt::OtherFocusReason);

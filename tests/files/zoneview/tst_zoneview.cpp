@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -204,6 +205,19 @@ private Q_SLOTS:
         ZoneView missing(zoneModel(m_dir.filePath(u"nowhere"_qs), u"rules"_qs), nullptr, Qt::blue,
                          nullptr, &m_loader);
         QTRY_COMPARE(missing.fileView()->emptyState().text, u"Drag files here"_qs);
+    }
+
+    // The filter field is styled when it first opens, so a zone at rest does without the
+    // toolkit's style sheet engine; open, it has the zone's look.
+    void filterStyledWhenOpened()
+    {
+        ZoneView view(zoneModel(freshFolder({u"apple.txt"_qs}), u"everything"_qs), nullptr,
+                      Qt::blue, nullptr, &m_loader);
+        QCoreApplication::processEvents();
+        QVERIFY(!view.filterField()->style()->inherits("QStyleSheetStyle"));
+        view.setSearching(true);
+        QVERIFY(view.filterField()->style()->inherits("QStyleSheetStyle"));
+        QVERIFY(view.filterField()->styleSheet().contains(u"border-radius: 6px"_qs));
     }
 
     void filterOpensByZoneAndEscapeClosesIt()
