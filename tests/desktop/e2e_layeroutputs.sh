@@ -7,18 +7,8 @@ set -uo pipefail
 tessaly="${1:-}"
 here=$(cd "$(dirname "$0")" && pwd)
 [ -x "$tessaly" ] || { echo "FAIL: usage: e2e_layeroutputs.sh TESSALY" >&2; exit 1; }
-work=$(mktemp -d /tmp/tessaly-outputs.XXXXXX)
-export TESSALY_HOME="$work/data"
-unset TESSALY_TEST_MODE QT_QPA_PLATFORM
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done
-    [ "$failures" -gt 0 ] && [ -n "${TESSALY_KEEP:-}" ] && cp -r "$work" "$TESSALY_KEEP"
-    rm -rf "$work"
-}
-trap cleanup EXIT
+work_name=outputs
+source "$here/lib/sway-session.sh"
 
 # A second output beside the first, as large.
 swaymsg create_output >/dev/null || { fail "sway made no second output"; exit 1; }
@@ -27,29 +17,16 @@ swaymsg output "$second" resolution 1920x1080 position 1920 0 >/dev/null
 sleep 0.5
 [ "$(swaymsg -t get_outputs | jq length)" -eq 2 ] || { fail "two outputs wanted"; exit 1; }
 
-start() {
-    WAYLAND_DEBUG=client "$tessaly" >"$work/out.log" 2>"$work/wayland.log" &
-    pid=$!
-    pids+=("$pid")
-    for _ in $(seq 200); do
-        "$tessaly" widgets >/dev/null 2>&1 && return 0
-        kill -0 "$pid" 2>/dev/null || { fail "tessaly exited"; exit 1; }
-        sleep 0.05
-    done
-    fail "tessaly did not answer"
-    exit 1
-}
-
 # The first-run layout goes to the output sway placed second in its layout (at x 3840); the
 # clock is then moved to the other one (at x 1920).
 mkdir -p "$TESSALY_HOME"
 printf '{"onboarded": true}\n' >"$TESSALY_HOME/layout.json"
-start
+launch
 "$tessaly" quit >/dev/null 2>&1
 wait "$pid" 2>/dev/null
 jq 'walk(if type == "object" and .kind? == "clock" then .frame.x = 2000 | (.displayFrames // {} | keys) as $k | reduce $k[] as $d (.; .displayFrames[$d].x = 2000) else . end)' \
     "$TESSALY_HOME/layout.json" >"$work/layout.json" && cp "$work/layout.json" "$TESSALY_HOME/layout.json"
-start
+launch
 sleep 3
 "$tessaly" widgets >"$work/widgets.json"
 "$here/layer_log.py" "$work/wayland.log" >"$work/surfaces.json"

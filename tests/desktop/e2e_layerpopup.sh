@@ -12,21 +12,9 @@ pointer="${2:-}"
 here=$(cd "$(dirname "$0")" && pwd)
 [ -x "$tessaly" ] && [ -x "$pointer" ] || { echo "FAIL: usage: e2e_layerpopup.sh TESSALY POINTER_TOOL" >&2; exit 1; }
 scale="${TESSALY_SWAY_SCALE:-1}"
-work=$(mktemp -d /tmp/tessaly-popup.XXXXXX)
-export TESSALY_HOME="$work/data"
-unset TESSALY_TEST_MODE QT_QPA_PLATFORM
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done
-    # TESSALY_KEEP=DIR keeps the logs and screenshots of a failed run there.
-    [ "$failures" -gt 0 ] && [ -n "${TESSALY_KEEP:-}" ] && cp -r "$work" "$TESSALY_KEEP"
-    rm -rf "$work"
-}
-trap cleanup EXIT
+work_name=popup
+source "$here/lib/sway-session.sh"
 
-read -r out_w out_h < <(swaymsg -t get_outputs | jq -r '.[0].rect | "\(.width) \(.height)"')
 point() { "$pointer" --extent "$out_w" "$out_h" "$@"; }
 # A pixel of a screenshot at a logical position (grim shoots in the output's pixels).
 pixel() { convert "$1" -format "%[pixel:p{$(($2 * scale)),$(($3 * scale))}]" info:; }
@@ -41,14 +29,7 @@ count() { "$tessaly" widgets | jq length; }
 # The first-run layout without Studio's Welcome page.
 mkdir -p "$TESSALY_HOME"
 printf '{"onboarded": true}\n' >"$TESSALY_HOME/layout.json"
-WAYLAND_DEBUG=client "$tessaly" >"$work/out.log" 2>"$work/wayland.log" &
-pid=$!
-pids+=("$pid")
-for _ in $(seq 200); do
-    "$tessaly" widgets >/dev/null 2>&1 && break
-    kill -0 "$pid" 2>/dev/null || { fail "tessaly exited"; exit 1; }
-    sleep 0.05
-done
+launch
 sleep 2
 "$tessaly" widgets >"$work/widgets.json"
 widgets=$(jq length "$work/widgets.json")

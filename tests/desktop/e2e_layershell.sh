@@ -13,33 +13,12 @@ pointer="${2:-}"
 here=$(cd "$(dirname "$0")" && pwd)
 [ -x "$tessaly" ] && [ -x "$pointer" ] || { echo "FAIL: usage: e2e_layershell.sh TESSALY POINTER_TOOL" >&2; exit 1; }
 scale="${TESSALY_SWAY_SCALE:-1}"
-work=$(mktemp -d /tmp/tessaly-layer.XXXXXX)
-export TESSALY_HOME="$work/data"
-unset TESSALY_TEST_MODE QT_QPA_PLATFORM
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done
-    # TESSALY_KEEP=DIR keeps the logs and screenshots of a failed run there.
-    [ "$failures" -gt 0 ] && [ -n "${TESSALY_KEEP:-}" ] && cp -r "$work" "$TESSALY_KEEP"
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# The output's logical size, as sway lays it out.
-read -r out_w out_h < <(swaymsg -t get_outputs | jq -r '.[0].rect | "\(.width) \(.height)"')
+work_name=layer
+source "$here/lib/sway-session.sh"
 
 start() {
     # The cursor theme and size the user chose (the session's default theme is another).
-    XCURSOR_THEME=Adwaita XCURSOR_SIZE=24 WAYLAND_DEBUG=client "$tessaly" >"$work/out.log" 2>"$work/wayland.log" &
-    pid=$!
-    pids+=("$pid")
-    for _ in $(seq 200); do
-        "$tessaly" widgets >/dev/null 2>&1 && break
-        kill -0 "$pid" 2>/dev/null || { fail "tessaly exited: $(grep -v '^\[' "$work/wayland.log" | head)"; exit 1; }
-        sleep 0.05
-    done
+    launch XCURSOR_THEME=Adwaita XCURSOR_SIZE=24
     # Every panel drawn: as many layer surfaces with a buffer as widgets.
     for _ in $(seq 100); do
         n=$("$here/layer_log.py" "$work/wayland.log" | jq -s '[.[] | select(.attached | length > 0)] | length')

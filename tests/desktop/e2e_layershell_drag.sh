@@ -10,21 +10,11 @@ set -uo pipefail
 tessaly="${1:-}"
 pointer="${2:-}"
 target="${3:-}"
+here=$(cd "$(dirname "$0")" && pwd)
 [ -x "$tessaly" ] && [ -x "$pointer" ] && [ -x "$target" ] \
     || { echo "FAIL: usage: e2e_layershell_drag.sh TESSALY POINTER_TOOL DROP_TARGET" >&2; exit 1; }
-work=$(mktemp -d /tmp/tessaly-layerdrag.XXXXXX)
-export TESSALY_HOME="$work/data"
-unset TESSALY_TEST_MODE QT_QPA_PLATFORM
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done
-    [ "$failures" -gt 0 ] && [ -n "${TESSALY_KEEP:-}" ] && cp -r "$work" "$TESSALY_KEEP"
-    rm -rf "$work"
-}
-trap cleanup EXIT
-read -r out_w out_h < <(swaymsg -t get_outputs | jq -r '.[0].rect | "\(.width) \(.height)"')
+work_name=layerdrag
+source "$here/lib/sway-session.sh"
 
 # The Desktop folder under another name, as user-dirs.dirs sets it.
 desk="$HOME/Bureau"
@@ -35,14 +25,7 @@ convert -size 64x48 xc:'#3a7bd5' "$desk/photo.png"
 head -c 300 /dev/urandom >"$desk/data.bin"
 printf '{"onboarded": true}\n' >"$TESSALY_HOME/layout.json"
 
-WAYLAND_DEBUG=client "$tessaly" >"$work/out.log" 2>"$work/wayland.log" &
-pid=$!
-pids+=("$pid")
-for _ in $(seq 200); do
-    "$tessaly" widgets >/dev/null 2>&1 && break
-    kill -0 "$pid" 2>/dev/null || { fail "tessaly exited: $(grep -v '^\[' "$work/wayland.log" | head)"; exit 1; }
-    sleep 0.05
-done
+launch
 
 # A zone's frame in top-left coordinates of the output, by title.
 frame_of() {
@@ -53,11 +36,6 @@ frame_of() {
 pinned_in() {
     "$tessaly" widgets | jq -r --arg t "$1" \
         '.[] | select(.kind == "zone" and .config.title == $t) | .config.pinned // [] | .[]'
-}
-wait_for() {
-    local limit=$(($1 * 10)); shift
-    for _ in $(seq "$limit"); do "$@" && return 0; sleep 0.1; done
-    return 1
 }
 # Presses at ($1,$2), moves in small steps to ($3,$4) and releases, as a hand would.
 drag() {
