@@ -45,7 +45,7 @@ include(CPack)
 
 # What the package holds, built without the tests (scripts/package).
 add_custom_target(tessaly_installed)
-foreach(part tessaly tessaly_web tessaly_sound tessaly_net tessaly_icons tessaly_docs)
+foreach(part tessaly tessaly_web tessaly_sound tessaly_net tessaly_ical tessaly_icons tessaly_docs)
     if(TARGET ${part})
         add_dependencies(tessaly_installed ${part})
     endif()

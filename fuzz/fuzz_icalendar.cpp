@@ -4,7 +4,7 @@
 
 #include "FuzzCheck.h"
 
-#include "ICalFiles.h"
+#include "LibicalCodec.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -23,10 +23,12 @@ namespace {
 
 const QString calendar = QStringLiteral("personal");
 const QString file = QStringLiteral("/nonexistent/personal/item.ics");
+// The calendar plugin's parser, compiled in: what the services hand each file's text to.
+LibicalCodec codec;
 
 void checkEvents(const QByteArray& text, const QDateTime& from, const QDateTime& to)
 {
-    for (const CalendarEvent& event : ICalFiles::eventsIn(text, calendar, from, to)) {
+    for (const CalendarEvent& event : codec.eventsIn(text, calendar, from, to)) {
         FUZZ_CHECK(event.start.isValid() && event.end.isValid());
         FUZZ_CHECK(event.end >= event.start);
         // Only what overlaps the window is listed (a moment-long event inside it counts).
@@ -44,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QDateTime from(QDate(2026, 3, 1), QTime(0, 0), QTimeZone::utc());
     checkEvents(text, from, from.addMonths(1));
 
-    const QList<ReminderItem> open = ICalFiles::openTasksIn(text, calendar, file);
+    const QList<ReminderItem> open = codec.openTasksIn(text, calendar, file);
     const QDateTime now(QDate(2026, 6, 1), QTime(12, 0), QTimeZone::utc());
     int completed = 0;
     for (const ReminderItem& task : open) {
@@ -52,11 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // A few are enough: each one parses the whole file again.
         if (++completed > 3)
             break;
-        const auto after = ICalFiles::completedText(text, task.uid, now);
+        const auto after = codec.completedText(text, task.uid, now);
         if (!after)
             continue;
         // What is written back reads again, with no more open tasks than before.
-        const QList<ReminderItem> left = ICalFiles::openTasksIn(*after, calendar, file);
+        const QList<ReminderItem> left = codec.openTasksIn(*after, calendar, file);
         FUZZ_CHECK(left.size() <= open.size());
     }
     return 0;

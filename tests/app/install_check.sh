@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # What `cmake --install` puts into a prefix, staged with DESTDIR for /usr/local and /usr: the
-# program and its web, sound and network plugins where the program looks for them, a valid menu
-# entry whose Exec and Icon name installed files, a valid catalogue entry for the project's
-# version, icons, and a manual page that renders and names every command of `tessaly --help`,
-# the copyright and a changelog of this version.
+# program and its web, sound, network and calendar plugins where the program looks for them, a
+# valid menu entry whose Exec and Icon name installed files, a valid catalogue entry for the
+# project's version, icons, and a manual page that renders and names every command of
+# `tessaly --help`, the copyright and a changelog of this version.
 #   install_check.sh BUILD_DIR INSTALL_PROBE VERSION "ICON_SIZES" HAS_WEB_PLUGIN HAS_SOUND_PLUGIN
 set -uo pipefail
 build="$1" probe="$2" version="$3" sizes="$4" has_web="$5" has_sound="$6"
@@ -37,8 +37,9 @@ for prefix in /usr/local /usr; do
     [ -x "$program" ] || fail "no program at ${program#"$stage"}"
     out=$("$program" --version 2>&1)
     [ "$out" = "tessaly $version" ] || fail "staged --version printed '$out'"
-    # The probe prints each plugin's path and interface: the web engine's, the sound's, then the
-    # network client's (always built: the program cannot fetch without it).
+    # The probe prints each plugin's path and interface: the web engine's, the sound's, the
+    # network client's and the calendar parser's (both always built: the program cannot fetch or
+    # read a calendar without them).
     mapfile -t seen < <("$probe" "$root/bin")
     check_plugin() { # NAME FILE IID PATH SEEN_IID
         case "$4" in
@@ -54,6 +55,7 @@ for prefix in /usr/local /usr; do
         check_plugin sound tessaly-sound.so io.tessaly.NoiseOutputFactory/1 "${seen[2]:-}" \
             "${seen[3]:-}"
     check_plugin network tessaly-net.so io.tessaly.NetTransport/1 "${seen[4]:-}" "${seen[5]:-}"
+    check_plugin calendar tessaly-ical.so io.tessaly.ICalCodec/1 "${seen[6]:-}" "${seen[7]:-}"
 
     # The menu entry: valid, starting the installed program, with an installed icon.
     desktop="$root/share/applications/$app_id.desktop"

@@ -1,7 +1,8 @@
 // Prints where a program installed in the folder given looks first for each of its plugins (the
-// web engine's, the sound's, then the network client's), each followed by the interface that
-// file declares (empty when it is missing or no plugin). The install check compares them with the
-// staged tree.
+// web engine's, the sound's, the network client's, then the calendar parser's), each followed by
+// the interface that file declares (empty when it is missing or no plugin). The install check
+// compares them with the staged tree.
+#include "ICalCodecLoader.h"
 #include "NetTransportLoader.h"
 #include "noise/NoiseOutputLoader.h"
 #include "web/WebEngineLoader.h"
@@ -36,5 +37,6 @@ int main(int argc, char** argv)
     const bool web = print(WebEngineLoader::standardCandidates(folder));
     const bool sound = print(NoiseOutputLoader::standardCandidates(folder));
     const bool net = print(NetTransportLoader::standardCandidates(folder));
-    return web && sound && net ? 0 : 1;
+    const bool ical = print(ICalCodecLoader::standardCandidates(folder));
+    return web && sound && net && ical ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "CalendarService.h"
 #include "CalendarStore.h"
+#include "ICalCodecLoader.h"
 #include "ICalFiles.h"
 #include "RemindersService.h"
 #include "UserDefaults.h"
@@ -7,6 +8,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QThread>
 #include <QTemporaryDir>
@@ -53,6 +55,12 @@ void writeEvent(const QString& path, const QString& uid, const QDateTime& start,
             .toUtf8());
 }
 
+bool libicalMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libical.so");
+}
+
 // Calendar files are read in the background: waits until no read is running.
 bool readFinished(const CalendarService& calendar)
 {
@@ -95,6 +103,52 @@ private Q_SLOTS:
         UserDefaults::open()->remove(QLatin1String(CalendarStore::rootKey));
         m_store = std::make_unique<CalendarStore>();
         m_now = berlin(2026, 12, 16, 10, 0);
+    }
+
+    // First: any earlier read of a calendar file would have mapped libical already.
+    void libicalOnlyWithACalendarFile()
+    {
+        QVERIFY(!libicalMapped());
+        QTemporaryDir empty;
+        QTemporaryDir noFiles;
+        QVERIFY(QDir(noFiles.path()).mkpath(QStringLiteral("personal")));
+        const QDateTime from = berlin(2026, 12, 1);
+        const QDateTime to = berlin(2027, 1, 1);
+        for (const QString& bare : {empty.path(), noFiles.path(), root() + "/missing"}) {
+            QVERIFY(ICalFiles::events(bare, from, to).isEmpty());
+            QVERIFY(ICalFiles::openTasks(bare).isEmpty());
+        }
+        QVERIFY(!libicalMapped());
+        QVERIFY(!ICalFiles::events(root(), from, to).isEmpty());
+        QVERIFY(libicalMapped());
+    }
+
+    void pluginThatCannotLoadIsReportedOnce_data()
+    {
+        QTest::addColumn<QByteArray>("contents"); // empty: no file at all
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not installed") << QByteArray() << "is not installed";
+        QTest::newRow("not a plugin") << QByteArray("text") << "could not be loaded";
+    }
+
+    void pluginThatCannotLoadIsReportedOnce()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, reason);
+        QTemporaryDir folder;
+        const QString file = folder.filePath(ICalCodecLoader::fileName());
+        if (!contents.isEmpty()) {
+            QFile plugin(file);
+            QVERIFY(plugin.open(QIODevice::WriteOnly));
+            plugin.write(contents);
+        }
+        ICalCodecLoader loader({file});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(reason));
+        QVERIFY(!loader.codec());
+        QVERIFY2(loader.failure().contains(reason), qPrintable(loader.failure()));
+        // Later asks answer at once, without another warning.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        QVERIFY(!loader.codec());
     }
 
     void accessFollowsTheChosenRoot()

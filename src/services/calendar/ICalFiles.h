@@ -10,7 +10,9 @@
 #include <optional>
 
 /// Reading and writing iCalendar files in vdir layout (one folder per calendar under a root,
-/// one .ics file per item) with libical. Plain functions; no state, no watching.
+/// one .ics file per item). Plain functions; no watching. The parsing is done by the calendar
+/// plugin, loaded with the first file there is to read or write; when it cannot load, nothing
+/// is read and every write fails.
 namespace ICalFiles {
 
 /// Files larger than this are not read.
