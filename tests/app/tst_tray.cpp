@@ -43,6 +43,14 @@ QStringList actionTexts(const QMenu& menu)
         texts << (a->isSeparator() ? QStringLiteral("—") : a->text());
     return texts;
 }
+/// Menus without a parent: the status menu is one.
+int topLevelMenus()
+{
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        n += w->inherits("QMenu");
+    return n;
+}
 } // namespace
 
 class TestTray final : public QObject {
@@ -289,6 +297,25 @@ private Q_SLOTS:
         QVERIFY(item.isPopoverShown());
     }
 
+    // Nothing shows the status menu at rest: built with the first right click, then attached.
+    void menuBuiltOnFirstRightClick()
+    {
+        const int before = topLevelMenus();
+        StatusItem item(*m_store, hooks());
+        QCoreApplication::processEvents();
+        QCOMPARE(topLevelMenus(), before);
+        QVERIFY(!item.tray().contextMenu());
+        m_store->edit().setEditing(true); // a change before it exists
+        item.statusClicked(QSystemTrayIcon::Context, Qt::NoModifier);
+        QCOMPARE(topLevelMenus(), before + 1);
+        QVERIFY(item.shownMenu());
+        QCOMPARE(item.tray().contextMenu(), item.shownMenu());
+        QCOMPARE(actionTexts(*item.shownMenu()),
+                 (QStringList{"Open Studio", "Done Editing Layout", "Hide Widgets", "—",
+                              "Quit Tessaly"}));
+        item.shownMenu()->close();
+    }
+
     void clicksBetweenPopoverAndMenu()
     {
         StatusItem item(*m_store, hooks());
@@ -315,13 +342,14 @@ private Q_SLOTS:
         QVERIFY(!item.isPopoverShown());
     }
 
-    // The menu is attached to the icon, so a StatusNotifier host gets it over D-Bus; its texts
-    // follow the state without being opened (such a host may draw the layout it holds), and a
-    // tray that opened it itself on a right click does not get it a second time.
+    // Once built, the menu is attached to the icon, so a StatusNotifier host gets it over D-Bus;
+    // its texts follow the state without being opened (such a host may draw the layout it
+    // holds), and a tray that opened it itself on a right click does not get it a second time.
     void menuAttachedToTheIcon()
     {
         StatusItem item(*m_store, hooks());
-        QCOMPARE(item.tray().contextMenu(), &item.menu());
+        QMenu& menu = item.menu();
+        QCOMPARE(item.tray().contextMenu(), &menu);
         QCOMPARE(actionTexts(item.menu()),
                  (QStringList{"Open Studio", "Edit Layout", "Hide Widgets", "—", "Quit Tessaly"}));
         m_store->edit().setEditing(true);
@@ -345,13 +373,23 @@ private Q_SLOTS:
 
     // The status menu as Tessaly's own StatusNotifier item exports it for a panel to draw: an
     // item per action, labels with the bus's mnemonic mark, the separator typed, texts and the
-    // revision following the state, a click triggering the action after the call returns.
+    // revision following the state, a click triggering the action after the call returns. The
+    // menu is built with the host's first call.
     void menuExportedForAHost()
     {
+        const int menus = topLevelMenus();
         StatusItem item(*m_store, hooks());
         int updates = 0;
-        MenuExporter exporter(QDBusConnection(QStringLiteral("none")), item.menu(),
-                              [&] { ++updates; });
+        int asked = 0;
+        MenuExporter exporter(
+            QDBusConnection(QStringLiteral("none")),
+            [&]() -> QMenu& {
+                ++asked;
+                return item.menu();
+            },
+            [&] { ++updates; });
+        QCOMPARE(asked, 0);
+        QCOMPARE(topLevelMenus(), menus);
         const auto labels = [&] {
             QStringList out;
             for (const DBusMenuLayout& node : exporter.layout().children)
@@ -362,6 +400,8 @@ private Q_SLOTS:
         };
         QCOMPARE(labels(),
                  (QStringList{"Open Studio", "Edit Layout", "Hide Widgets", "—", "Quit Tessaly"}));
+        QCOMPARE(asked, 1);
+        QCOMPARE(topLevelMenus(), menus + 1);
         QCOMPARE(exporter.layout().children.at(1).id, 2);
         DBusMenuLayout root;
         const uint first = exporter.GetLayout(0, -1, {}, root);

@@ -568,7 +568,8 @@ private Q_SLOTS:
         m_store->edit().setEditing(editing);
         h->setHovered(hovered);
         QCOMPARE(int(h->topLayer()), layer);
-        QCOMPARE(h->editOverlay()->isVisibleTo(h.get()), layer == int(WidgetHost::TopLayer::editOverlay));
+        QCOMPARE(h->editOverlay() && h->editOverlay()->isVisibleTo(h.get()),
+                 layer == int(WidgetHost::TopLayer::editOverlay));
         QCOMPARE(h->hoverHandles()->isShown(), layer == int(WidgetHost::TopLayer::hoverHandles));
         m_store->edit().setEditing(false);
     }
@@ -621,8 +622,12 @@ private Q_SLOTS:
     {
         const WidgetModelPtr model = add(WidgetKind::clock, {{"locked", true}});
         auto h = host(model);
+        // Nothing shows it at rest: built when edit mode first does.
+        QVERIFY(!h->editOverlay());
+        QVERIFY(h->findChildren<ChromeButton*>().isEmpty());
         m_store->edit().setEditing(true);
         EditOverlay* overlay = h->editOverlay();
+        QVERIFY(overlay);
         QVERIFY(overlay->isVisibleTo(h.get())); // locked widgets too
         QCOMPARE(overlay->geometry(), h->rect());
         QCOMPARE(overlay->moveRegion()->mode(), WindowTracker::Mode::move);

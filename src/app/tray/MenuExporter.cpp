@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QMenu>
 
+#include <utility>
+
 namespace {
 /// Menu texts mark their mnemonic with '&'; the bus's labels with '_'.
 QString busLabel(QString text)
@@ -22,13 +24,12 @@ QString busLabel(QString text)
 }
 } // namespace
 
-MenuExporter::MenuExporter(QDBusConnection bus, QMenu& menu, std::function<void()> aboutToShow,
-                           QObject* parent)
-    : QObject(parent), m_bus(std::move(bus)), m_menu(&menu), m_aboutToShow(std::move(aboutToShow))
+MenuExporter::MenuExporter(QDBusConnection bus, std::function<QMenu&()> menuSource,
+                           std::function<void()> aboutToShow, QObject* parent)
+    : QObject(parent), m_bus(std::move(bus)), m_menuSource(std::move(menuSource)),
+      m_aboutToShow(std::move(aboutToShow))
 {
     registerDBusMenuTypes();
-    for (QAction* a : menu.actions())
-        connect(a, &QAction::changed, this, &MenuExporter::changed);
     m_exported =
         m_bus.registerObject(QString::fromLatin1(path), this,
                              QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals |
@@ -47,15 +48,26 @@ void MenuExporter::changed()
     Q_EMIT LayoutUpdated(m_revision, 0);
 }
 
-QAction* MenuExporter::action(int id) const
+QMenu* MenuExporter::menu()
 {
-    if (!m_menu || id < 1)
+    if (m_menuSource) {
+        QMenu& menu = std::exchange(m_menuSource, nullptr)();
+        m_menu = &menu;
+        for (QAction* a : menu.actions())
+            connect(a, &QAction::changed, this, &MenuExporter::changed);
+    }
+    return m_menu;
+}
+
+QAction* MenuExporter::action(int id)
+{
+    if (!menu() || id < 1)
         return nullptr;
     const QList<QAction*> actions = m_menu->actions();
     return id <= actions.size() ? actions.at(id - 1) : nullptr;
 }
 
-QVariantMap MenuExporter::properties(int id) const
+QVariantMap MenuExporter::properties(int id)
 {
     QVariantMap p;
     if (id == 0) {
@@ -77,11 +89,11 @@ QVariantMap MenuExporter::properties(int id) const
     return p;
 }
 
-DBusMenuLayout MenuExporter::layout() const
+DBusMenuLayout MenuExporter::layout()
 {
     DBusMenuLayout root;
     root.properties = properties(0);
-    const int count = m_menu ? int(m_menu->actions().size()) : 0;
+    const int count = menu() ? int(m_menu->actions().size()) : 0;
     for (int id = 1; id <= count; ++id)
         root.children.append({id, properties(id), {}});
     return root;
@@ -142,6 +154,7 @@ bool MenuExporter::AboutToShow(int id)
     if (id != 0)
         return false;
     const uint before = m_revision;
+    menu();
     if (m_aboutToShow)
         m_aboutToShow();
     return m_revision != before;

@@ -14,7 +14,8 @@ class QMenu;
 /// One flat QMenu on the bus as com.canonical.dbusmenu, so a StatusNotifier host draws it
 /// itself: item n is the menu's n-th action (1-based; 0 is the root). The host is told of a new
 /// layout whenever an action's text or state changes; `aboutToShow` runs when it is about to
-/// open the menu.
+/// open the menu. The menu is asked for with the host's first call, not before: most sessions
+/// never open it.
 class MenuExporter final : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.canonical.dbusmenu")
@@ -25,13 +26,13 @@ class MenuExporter final : public QObject {
 public:
     static constexpr const char* path = "/MenuBar";
 
-    MenuExporter(QDBusConnection bus, QMenu& menu, std::function<void()> aboutToShow,
-                 QObject* parent = nullptr);
+    MenuExporter(QDBusConnection bus, std::function<QMenu&()> menu,
+                 std::function<void()> aboutToShow, QObject* parent = nullptr);
     ~MenuExporter() override;
 
     bool isExported() const { return m_exported; }
     /// The menu's layout as the bus sends it: the root and an item per action.
-    DBusMenuLayout layout() const;
+    DBusMenuLayout layout();
 
     uint version() const { return 3; }
     QString textDirection() const { return QStringLiteral("ltr"); }
@@ -53,11 +54,14 @@ Q_SIGNALS:
     void LayoutUpdated(uint revision, int parent);
 
 private:
-    QAction* action(int id) const;
-    QVariantMap properties(int id) const;
+    /// The menu, asked for on first use.
+    QMenu* menu();
+    QAction* action(int id);
+    QVariantMap properties(int id);
     void changed();
 
     QDBusConnection m_bus;
+    std::function<QMenu&()> m_menuSource;
     QPointer<QMenu> m_menu;
     std::function<void()> m_aboutToShow;
     uint m_revision = 1;

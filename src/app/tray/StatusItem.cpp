@@ -13,35 +13,6 @@
 #include <QMenu>
 #include <QScreen>
 
-StatusItem::StatusItem(AppStore& store, MenuBarHooks hooks, QObject* parent)
-    : QObject(parent), m_store(store), m_hooks(std::move(hooks))
-{
-    setEditingIcon(m_store.edit().isEditing());
-    connect(&m_store.edit(), &EditState::isEditingChanged, this, &StatusItem::setEditingIcon);
-
-    m_menu = buildMenu();
-    m_editAction = m_menu->actions().at(1);
-    m_hideAction = m_menu->actions().at(2);
-    connect(m_menu.get(), &QMenu::aboutToShow, this, &StatusItem::updateMenu);
-    connect(&m_store.edit(), &EditState::isEditingChanged, this, &StatusItem::updateMenu);
-    connect(&m_store.edit(), &EditState::allHiddenChanged, this, &StatusItem::updateMenu);
-    m_tray.setContextMenu(m_menu.get());
-    m_tray.setToolTip(QStringLiteral("Tessaly: click for controls, right-click to quit"));
-    connect(&m_tray, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                statusClicked(reason, QGuiApplication::queryKeyboardModifiers());
-            });
-    m_tray.show();
-    watchLateHost();
-}
-
-StatusItem::~StatusItem() = default;
-
-bool StatusItem::trayAvailable() const
-{
-    return m_notifierPublished || QSystemTrayIcon::isSystemTrayAvailable();
-}
-
 namespace {
 QList<QImage> notifierImages(bool editing)
 {
@@ -64,6 +35,46 @@ bool toolkitServesNotifierItem()
     return false;
 }
 } // namespace
+
+StatusItem::StatusItem(AppStore& store, MenuBarHooks hooks, QObject* parent)
+    : QObject(parent), m_store(store), m_hooks(std::move(hooks))
+{
+    setEditingIcon(m_store.edit().isEditing());
+    connect(&m_store.edit(), &EditState::isEditingChanged, this, &StatusItem::setEditingIcon);
+
+    connect(&m_store.edit(), &EditState::isEditingChanged, this, &StatusItem::updateMenu);
+    connect(&m_store.edit(), &EditState::allHiddenChanged, this, &StatusItem::updateMenu);
+    m_tray.setToolTip(QStringLiteral("Tessaly: click for controls, right-click to quit"));
+    connect(&m_tray, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                statusClicked(reason, QGuiApplication::queryKeyboardModifiers());
+            });
+    m_tray.show();
+    // The toolkit's own StatusNotifier item hands the attached menu to its host as it registers:
+    // it needs the menu now. An embedded icon and Tessaly's own item build it when first asked.
+    if (toolkitServesNotifierItem())
+        menu();
+    watchLateHost();
+}
+
+StatusItem::~StatusItem() = default;
+
+QMenu& StatusItem::menu()
+{
+    if (!m_menu) {
+        m_menu = buildMenu();
+        m_editAction = m_menu->actions().at(1);
+        m_hideAction = m_menu->actions().at(2);
+        connect(m_menu.get(), &QMenu::aboutToShow, this, &StatusItem::updateMenu);
+        m_tray.setContextMenu(m_menu.get());
+    }
+    return *m_menu;
+}
+
+bool StatusItem::trayAvailable() const
+{
+    return m_notifierPublished || QSystemTrayIcon::isSystemTrayAvailable();
+}
 
 void StatusItem::watchLateHost()
 {
@@ -95,8 +106,9 @@ void StatusItem::hostPresentChanged(bool present)
                                                         std::move(hooks));
             m_notifier->setIcon(notifierImages(m_showsEditing));
             // The same menu the embedded icon opens, drawn by the host itself.
-            m_menuExporter = std::make_unique<MenuExporter>(QDBusConnection::sessionBus(), *m_menu,
-                                                            [this] { updateMenu(); });
+            m_menuExporter = std::make_unique<MenuExporter>(
+                QDBusConnection::sessionBus(), [this]() -> QMenu& { return menu(); },
+                [this] { updateMenu(); });
             if (m_menuExporter->isExported())
                 m_notifier->setMenuPath(QString::fromLatin1(MenuExporter::path));
         }
@@ -134,7 +146,7 @@ void StatusItem::statusClicked(QSystemTrayIcon::ActivationReason reason,
 
 QMenu* StatusItem::shownMenu() const
 {
-    return m_menu->isVisible() ? m_menu.get() : nullptr;
+    return m_menu && m_menu->isVisible() ? m_menu.get() : nullptr;
 }
 
 MenuBarView& StatusItem::popover()
@@ -182,6 +194,8 @@ void StatusItem::togglePopover()
 
 void StatusItem::updateMenu()
 {
+    if (!m_menu)
+        return; // built as things are when first asked for
     const EditState& edit = m_store.edit();
     m_editAction->setText(edit.isEditing() ? QStringLiteral("Done Editing Layout")
                                            : QStringLiteral("Edit Layout"));
@@ -218,8 +232,9 @@ void StatusItem::showMenu()
 {
     // A tray that embeds the icon (XEmbed) opens the attached menu itself on a right click and
     // still reports the click: the menu is then open already.
-    if (m_menu->isVisible())
+    if (shownMenu())
         return;
+    QMenu& shown = menu();
     updateMenu();
-    m_menu->popup(PointerPosition::global());
+    shown.popup(PointerPosition::global());
 }

@@ -37,8 +37,9 @@ public:
     void closePopover();
     /// Builds the status menu as it is now; the caller shows it.
     std::unique_ptr<QMenu> buildMenu();
-    /// The status menu attached to the icon.
-    QMenu& menu() { return *m_menu; }
+    /// The status menu, attached to the icon once built: built when first asked for (a right
+    /// click, a StatusNotifier host reading it), since nothing shows it at rest.
+    QMenu& menu();
     /// The status menu while it is open.
     QMenu* shownMenu() const;
 
@@ -59,7 +60,7 @@ private:
 
     AppStore& m_store;
     MenuBarHooks m_hooks;
-    /// Attached to the icon: declared before it, so it goes after it.
+    /// Attached to the icon once built: declared before it, so it goes after it.
     std::unique_ptr<QMenu> m_menu;
     QSystemTrayIcon m_tray;
     std::unique_ptr<MenuBarView> m_popover;

@@ -63,24 +63,6 @@ WidgetHost::WidgetHost(WidgetModelPtr model, AppStore& store, QWidget* parent)
 
     m_border = new HairlineBorder(this);
     m_handles = new HoverHandles(m_model, this);
-    m_overlay = new EditOverlay(m_model, this);
-    m_overlay->hide();
-    connect(m_overlay, &EditOverlay::configureClicked, this, [this] {
-        if (const auto& open = ChromeHooks::current().openStudio)
-            open(QStringLiteral("desktop"), m_model->id());
-    });
-    connect(m_overlay, &EditOverlay::duplicateClicked, this, [this] {
-        const QUuid id = m_model->id();
-        AppStore& s = m_store;
-        QTimer::singleShot(0, &s, [&s, id] { s.duplicateWidget(id); });
-    });
-    connect(m_overlay, &EditOverlay::removeClicked, this, [this] {
-        // Removing ends this host; it happens after the click has been handled.
-        const QUuid id = m_model->id();
-        AppStore& s = m_store;
-        QTimer::singleShot(0, &s, [&s, id] { s.removeWidget(id); });
-    });
-
     applyAppearance();
     connect(&store.theme(), &ThemeStore::themeChanged, this, &WidgetHost::applyAppearance);
     // "Match System" themes follow the desktop's light or dark preference as it changes.
@@ -173,8 +155,10 @@ void WidgetHost::applyAppearance()
 
     m_border->setRadius(next.cornerRadius);
     m_border->setHairline(next.border);
-    m_overlay->setRadius(next.cornerRadius);
-    m_overlay->setAccent(accent);
+    if (m_overlay) {
+        m_overlay->setRadius(next.cornerRadius);
+        m_overlay->setAccent(accent);
+    }
     m_handles->setAccent(accent);
     if (accent != m_accent) {
         m_accent = accent;
@@ -189,6 +173,35 @@ void WidgetHost::applyAppearance()
     update();
 }
 
+EditOverlay& WidgetHost::overlay()
+{
+    // Built when edit mode first shows it: at rest nothing does.
+    if (m_overlay)
+        return *m_overlay;
+    m_overlay = new EditOverlay(m_model, this);
+    m_overlay->hide();
+    m_overlay->setRadius(m_appearance.cornerRadius);
+    m_overlay->setAccent(m_accent);
+    m_overlay->setGeometry(rect());
+    connect(m_overlay, &EditOverlay::configureClicked, this, [this] {
+        if (const auto& open = ChromeHooks::current().openStudio)
+            open(QStringLiteral("desktop"), m_model->id());
+    });
+    connect(m_overlay, &EditOverlay::duplicateClicked, this, [this] {
+        const QUuid id = m_model->id();
+        AppStore& s = m_store;
+        QTimer::singleShot(0, &s, [&s, id] { s.duplicateWidget(id); });
+    });
+    connect(m_overlay, &EditOverlay::removeClicked, this, [this] {
+        // Removing ends this host; it happens after the click has been handled.
+        const QUuid id = m_model->id();
+        AppStore& s = m_store;
+        QTimer::singleShot(0, &s, [&s, id] { s.removeWidget(id); });
+    });
+
+    return *m_overlay;
+}
+
 void WidgetHost::applyTopLayer()
 {
     const bool editing = m_store.edit().isEditing();
@@ -197,9 +210,12 @@ void WidgetHost::applyTopLayer()
     m_topLayer = next;
     // The overlay takes every click in edit mode; the content takes none then.
     m_contentFrame->setAttribute(Qt::WA_TransparentForMouseEvents, editing);
-    m_overlay->setVisible(next == TopLayer::editOverlay);
-    if (next == TopLayer::editOverlay)
+    if (next == TopLayer::editOverlay) {
+        overlay().show();
         m_overlay->raise();
+    } else if (m_overlay) {
+        m_overlay->hide();
+    }
     m_handles->setShown(next == TopLayer::hoverHandles);
 }
 
@@ -219,7 +235,8 @@ void WidgetHost::layoutChildren()
         m_contentFrame->clearMask();
     }
     m_border->setGeometry(all);
-    m_overlay->setGeometry(all);
+    if (m_overlay)
+        m_overlay->setGeometry(all);
     m_handles->setGeometry(all);
 }
 

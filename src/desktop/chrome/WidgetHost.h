@@ -41,6 +41,7 @@ public:
     void setHovered(bool hovered);
 
     QWidget* content() const { return m_content; }
+    /// The edit-mode overlay; null until edit mode first shows it.
     EditOverlay* editOverlay() const { return m_overlay; }
     HoverHandles* hoverHandles() const { return m_handles; }
     HairlineBorder* border() const { return m_border; }
@@ -70,6 +71,8 @@ protected:
 private:
     void applyAppearance();
     void applyTopLayer();
+    /// The edit-mode overlay, built on first use.
+    EditOverlay& overlay();
     void layoutChildren();
     void refreshPicture();
     void requestRender();

@@ -88,16 +88,6 @@ ZoneView::ZoneView(WidgetModelPtr model, AppStore* store, const QColor& themeAcc
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
     body->addWidget(new Divider(m_body));
-    m_filterRow = new QWidget(m_body);
-    auto* filterLayout = new QVBoxLayout(m_filterRow);
-    filterLayout->setContentsMargins(10, 6, 10, 0);
-    m_filter = new QLineEdit(m_filterRow);
-    m_filter->setPlaceholderText(u"Filter files"_qs);
-    m_filter->setClearButtonEnabled(false);
-    m_filter->setAccessibleName(u"Filter files"_qs);
-    filterLayout->addWidget(m_filter);
-    m_filterRow->hide();
-    body->addWidget(m_filterRow);
     m_tabs = new TypeTabBar(m_body);
     m_tabs->hide();
     body->addWidget(m_tabs);
@@ -115,10 +105,6 @@ ZoneView::ZoneView(WidgetModelPtr model, AppStore* store, const QColor& themeAcc
         QMenu* menu = makeOptionsMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(at);
-    });
-    connect(m_filter, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (m_controller)
-            m_controller->setSearch(text);
     });
     connect(m_tabs, &TypeTabBar::tabChosen, this, [this](std::optional<FileKind> tab) {
         if (m_controller)
@@ -162,7 +148,7 @@ ZoneView::ZoneView(WidgetModelPtr model, AppStore* store, const QColor& themeAcc
         if (id != m_model->id())
             return;
         setSearching(true);
-        m_filter->setFocus(Qt::ShortcutFocusReason);
+        filter().setFocus(Qt::ShortcutFocusReason);
     });
     if (m_store) {
         connect(&m_store->theme(), &ThemeStore::themeChanged, this, [this](const Theme& theme) {
@@ -184,6 +170,37 @@ ZoneView::~ZoneView()
     removeKeys();
 }
 
+QLineEdit& ZoneView::filter()
+{
+    // Built when the filter first opens: most zones never show it.
+    if (m_filter)
+        return *m_filter;
+    m_filterRow = new QWidget(m_body);
+    auto* filterLayout = new QVBoxLayout(m_filterRow);
+    filterLayout->setContentsMargins(10, 6, 10, 0);
+    m_filter = new QLineEdit(m_filterRow);
+    m_filter->setPlaceholderText(u"Filter files"_qs);
+    m_filter->setClearButtonEnabled(false);
+    m_filter->setAccessibleName(u"Filter files"_qs);
+    filterLayout->addWidget(m_filter);
+    m_filterRow->hide();
+    // Under the divider, above the tabs and files, and in that place in the tab order.
+    static_cast<QVBoxLayout*>(m_body->layout())->insertWidget(1, m_filterRow);
+    // The toolkit only orders widgets that take focus, and the header takes none: lend it a
+    // policy for the call, which puts the field right after the header's own place.
+    const Qt::FocusPolicy headerPolicy = m_header->focusPolicy();
+    m_header->setFocusPolicy(Qt::TabFocus);
+    QWidget::setTabOrder(m_header, m_filter);
+    m_header->setFocusPolicy(headerPolicy);
+    if (m_controller)
+        m_filter->setText(m_controller->search());
+    connect(m_filter, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (m_controller)
+            m_controller->setSearch(text);
+    });
+    return *m_filter;
+}
+
 void ZoneView::buildController()
 {
     removeKeys();
@@ -192,7 +209,7 @@ void ZoneView::buildController()
     m_searching = false;
     m_dropTarget = false;
     m_highlight->hide();
-    {
+    if (m_filter) {
         const QSignalBlocker block(m_filter);
         m_filter->clear();
     }
@@ -200,7 +217,7 @@ void ZoneView::buildController()
     connect(c, &ZoneController::filesChanged, this, &ZoneView::showFiles);
     connect(c, &ZoneController::loadedChanged, this, &ZoneView::showFiles);
     connect(c, &ZoneController::searchChanged, this, [this] {
-        if (m_filter->text() != m_controller->search())
+        if (m_filter && m_filter->text() != m_controller->search())
             m_filter->setText(m_controller->search());
         showFiles();
     });
@@ -296,7 +313,7 @@ void ZoneView::styleFilter(const QColor& accent)
                           " background: %2; selection-background-color: %3; font-size: 12px; }"
                           " QLineEdit:focus { border: 1px solid %3; }"_qs.arg(
                               rgba(border), rgba(fill), accent.name());
-    if (m_filter->styleSheet() != sheet)
+    if (filter().styleSheet() != sheet)
         m_filter->setStyleSheet(sheet);
 }
 
@@ -309,7 +326,10 @@ bool ZoneView::isBodyShown() const
 void ZoneView::applyBody()
 {
     m_body->setVisible(isBodyShown());
-    m_filterRow->setVisible(m_searching);
+    if (m_searching)
+        filter();
+    if (m_filterRow)
+        m_filterRow->setVisible(m_searching);
     m_header->setSearching(m_searching);
     const bool tabs = m_controller && !m_controller->kindsPresent().isEmpty();
     if (tabs)
@@ -337,7 +357,8 @@ void ZoneView::setSearching(bool searching)
         return;
     m_searching = searching;
     if (!searching) {
-        m_filter->clear(); // and so the search
+        if (m_filter)
+            m_filter->clear(); // and so the search
         if (m_controller)
             m_controller->setSearch({});
     }
@@ -345,7 +366,7 @@ void ZoneView::setSearching(bool searching)
         styleFilter(accent());
     applyBody();
     if (searching)
-        m_filter->setFocus(Qt::OtherFocusReason);
+        filter().setFocus(Qt::OtherFocusReason);
 }
 
 void ZoneView::resizeTo(double height)
@@ -440,7 +461,7 @@ bool ZoneView::handleKey(QEvent* event)
     if (!m_controller || event->type() != QEvent::KeyPress)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    if (m_searching && m_filter->hasFocus()) {
+    if (m_searching && m_filter && m_filter->hasFocus()) {
         // Typing goes to the field; Escape closes it and shows every file again.
         if (key->key() == Qt::Key_Escape) {
             setSearching(false);

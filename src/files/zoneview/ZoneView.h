@@ -38,6 +38,7 @@ public:
     ZoneController* controller() const { return m_controller.get(); }
     ZoneHeader* header() const { return m_header; }
     ZoneFileView* fileView() const { return m_files; }
+    /// The filter field; null until the filter first opens.
     QLineEdit* filterField() const { return m_filter; }
     TypeTabBar* tabBar() const { return m_tabs; }
     /// Whether the files (and filter and tabs) show below the header.
@@ -84,6 +85,8 @@ private:
     void applyConfig();
     void applyBody();
     void styleFilter(const QColor& accent);
+    /// The filter row's field, built on first use.
+    QLineEdit& filter();
     void showFiles();
     void installKeys();
     void removeKeys();

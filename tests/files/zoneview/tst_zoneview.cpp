@@ -207,17 +207,36 @@ private Q_SLOTS:
         QTRY_COMPARE(missing.fileView()->emptyState().text, u"Drag files here"_qs);
     }
 
-    // The filter field is styled when it first opens, so a zone at rest does without the
-    // toolkit's style sheet engine; open, it has the zone's look.
-    void filterStyledWhenOpened()
+    // The filter row is built and styled when it first opens, so a zone at rest has neither the
+    // field nor the toolkit's style sheet engine; open, it has the zone's look, sits under the
+    // header and comes before the files in the tab order.
+    void filterBuiltAndStyledWhenOpened()
     {
         ZoneView view(zoneModel(freshFolder({u"apple.txt"_qs}), u"everything"_qs), nullptr,
                       Qt::blue, nullptr, &m_loader);
         QCoreApplication::processEvents();
-        QVERIFY(!view.filterField()->style()->inherits("QStyleSheetStyle"));
+        QVERIFY(!view.filterField());
+        QVERIFY(view.findChildren<QLineEdit*>().isEmpty());
         view.setSearching(true);
-        QVERIFY(view.filterField()->style()->inherits("QStyleSheetStyle"));
-        QVERIFY(view.filterField()->styleSheet().contains(u"border-radius: 6px"_qs));
+        QLineEdit* field = view.filterField();
+        QVERIFY(field);
+        QVERIFY(field->style()->inherits("QStyleSheetStyle"));
+        QVERIFY(field->styleSheet().contains(u"border-radius: 6px"_qs));
+        QCOMPARE(field->accessibleName(), u"Filter files"_qs);
+        view.resize(300, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(field->isVisible());
+        QVERIFY(field->mapTo(&view, QPoint()).y() >= view.header()->geometry().bottom());
+        QVERIFY(field->mapTo(&view, QPoint()).y() < view.fileView()->mapTo(&view, QPoint()).y());
+        QWidget* next = field->nextInFocusChain();
+        while (next != field && next != view.fileView() && !view.fileView()->isAncestorOf(next))
+            next = next->nextInFocusChain();
+        QVERIFY(next != field); // the files follow before the chain comes round
+        next = view.fileView()->nextInFocusChain();
+        while (next != field && next != &view)
+            next = next->nextInFocusChain();
+        QCOMPARE(next, &view); // and the window's chain comes round to the zone before the field
     }
 
     void filterOpensByZoneAndEscapeClosesIt()
@@ -241,7 +260,7 @@ private Q_SLOTS:
         QVERIFY(viewB->isSearching());
         QVERIFY(!viewA->isSearching());
         QVERIFY(viewB->filterField()->isVisible());
-        QVERIFY(!viewA->filterField()->isVisible());
+        QVERIFY(!viewA->filterField()); // never opened
         QTRY_VERIFY(viewB->filterField()->hasFocus());
         QCOMPARE(viewB->header()->filterButton()->accessibleName(), u"Close filter"_qs);
 
