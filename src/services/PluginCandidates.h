@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 /// Where one of the program's own plugins may lie, in the order to try: installed at
 /// `relative` from the program's folder, then in the build tree's `buildFolder`. An empty
@@ -51,3 +52,54 @@ FoundPlugin<T> loadFirstPlugin(const QStringList& candidates, QStringList& probl
     }
     return {};
 }
+
+/// One of the program's plugins offering `T`, loaded the first time it is asked for and never
+/// unloaded (what it made may still be in use at exit). A plugin that cannot load leaves a
+/// reason naming `what` it is ("network", "sound"); later asks get the same answer at once.
+/// Not locked: a loader asked from several threads locks around it.
+template <typename T> class PluginOnce {
+public:
+    PluginOnce(QStringList candidates, QString what, QString fileName)
+        : m_candidates(std::move(candidates)), m_what(std::move(what)),
+          m_fileName(std::move(fileName))
+    {
+    }
+    // Deleting the loader object leaves the plugin mapped.
+    ~PluginOnce() { delete m_loader; }
+    PluginOnce(const PluginOnce&) = delete;
+    PluginOnce& operator=(const PluginOnce&) = delete;
+
+    /// The plugin's instance, loaded on the first call; nullptr when it cannot load.
+    T* instance()
+    {
+        if (m_attempted)
+            return m_instance;
+        m_attempted = true;
+        QStringList problems;
+        const FoundPlugin<T> found = loadFirstPlugin<T>(m_candidates, problems);
+        m_loader = found.loader;
+        m_instance = found.instance;
+        m_loadedFile = found.file;
+        if (!m_instance)
+            m_failure =
+                problems.isEmpty()
+                    ? QStringLiteral("the %1 plugin (%2) is not installed").arg(m_what, m_fileName)
+                    : QStringLiteral("the %1 plugin could not be loaded: %2")
+                          .arg(m_what, problems.join(QStringLiteral("; ")));
+        return m_instance;
+    }
+    QString failure() const { return m_failure; }
+    bool attempted() const { return m_attempted; }
+    /// The plugin file that was loaded; empty when none was.
+    QString loadedFile() const { return m_loadedFile; }
+
+private:
+    const QStringList m_candidates;
+    const QString m_what;
+    const QString m_fileName;
+    QPluginLoader* m_loader = nullptr;
+    T* m_instance = nullptr;
+    QString m_failure;
+    QString m_loadedFile;
+    bool m_attempted = false;
+};

@@ -1,18 +1,16 @@
 #include "ICalCodecLoader.h"
 
 #include "ICalCodec.h"
-#include "PluginCandidates.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>
 
-ICalCodecLoader::ICalCodecLoader(QStringList candidates) : m_candidates(std::move(candidates)) {}
-
-ICalCodecLoader::~ICalCodecLoader()
+ICalCodecLoader::ICalCodecLoader(QStringList candidates)
+    : m_plugin(std::move(candidates), QStringLiteral("calendar"), fileName())
 {
-    // Deleting the loader object leaves the plugin mapped.
-    delete m_plugin;
 }
+
+ICalCodecLoader::~ICalCodecLoader() = default;
 
 ICalCodecLoader& ICalCodecLoader::shared()
 {
@@ -38,32 +36,21 @@ QStringList ICalCodecLoader::standardCandidates(const QString& programFolder)
 ICalCodec* ICalCodecLoader::codec()
 {
     const QMutexLocker lock(&m_mutex);
-    if (m_attempted)
-        return m_codec;
-    m_attempted = true;
-    QStringList problems;
-    const FoundPlugin<ICalCodec> found = loadFirstPlugin<ICalCodec>(m_candidates, problems);
-    if (found.instance) {
-        m_plugin = found.loader;
-        m_codec = found.instance;
-        return m_codec;
-    }
-    m_failure = problems.isEmpty()
-                    ? QStringLiteral("the calendar plugin (%1) is not installed").arg(fileName())
-                    : QStringLiteral("the calendar plugin could not be loaded: %1")
-                          .arg(problems.join(QStringLiteral("; ")));
-    qWarning("tessaly: %s; calendar files are not read", qPrintable(m_failure));
-    return nullptr;
+    const bool first = !m_plugin.attempted();
+    ICalCodec* codec = m_plugin.instance();
+    if (!codec && first)
+        qWarning("tessaly: %s; calendar files are not read", qPrintable(m_plugin.failure()));
+    return codec;
 }
 
 QString ICalCodecLoader::failure() const
 {
     const QMutexLocker lock(&m_mutex);
-    return m_failure;
+    return m_plugin.failure();
 }
 
 bool ICalCodecLoader::attempted() const
 {
     const QMutexLocker lock(&m_mutex);
-    return m_attempted;
+    return m_plugin.attempted();
 }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "PluginCandidates.h"
+
 #include <QMutex>
 #include <QString>
 #include <QStringList>
 
 class ICalCodec;
-class QPluginLoader;
 
 /// Loads the calendar plugin the first time a calendar file is read or written, and only then:
 /// until that moment libical is not mapped into the program. A plugin that cannot load is
@@ -32,9 +33,5 @@ public:
 
 private:
     mutable QMutex m_mutex;
-    QStringList m_candidates;
-    QPluginLoader* m_plugin = nullptr; // owned; never unloaded (other threads may hold the codec)
-    ICalCodec* m_codec = nullptr;
-    QString m_failure;
-    bool m_attempted = false;
+    PluginOnce<ICalCodec> m_plugin; // never unloaded: other threads may hold the codec
 };

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "PluginCandidates.h"
+
 #include <QString>
 #include <QStringList>
 
 class NetTransport;
-class QPluginLoader;
 
 /// Loads the network plugin the first time a request passes the gate, and only then: until
 /// that moment no network library is mapped into the program. A plugin that cannot load leaves
@@ -23,16 +24,11 @@ public:
 
     /// The plugin's transport, loaded on the first call; nullptr when it cannot load.
     NetTransport* transport();
-    QString failure() const { return m_failure; }
-    bool attempted() const { return m_attempted; }
+    QString failure() const { return m_plugin.failure(); }
+    bool attempted() const { return m_plugin.attempted(); }
     /// The plugin file that was loaded; empty when none was.
-    QString loadedFile() const { return m_loadedFile; }
+    QString loadedFile() const { return m_plugin.loadedFile(); }
 
 private:
-    QStringList m_candidates;
-    QPluginLoader* m_plugin = nullptr; // owned; never unloaded (replies may still be finishing)
-    NetTransport* m_transport = nullptr;
-    QString m_failure;
-    QString m_loadedFile;
-    bool m_attempted = false;
+    PluginOnce<NetTransport> m_plugin; // never unloaded: replies may still be finishing
 };

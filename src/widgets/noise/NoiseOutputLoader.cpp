@@ -1,21 +1,17 @@
 #include "NoiseOutputLoader.h"
 
 #include "NoiseOutputFactory.h"
-#include "PluginCandidates.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
 
-NoiseOutputLoader::NoiseOutputLoader(QStringList candidates) : m_candidates(std::move(candidates))
+NoiseOutputLoader::NoiseOutputLoader(QStringList candidates)
+    : m_plugin(std::move(candidates), QStringLiteral("sound"), fileName())
 {
 }
 
-NoiseOutputLoader::~NoiseOutputLoader()
-{
-    // Deleting the loader object leaves the plugin mapped: outputs may still be in use at exit.
-    delete m_plugin;
-}
+NoiseOutputLoader::~NoiseOutputLoader() = default;
 
 NoiseOutputLoader& NoiseOutputLoader::shared()
 {
@@ -40,31 +36,12 @@ QStringList NoiseOutputLoader::standardCandidates(const QString& programFolder)
 
 std::unique_ptr<NoiseOutput> NoiseOutputLoader::createOutput()
 {
-    NoiseOutputFactory* made = factory();
-    if (!made)
+    const bool first = !m_plugin.attempted();
+    NoiseOutputFactory* factory = m_plugin.instance();
+    if (!factory) {
+        if (first && qEnvironmentVariableIsSet("TESSALY_DEBUG"))
+            std::fprintf(stderr, "tessaly: %s\n", qPrintable(m_plugin.failure()));
         return nullptr;
-    return made->createOutput();
-}
-
-NoiseOutputFactory* NoiseOutputLoader::factory()
-{
-    if (m_attempted)
-        return m_factory;
-    m_attempted = true;
-    QStringList problems;
-    const FoundPlugin<NoiseOutputFactory> found =
-        loadFirstPlugin<NoiseOutputFactory>(m_candidates, problems);
-    if (found.instance) {
-        m_plugin = found.loader;
-        m_factory = found.instance;
-        m_loadedFile = found.file;
-        return m_factory;
     }
-    m_failure = problems.isEmpty()
-                    ? QStringLiteral("the sound plugin (%1) is not installed").arg(fileName())
-                    : QStringLiteral("the sound plugin could not be loaded: %1")
-                          .arg(problems.join(QStringLiteral("; ")));
-    if (qEnvironmentVariableIsSet("TESSALY_DEBUG"))
-        std::fprintf(stderr, "tessaly: %s\n", qPrintable(m_failure));
-    return nullptr;
+    return factory->createOutput();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PluginCandidates.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,7 +9,6 @@
 
 class NoiseOutput;
 class NoiseOutputFactory;
-class QPluginLoader;
 
 /// Loads the sound plugin the first time a sound starts, and only then: until that moment none
 /// of the sound libraries is mapped into the program. A plugin that cannot load leaves a reason
@@ -29,18 +30,11 @@ public:
 
     /// A new output of the plugin, or nullptr when the plugin cannot load.
     std::unique_ptr<NoiseOutput> createOutput();
-    QString failure() const { return m_failure; }
-    bool attempted() const { return m_attempted; }
+    QString failure() const { return m_plugin.failure(); }
+    bool attempted() const { return m_plugin.attempted(); }
     /// The plugin file that was loaded; empty when none was.
-    QString loadedFile() const { return m_loadedFile; }
+    QString loadedFile() const { return m_plugin.loadedFile(); }
 
 private:
-    NoiseOutputFactory* factory();
-
-    QStringList m_candidates;
-    QPluginLoader* m_plugin = nullptr; // owned; never unloaded (outputs may outlive this)
-    NoiseOutputFactory* m_factory = nullptr;
-    QString m_failure;
-    QString m_loadedFile;
-    bool m_attempted = false;
+    PluginOnce<NoiseOutputFactory> m_plugin; // never unloaded: outputs may outlive this
 };
